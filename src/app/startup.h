@@ -1,0 +1,23 @@
+#pragma once
+// The start-up sequence: creates the windows, finds the folders and reads the installation
+// files, fixes the conventions, loads the interface and the course, checks the screen,
+// decides between local and network mode and lets a learner log in.
+
+#include <QString>
+#include <QStringList>
+
+class QApplication;
+
+constexpr const char* kApplicationTitle = "Vandorel 5.5 - Rozumienie ze słuchu";
+
+// The course folder: "--course DIR" on the command line, else the environment variable
+// VANDOREL_COURSE, else the program's own folder.
+QString CourseFolder(const QStringList& arguments);
+
+// Runs the start-up sequence on the course in courseDir and then the event loop; returns
+// the program's exit code. A fault that ends the program is shown to the learner first.
+int RunProgram(QApplication& app, const QString& courseDir);
+
+// A modal message box with the program's title; also printed on stderr for whoever started
+// the program from a terminal.
+void ShowPlainMessage(const QString& text);

@@ -1,0 +1,72 @@
+#include "support/printers.h"
+#include "app/globals.h"
+#include "app/startup.h"
+#include "platform/paths.h"
+#include "support/fixture_course.h"
+#include "support/modal_watcher.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobals();
+        previousDir = QDir::currentPath();
+    }
+    void TearDown() override {
+        QDir::setCurrent(previousDir);
+        ResetGlobals();
+    }
+    int run() { return RunProgram(*qApp, QString::fromStdString(course.dir())); }
+    FixtureCourse course;
+    QString previousDir;
+};
+
+TEST_F(Startup, WithoutVr55IniTheLearnerIsToldAndTheProgramEnds) {
+    course.writeInstallation();
+    course.remove("vr55.ini");
+    ModalWatcher watcher;
+    EXPECT_NE(run(), 0);
+    ASSERT_EQ(watcher.texts.size(), 1);
+    EXPECT_TRUE(watcher.texts[0].startsWith(
+        QString::fromUtf8("Brak plików systemowych, proszę powtórzyć instalację programu!")));
+    EXPECT_TRUE(watcher.texts[0].contains("vr55.ini"));
+}
+
+TEST_F(Startup, ACompleteCourseStartsInLocalModeWithoutAMessage) {
+    course.writeInstallation("Kurs", "1", "h");
+    ModalWatcher watcher;
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join("|").toStdString();
+    EXPECT_EQ(G.RunMode, kLocalMode);
+    EXPECT_EQ(G.LangDir, "Lang_r\\0\\");
+    EXPECT_EQ(qApp->applicationName(), QString::fromUtf8("Vandorel 5.5 - Rozumienie ze słuchu"));
+}
+
+TEST_F(Startup, TheServerAddressFileChoosesNetworkMode) {
+    course.writeInstallation();
+    course.write("DD.T", {"127.0.0.1"});
+    ModalWatcher watcher;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(G.RunMode, kNetworkMode);
+}
+
+TEST(CourseFolder, CommandLineThenEnvironmentThenProgramFolder) {
+    qputenv("VANDOREL_COURSE", "/tmp/from-env");
+    EXPECT_EQ(CourseFolder({"vandorel", "--course", "/tmp/from-args"}), "/tmp/from-args");
+    EXPECT_EQ(CourseFolder({"vandorel"}), "/tmp/from-env");
+    qunsetenv("VANDOREL_COURSE");
+    EXPECT_EQ(CourseFolder({"vandorel"}), QCoreApplication::applicationDirPath());
+}
+
+TEST(Fonts, TheWindowsFontNamesMapToLiberation) {
+    const std::pair<const char*, const char*> cases[] = {{"Arial", "Liberation Sans"},
+                                                         {"Arial CE", "Liberation Sans"},
+                                                         {"MS Sans Serif", "Liberation Sans"},
+                                                         {"Times New Roman", "Liberation Serif"}};
+    for (const auto& [name, family] : cases) EXPECT_EQ(QFontInfo(QFont(name)).family(), family) << name;
+}
