@@ -1,0 +1,126 @@
+#pragma once
+// The content of the exercises: text exercises (St_*.txt), sentences (zd*_rozum.txt),
+// picture-comprehension items (rozum_pig.txt) and open exercises (otwarte.txt).
+//
+// Tables are globals of fixed capacity, filled once at start-up; record k (from 1) is at
+// index k - 1. Text is Windows-1250 bytes as read. Loaders parse the whole file before
+// replacing their table; faults are FileErrors naming the file and the line.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// ---- Text exercises: ProgramDir + "St_" + EditionLetter + ".txt" ------------------------------
+
+constexpr size_t kTextExerciseCapacity = 300;
+constexpr size_t kTextExercisesPerText = 8;
+constexpr size_t kParameterCount = 10;
+
+struct TCwiczenie {
+    // The three lines of the record, trimmed.
+    std::string Header;
+    std::string Body;
+    std::string Parameters;
+
+    // Header fields, counted from 0 (field 0 is the text before the first "#").
+    std::string TextField;    // field 1: the text's number, also the name of its film
+    std::string Picture;      // field 2: background picture
+    std::string Instruction2; // field 3: instruction for the language of folder 2
+    std::string Instruction0; // field 4: for folder 0
+    std::string Instruction1; // field 5: for folder 1
+    bool HasFilmMarks = false;                     // the header has at least five "#"
+    std::array<int, 3> FilmMarks = {-1, -1, -1};   // fields 7 to 9 in seconds; -1 when blank
+
+    std::string Code; // the body up to its first "#": "MC", "TF", "DD", "HH", "WP", "DF", "DV"
+    // P1 to P10 of the parameter line; -1 for a field that is missing or blank.
+    std::array<int, kParameterCount> P = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+extern std::vector<TCwiczenie> _cwiczenia;
+
+// The text number of header field 1, when it reads as an integer.
+std::optional<int> TextNumberOf(const TCwiczenie& exercise);
+
+// Record numbers (from 1) of the text exercises of text n, in file order.
+std::vector<int> ExercisesOfText(int n);
+
+std::string TextExercisesFileName();
+// Where a record may start, a line whose first character is "/" is a comment and a blank one
+// is skipped; any other line starts a record of three lines (header, body, parameters).
+// Lines missing at the end of the file read as empty.
+std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines, const std::string& file);
+void LoadTextExercises();
+
+// ---- Sentences: ProgramDir + "zd" + EditionLetter + "_rozum.txt" ------------------------------
+
+constexpr size_t kSentenceCapacity = 2600;
+
+extern const char* const kNoTranslation; // "Brak tlumaczenia!!!"
+
+struct TZdanie {
+    int Level = 0;         // character 1, one digit
+    std::string Code;      // characters 2 and 3
+    int Group = 0;         // characters 4 and 5, two digits
+    std::string Variant1;  // field 1, the sentence
+    std::string Variant2;  // fields 2 to 4: accepted variants or empty; not trimmed
+    std::string Variant3;
+    std::string Variant4;
+    int VariantCount = 1;  // the highest of fields 2 to 4 that is not blank, else 1
+    std::string Recording; // field 5, trimmed: a file under MediaDir + "bsgram\"
+    std::string Translation; // field 7, or kNoTranslation when it is empty
+};
+
+// Sentence k (line k of the file) is _zdania[k - 1].
+extern std::vector<TZdanie> _zdania;
+
+std::string SentencesFileName();
+// Every line is a sentence; no comments. Fields start after character 16.
+std::vector<TZdanie> ParseSentences(const std::vector<std::string>& lines, const std::string& file);
+// Reads the sentences and builds the packages from them (catalogue.h).
+void LoadSentences();
+
+// ---- Picture-comprehension items: ProgramDir + "rozum_pig.txt" --------------------------------
+
+constexpr size_t kPictureItemCapacity = 600;
+
+struct TRozumienieZdanie {
+    std::string Key;           // field 1, as listed in a picture-comprehension exercise
+    std::string Recording;     // field 2: ProgramDir + "rozumienia_wav_r\" + this + ".wav"
+    std::string PolishText;    // field 3
+    std::string ForeignText;   // field 4, in the course language
+    std::string RightPicture;  // field 5
+    std::string WrongPicture1; // field 6
+    std::string WrongPicture2; // field 7
+};
+
+extern std::vector<TRozumienieZdanie> _RozumieniaKurs_zdania;
+
+std::string PictureItemsFileName();
+// A line beginning with "//" is a comment; every other line is an item of seven trimmed
+// "=" terminated fields.
+std::vector<TRozumienieZdanie> ParsePictureItems(const std::vector<std::string>& lines, const std::string& file);
+void LoadPictureItems();
+
+// ---- Open exercises: ProgramDir + "otwarte.txt" (optional) ------------------------------------
+
+constexpr size_t kOpenExerciseCapacity = 250;
+
+struct TOtwarte {
+    int Identifier = 0;  // field 1: sent to the class server with the answer
+    int Group = 0;       // field 2
+    int Level = 0;       // field 3
+    std::string Picture; // field 4, empty when the exercise has none
+    std::string Task;    // field 5
+};
+
+// Open exercise k (results key "otw_" + k) is _otwarte[k - 1].
+extern std::vector<TOtwarte> _otwarte;
+
+std::string OpenExercisesFileName();
+// A line whose first character is "/" is a comment; every other line is an exercise of five
+// trimmed "=" terminated fields.
+std::vector<TOtwarte> ParseOpenExercises(const std::vector<std::string>& lines, const std::string& file);
+// False when the file is missing: there are no open exercises then.
+bool LoadOpenExercises();
