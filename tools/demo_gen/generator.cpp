@@ -67,6 +67,8 @@ public:
         const CourseSources sources = ReadCourseSources(own, "demo/" + m_options.edition + "/course", m_letter);
         const MediaDescription media = ReadMediaDescription(m_options.demoDir + "/" + m_options.edition + "/media.txt",
                                                             "demo/" + m_options.edition + "/media.txt");
+        // Every fault of the sources is found before anything is made.
+        validate(sources, media);
         windowPictures();
         buttons();
         coursePictures(sources);
@@ -79,6 +81,59 @@ public:
     }
 
 private:
+    // ---- Checking the sources --------------------------------------------------------------
+
+    void validate(const CourseSources& c, const MediaDescription& media) {
+        const QString scenes = SceneNames().join(", ");
+        for (const TextExerciseEntry& e : c.exercises)
+            if (!SceneExists(e.picture))
+                throw SourceError(e.file, e.line,
+                                  QStringLiteral("the picture \"%1\" is no scene the generator can draw (%2)").arg(e.picture, scenes));
+        for (const DialogueEntry& d : c.dialogues)
+            if (!SceneExists(d.pictureCode.mid(2)))
+                throw SourceError(d.file, d.line, QStringLiteral("the picture code \"%1\" must be two characters and a scene (%2)")
+                                                      .arg(d.pictureCode, scenes));
+        for (const PictureItemEntry& item : c.pictureItems)
+            for (const QString& picture : item.pictures)
+                if (!ItemPictureExists(picture))
+                    throw SourceError(item.file, item.line,
+                                      QStringLiteral("the picture \"%1\" is none the generator can draw "
+                                                     "(weather_*, clock_HHMM, cat_*, fruit_*_N)")
+                                          .arg(picture));
+        for (const OpenExerciseEntry& o : c.openExercises) {
+            if (o.picture.isEmpty()) continue;
+            const QString ext = QFileInfo(o.picture).suffix().toLower();
+            if (!SceneExists(QFileInfo(o.picture).completeBaseName()) || (ext != "bmp" && ext != "jpg"))
+                throw SourceError(o.file, o.line,
+                                  QStringLiteral("the picture \"%1\" must be a scene name with .bmp or .jpg (%2)").arg(o.picture, scenes));
+        }
+        for (const SentenceEntry& s : c.sentences)
+            if (!s.recording.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive))
+                throw SourceError(s.file, s.line, QStringLiteral("the recording \"%1\" must be a .wav file").arg(s.recording));
+        // Every role that speaks needs a voice.
+        if (!c.sentences.isEmpty()) media.VoiceOf("sentences");
+        if (!c.pictureItems.isEmpty()) media.VoiceOf("pictures");
+        for (const DialogueEntry& d : c.dialogues)
+            for (const DialogueLineEntry& l : d.lines) media.VoiceOf(QStringLiteral("speaker%1").arg(l.speaker));
+        if (!media.passages.isEmpty() || !media.films.isEmpty()) media.VoiceOf("narrator");
+        // Every text has its recording or its film, and every recording or film its text.
+        QSet<QString> textNumbers;
+        for (const TextEntry& t : c.texts) textNumbers.insert(t.number);
+        QSet<QString> withMedia;
+        for (const QList<Narration>* list : {&media.passages, &media.films})
+            for (const Narration& n : *list) {
+                if (!textNumbers.contains(n.textNumber))
+                    throw SourceError(n.file, n.line, QStringLiteral("no text has the number %1").arg(n.textNumber));
+                if (withMedia.contains(n.textNumber))
+                    throw SourceError(n.file, n.line, QStringLiteral("the text %1 already has a recording or a film").arg(n.textNumber));
+                withMedia.insert(n.textNumber);
+            }
+        for (const TextEntry& t : c.texts)
+            if (!withMedia.contains(t.number))
+                throw SourceError(t.file, t.line,
+                                  QStringLiteral("the text %1 has neither a passage nor a film in media.txt").arg(t.number));
+    }
+
     // ---- Writing -------------------------------------------------------------------------
 
     bool claim(const QString& path) {
@@ -244,9 +299,6 @@ private:
 
     void coursePictures(const CourseSources& c) {
         for (const TextExerciseEntry& e : c.exercises) {
-            if (!SceneExists(e.picture))
-                throw SourceError(e.file, e.line, QStringLiteral("the picture \"%1\" is no scene the generator can draw (%2)")
-                                                      .arg(e.picture, SceneNames().join(", ")));
             // The sorting exercise shows a .bmp background, all others a .jpg.
             const QString ext = e.code == "DD" ? ".bmp" : ".jpg";
             pictureJob("exercise background", "cd/teksty/" + e.picture + ext, e.picture, [&] { return textBackground(e.picture); });
@@ -257,10 +309,6 @@ private:
         pictureJob("dialogue background", "cd/dialogi_tlo/tmp.jpg", "tmp", [&] { return dialogueBackground("city"); });
         for (const DialogueEntry& d : c.dialogues) {
             const QString scene = d.pictureCode.mid(2);
-            if (!SceneExists(scene))
-                throw SourceError(d.file, d.line,
-                                  QStringLiteral("the picture code \"%1\" must be two characters and a scene (%2)")
-                                      .arg(d.pictureCode, SceneNames().join(", ")));
             pictureJob("dialogue background", "cd/dialogi_tlo/dial_tlo_" + scene + ".jpg", scene,
                        [&] { return dialogueBackground(scene); });
         }
@@ -273,11 +321,6 @@ private:
             });
         for (const PictureItemEntry& item : c.pictureItems) {
             for (const QString& picture : item.pictures) {
-                if (!ItemPictureExists(picture))
-                    throw SourceError(item.file, item.line,
-                                      QStringLiteral("the picture \"%1\" is none the generator can draw "
-                                                     "(weather_*, clock_HHMM, cat_*, fruit_*_N)")
-                                          .arg(picture));
                 pictureJob("comprehension picture", "cd/Rozumienia_gfx_r/" + picture + ".bmp", picture, [&] {
                     QImage img = style::NewImage(160, 200, style::Paper);
                     QPainter p(&img);
@@ -289,10 +332,6 @@ private:
         for (const OpenExerciseEntry& o : c.openExercises) {
             if (o.picture.isEmpty()) continue;
             const QString scene = QFileInfo(o.picture).completeBaseName();
-            const QString ext = QFileInfo(o.picture).suffix().toLower();
-            if (!SceneExists(scene) || (ext != "bmp" && ext != "jpg"))
-                throw SourceError(o.file, o.line, QStringLiteral("the picture \"%1\" must be a scene name with .bmp or .jpg (%2)")
-                                                      .arg(o.picture, SceneNames().join(", ")));
             pictureJob("open exercise picture", "Otwarte_r/" + o.picture, scene, [&] {
                 QImage img = style::NewImage(290, 220, style::Paper);
                 QPainter p(&img);
@@ -314,8 +353,6 @@ private:
     void sounds(const CourseSources& c, const MediaDescription& media) {
         feedbackSounds();
         for (const SentenceEntry& s : c.sentences) {
-            if (!s.recording.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive))
-                throw SourceError(s.file, s.line, QStringLiteral("the recording \"%1\" must be a .wav file").arg(s.recording));
             speech("sentence recording", "cd/bsgram/" + s.recording, s.text, media.VoiceOf("sentences"));
         }
         for (const PictureItemEntry& item : c.pictureItems)
@@ -326,25 +363,10 @@ private:
                 speech("dialogue recording", "cd/Dialogi/" + l.recording + ".wav", l.text,
                        media.VoiceOf(QStringLiteral("speaker%1").arg(l.speaker)));
 
-        QSet<QString> textNumbers;
-        for (const TextEntry& t : c.texts) textNumbers.insert(t.number);
-        QSet<QString> withMedia;
         for (const Narration& n : media.passages) {
-            if (!textNumbers.contains(n.textNumber))
-                throw SourceError(n.file, n.line, QStringLiteral("no text has the number %1").arg(n.textNumber));
-            withMedia.insert(n.textNumber);
             speech("text recording", "cd/Teksty_wav/" + n.textNumber + ".wav", n.sentences.join(' '), media.VoiceOf("narrator"));
         }
-        for (const Narration& n : media.films) {
-            if (!textNumbers.contains(n.textNumber))
-                throw SourceError(n.file, n.line, QStringLiteral("no text has the number %1").arg(n.textNumber));
-            withMedia.insert(n.textNumber);
-            film(n, media.VoiceOf("narrator"));
-        }
-        for (const TextEntry& t : c.texts)
-            if (!withMedia.contains(t.number))
-                throw SourceError(t.file, t.line,
-                                  QStringLiteral("the text %1 has neither a passage nor a film in media.txt").arg(t.number));
+        for (const Narration& n : media.films) film(n, media.VoiceOf("narrator"));
     }
 
     void feedbackSounds() {
