@@ -97,18 +97,17 @@ TEST(DemoGenerator, WritesACompleteInstallationAndRemakesOnlyWhatChanged) {
     const demo::GeneratorReport second = sources.generate(out);
     EXPECT_EQ(second.made, 0);
     EXPECT_EQ(second.kept, first.made);
-    EXPECT_EQ(digests(out), before);
+    EXPECT_TRUE(digests(out) == before) << "nothing is rewritten";
 
     // A changed sentence remakes its line of text and its recording, nothing else.
     sources.set("de/course/zdn_rozum.txt", "10101_n01_01    Guten Abend.====n01_01.wav=-=Dobry wieczór.=\n");
     const demo::GeneratorReport third = sources.generate(out);
     EXPECT_EQ(third.made, 2);
     const auto after = digests(out);
-    for (const auto& [file, digest] : before) {
-        const bool changed = after.at(file) != digest;
-        const bool expected = file == "zdn_rozum.txt" || file == "cd/bsgram/n01_01.wav";
-        EXPECT_EQ(changed, expected) << file.toStdString();
-    }
+    QStringList changed;
+    for (const auto& [file, digest] : before)
+        if (after.at(file) != digest) changed << file;
+    EXPECT_EQ(changed, (QStringList{"cd/bsgram/n01_01.wav", "zdn_rozum.txt"}));
 
     // A recording that the course no longer names is removed; the program's files stay.
     sources.set("de/course/zdn_rozum.txt", "10101_n01_01    Guten Abend.====n01_09.wav=-=Dobry wieczór.=\n");
@@ -127,8 +126,14 @@ TEST(DemoGenerator, TwoRunsFromCleanWriteTheSameBytes) {
     sources.generate(a.filePath("de"));
     sources.generate(b.filePath("de"));
     const auto one = digests(a.filePath("de"));
+    const auto two = digests(b.filePath("de"));
     EXPECT_TRUE(one.count("Teksty_mpg_r/1.mpg")) << "the film";
-    EXPECT_EQ(one, digests(b.filePath("de")));
+    EXPECT_GT(one.size(), 100u);
+    QStringList different;
+    for (const auto& [file, digest] : one)
+        if (!two.count(file) || two.at(file) != digest) different << file;
+    EXPECT_EQ(one.size(), two.size());
+    EXPECT_EQ(different, QStringList{});
 }
 
 TEST(DemoGenerator, FaultsInTheSourcesNameTheFileAndTheLine) {

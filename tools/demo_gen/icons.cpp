@@ -55,9 +55,7 @@ void arrowHead(QPainter& p, QPointF tip, qreal angleDeg, qreal size, const QColo
 }
 
 void glyph(QPainter& p, const QColor& c, const QString& text, int px, QRectF r = QRectF(0, 0, 100, 100)) {
-    p.setFont(style::Font(px, true));
-    p.setPen(c);
-    p.drawText(r, Qt::AlignCenter, text);
+    style::Text(p, r, text, style::Font(px, true), c, Qt::AlignCenter);
 }
 
 const std::map<QString, Drawer>& icons() {

@@ -281,23 +281,68 @@ QRectF WindowFrame(QPainter& p, const QRectF& r, const QString& title, int strip
     return QRectF(r.left() + 1, r.top() + stripHeight + 2, r.width() - 2, r.height() - stripHeight - 3);
 }
 
+namespace {
+
+// Text is filled as outlines rather than drawn through the glyph cache: the cache keeps
+// state between calls (a glyph drawn earlier at another size changes how a later one is
+// rasterised), and the same picture must come out byte for byte the same in every run.
+void fillText(QPainter& p, QPointF baseline, const QString& text, const QFont& font, const QColor& color) {
+    QPainterPath path;
+    path.addText(baseline, font, text);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(path);
+    p.restore();
+}
+
+qreal alignedX(const QRectF& r, qreal width, int flags) {
+    if (flags & Qt::AlignHCenter) return r.left() + (r.width() - width) / 2;
+    if (flags & Qt::AlignRight) return r.right() - width;
+    return r.left();
+}
+
+} // namespace
+
 void Text(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& color,
           int flags) {
-    p.save();
-    p.setFont(font);
-    p.setPen(color);
     const QFontMetricsF metrics(font);
-    p.drawText(r, flags, metrics.elidedText(text, Qt::ElideRight, r.width()));
-    p.restore();
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, r.width());
+    const qreal width = metrics.horizontalAdvance(shown);
+    qreal baseline = r.top() + metrics.ascent();
+    if (flags & Qt::AlignVCenter) baseline = r.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    if (flags & Qt::AlignBottom) baseline = r.bottom() - metrics.descent();
+    fillText(p, QPointF(alignedX(r, width, flags), baseline), shown, font, color);
 }
 
 void WrappedText(QPainter& p, const QRectF& r, const QString& text, const QFont& font,
                  const QColor& color, int flags) {
-    p.save();
-    p.setFont(font);
-    p.setPen(color);
-    p.drawText(r, flags | Qt::TextWordWrap, text);
-    p.restore();
+    const QFontMetricsF metrics(font);
+    // Greedy wrapping at blanks; a line break in the text always breaks.
+    QStringList lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(' ', Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + ' ' + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > r.width()) {
+                lines << line;
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines << line;
+    }
+    const qreal height = lines.size() * metrics.lineSpacing() - metrics.leading();
+    qreal top = r.top();
+    if (flags & Qt::AlignVCenter) top = r.center().y() - height / 2;
+    if (flags & Qt::AlignBottom) top = r.bottom() - height;
+    for (int i = 0; i < lines.size(); ++i) {
+        const qreal width = metrics.horizontalAdvance(lines[i]);
+        fillText(p, QPointF(alignedX(r, width, flags), top + metrics.ascent() + i * metrics.lineSpacing()), lines[i], font,
+                 color);
+    }
 }
 
 void WaveEmblem(QPainter& p, const QRectF& r, const QColor& color, qreal strength) {
