@@ -1,16 +1,22 @@
 #include "app/startup.h"
 
+#include "app/course_loading.h"
 #include "app/fonts.h"
 #include "app/globals.h"
 #include "app/installation.h"
+#include "app/interface_texts.h"
+#include "app/main_menu.h"
+#include "app/settings.h"
+#include "app/shell_windows.h"
+#include "controls/holder.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QScreen>
-#include <cstdio>
+#include <memory>
 
 QString CourseFolder(const QStringList& arguments) {
     const int at = arguments.indexOf(QStringLiteral("--course"));
@@ -20,58 +26,78 @@ QString CourseFolder(const QStringList& arguments) {
     return QCoreApplication::applicationDirPath();
 }
 
-void ShowPlainMessage(const QString& text) {
-    std::fprintf(stderr, "vandorel: %s\n", text.toUtf8().constData());
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
-    box.exec();
+void ReloadInterface() {
+    if (MainForm) MainForm->LoadLanguagePictures();
+    LoadInterfaceTexts();
+    Form5->LoadButtonPictures();
 }
 
 namespace {
 
-// Creates the program's windows in their fixed order. The main menu comes first; its
-// creation finds the folders and reads the installation files. The windows live for the
-// whole run and are only shown and hidden.
-void CreateWindows(const QString& courseDir) {
-    FindFolders(QDir(courseDir).absolutePath().toStdString() + "/", [](const QString& warning) {
-        std::fprintf(stderr, "vandorel: %s\n", warning.toUtf8().constData());
-        QMessageBox::warning(nullptr, QString::fromUtf8(kApplicationTitle), warning, QMessageBox::Ok);
-    });
-}
+// The program's windows, created once in their fixed order; they live for the whole run and
+// are only shown and hidden. The main menu comes first: its creation finds the folders and
+// reads the installation files. (The holder of the shared button pictures is made just
+// before it, since every button refers to its list.)
+struct ProgramWindows {
+    explicit ProgramWindows(const QString& courseDir)
+        : form5(std::make_unique<TForm5>()),
+          mainForm(std::make_unique<TMainForm>(QDir(courseDir).absolutePath().toStdString() + "/")),
+          form20(std::make_unique<TForm20>()), podklad(std::make_unique<TPodkladForm>()),
+          form24(std::make_unique<TForm24>()) {}
+    // Destroyed in the reverse order.
+    std::unique_ptr<TForm5> form5;
+    std::unique_ptr<TMainForm> mainForm;
+    std::unique_ptr<TForm20> form20;
+    std::unique_ptr<TPodkladForm> podklad;
+    std::unique_ptr<TForm24> form24;
+};
 
-// Loads the interface and the course into memory, in their fixed order.
-void LoadCourse() {}
+// A fault while loading the interface or the course, as the learner and the course author
+// see it.
+QString failureMessage(const std::exception& error) {
+    if (const auto* file = dynamic_cast<const FileError*>(&error))
+        return MessageNamingFile(StartupMessages::NoProgramSystemFiles, file->file(), file->line(),
+                                 QString::fromUtf8(file->what()));
+    return QString::fromUtf8(StartupMessages::NoProgramSystemFiles) + "\n\n" + QString::fromUtf8(error.what());
+}
 
 } // namespace
 
 int RunProgram(QApplication& app, const QString& courseDir) {
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
-    app.setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
     InstallFontSubstitutions();
     ClearPathCache();
 
+    std::unique_ptr<ProgramWindows> windows;
     try {
-        CreateWindows(courseDir);
+        windows = std::make_unique<ProgramWindows>(courseDir);
 
         SetConventions();
         G.LangNumber = 0;
         G.LangDir = LangDirOf(0);
 
+        try {
+            ReloadInterface();
+        } catch (const StartupFailure&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw StartupFailure(failureMessage(error));
+        }
         LoadCourse();
 
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QSize size = screen ? screen->size() : QSize();
         if (!ScreenIsLargeEnough(size.width(), size.height()))
             throw StartupFailure(QString::fromUtf8(StartupMessages::ScreenTooSmall));
-
-        // The classroom server's address file decides the mode.
-        G.RunMode = PathExists(G.ProgramDir + "dd.t") ? kNetworkMode : kLocalMode;
     } catch (const StartupFailure& failure) {
         ShowPlainMessage(failure.message());
         return 1;
     }
 
-    // No window of the program exists yet to run the event loop with: start-up ends here.
-    std::printf("vandorel: %s, edition %d (%s), %s mode\n", FromCp1250(G.WindowCaption).toUtf8().constData(), G.Edition,
-                G.EditionCode.c_str(), G.RunMode == kLocalMode ? "local" : "network");
-    return 0;
+    PodkladForm->ShowBehindAll();
+    // The classroom server's address file decides the mode.
+    G.RunMode = PathExists(G.ProgramDir + "dd.t") ? kNetworkMode : kLocalMode;
+
+    MainForm->show();
+    return app.exec();
 }

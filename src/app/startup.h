@@ -8,8 +8,6 @@
 
 class QApplication;
 
-constexpr const char* kApplicationTitle = "Vandorel 5.5 - Rozumienie ze słuchu";
-
 // The course folder: "--course DIR" on the command line, else the environment variable
 // VANDOREL_COURSE, else the program's own folder.
 QString CourseFolder(const QStringList& arguments);
@@ -18,6 +16,7 @@ QString CourseFolder(const QStringList& arguments);
 // the program's exit code. A fault that ends the program is shown to the learner first.
 int RunProgram(QApplication& app, const QString& courseDir);
 
-// A modal message box with the program's title; also printed on stderr for whoever started
-// the program from a terminal.
-void ShowPlainMessage(const QString& text);
+// Loads, from the current language folder and in this order: the main menu's pictures, the
+// interface texts and the button pictures. Throws FileError or ImageListError naming the
+// file; the program cannot go on without them.
+void ReloadInterface();

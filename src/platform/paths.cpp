@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 
 namespace {
 
@@ -28,28 +29,57 @@ QString joined(const QString& folder, const QString& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+bool isAscii(const QByteArray& bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// The ways a name may be read. Course data names files in Windows-1250, while the folders
+// the course is installed in carry the system's UTF-8 names (a learner's home folder may
+// well be "/home/łukasz"). A name that is valid UTF-8 beyond ASCII is read both ways, the
+// UTF-8 reading first.
+QStringList readingsOf(const QByteArray& name) {
+    const QString cp1250 = FromCp1250(std::string_view(name.constData(), static_cast<size_t>(name.size())));
+    if (isAscii(name)) return {cp1250};
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8(name);
+    if (utf8.hasError()) return {cp1250};
+    return {asUtf8, cp1250};
+}
+
 } // namespace
 
 QString ResolvePath(const std::string& path) {
-    QString text = FromCp1250(path);
-    text.replace('\\', '/');
-    const bool absolute = text.startsWith('/');
+    QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    bytes.replace('\\', '/');
+    const bool absolute = bytes.startsWith('/');
     QString current = absolute ? QStringLiteral("/") : QDir::currentPath();
-    const QStringList parts = text.split('/', Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        if (part == QLatin1String(".")) continue;
-        if (part == QLatin1String("..")) {
+    for (const QByteArray& part : bytes.split('/')) {
+        if (part.isEmpty() || part == ".") continue;
+        if (part == "..") {
             current = QFileInfo(current).path();
             continue;
         }
-        const QString exact = joined(current, part);
-        if (QFileInfo::exists(exact)) {
-            current = exact;
-            continue;
+        const QStringList readings = readingsOf(part);
+        QString found;
+        for (const QString& name : readings) {
+            if (QFileInfo::exists(joined(current, name))) {
+                found = name;
+                break;
+            }
         }
-        const Listing& listing = listingOf(current);
-        auto match = listing.find(part.toCaseFolded());
-        current = joined(current, match != listing.end() ? *match : part);
+        if (found.isEmpty()) {
+            const Listing& listing = listingOf(current);
+            for (const QString& name : readings) {
+                auto match = listing.find(name.toCaseFolded());
+                if (match != listing.end()) {
+                    found = *match;
+                    break;
+                }
+            }
+        }
+        current = joined(current, found.isEmpty() ? readings.first() : found);
     }
     return current;
 }

@@ -6,7 +6,9 @@
 // listing of the folder. A name with no match is kept as written, so a new file takes the
 // name the data gives it, unless a case variant of it already exists, which it then reuses.
 //
-// Path text is Windows-1250 bytes, as everywhere in the core; names on disk are Unicode.
+// Path text is bytes: Windows-1250 for the names the course data gives, UTF-8 for the local
+// folders the course is installed in (FindFolders stores the installation folder's UTF-8
+// name); each name is read the way that matches a file, see readingsOf().
 
 #include <QString>
 #include <string>

@@ -33,11 +33,11 @@ protected:
 };
 
 TEST_F(Installation, ACompleteInstallationSetsFoldersCaptionAndEdition) {
-    course.writeInstallation("Vandorel \xA3\xF3" "d\xBC", "1", "h");
+    course.writeInstallation("Vandorel \xA3\xF3" "d\x9F", "1", "h");
     EXPECT_EQ(find(), QString());
     EXPECT_EQ(G.ProgramDir, course.dir());
     EXPECT_EQ(G.MediaDir, course.dir() + "cd\\");
-    EXPECT_EQ(G.WindowCaption, "Vandorel \xA3\xF3" "d\xBC");
+    EXPECT_EQ(G.WindowCaption, "Vandorel \xA3\xF3" "d\x9F");
     EXPECT_EQ(G.Edition, 1);
     EXPECT_EQ(G.EditionLetter, "a");
     EXPECT_EQ(G.EditionCode, "lwa2_55");

@@ -1,6 +1,8 @@
 #include "support/printers.h"
 #include "app/globals.h"
 #include "app/startup.h"
+#include "app/main_menu.h"
+#include "app/shell_windows.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontInfo>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 class Startup : public ::testing::Test {
@@ -22,6 +25,22 @@ protected:
         ResetGlobals();
     }
     int run() { return RunProgram(*qApp, QString::fromStdString(course.dir())); }
+    // Runs the program and ends it once its main menu shows; false if it never showed.
+    bool runUntilMainMenu() {
+        bool shown = false;
+        auto* poll = new QTimer();
+        QObject::connect(poll, &QTimer::timeout, [&shown, poll] {
+            if (!MainForm || !MainForm->isVisible()) return;
+            shown = true;
+            poll->stop();
+            poll->deleteLater();
+            QCoreApplication::exit(0);
+        });
+        poll->start(10);
+        const int code = run();
+        EXPECT_EQ(code, 0);
+        return shown;
+    }
     FixtureCourse course;
     QString previousDir;
 };
@@ -39,8 +58,9 @@ TEST_F(Startup, WithoutVr55IniTheLearnerIsToldAndTheProgramEnds) {
 
 TEST_F(Startup, ACompleteCourseStartsInLocalModeWithoutAMessage) {
     course.writeInstallation("Kurs", "1", "h");
+    course.writeInterface(0);
     ModalWatcher watcher;
-    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(runUntilMainMenu());
     EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join("|").toStdString();
     EXPECT_EQ(G.RunMode, kLocalMode);
     EXPECT_EQ(G.LangDir, "Lang_r\\0\\");
@@ -49,10 +69,31 @@ TEST_F(Startup, ACompleteCourseStartsInLocalModeWithoutAMessage) {
 
 TEST_F(Startup, TheServerAddressFileChoosesNetworkMode) {
     course.writeInstallation();
+    course.writeInterface(0);
     course.write("DD.T", {"127.0.0.1"});
     ModalWatcher watcher;
-    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(runUntilMainMenu());
     EXPECT_EQ(G.RunMode, kNetworkMode);
+}
+
+TEST_F(Startup, AMissingInterfaceFileEndsTheProgramNamingIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Lang_r/0/infa_r.txt", "infa_r.txt"},
+        {"Lang_r/0/gfx_r/Main_rozum.bmp", "Main_rozum.bmp"},
+        {"Lang_r/0/gfx_r/m_powtorki.bmp", "m_powtorki.bmp"},
+        {"but_r/analizator.bmp", "analizator.bmp"},
+    };
+    for (const auto& [file, name] : cases) {
+        course.writeInstallation();
+        course.writeInterface(0);
+        course.remove(file);
+        ModalWatcher watcher;
+        EXPECT_EQ(run(), 1) << file;
+        ASSERT_EQ(watcher.texts.size(), 1) << file;
+        EXPECT_TRUE(watcher.texts[0].startsWith(QString::fromUtf8("Brak plików systemowych programu!"))) << file;
+        EXPECT_TRUE(watcher.texts[0].contains(name)) << watcher.texts[0].toStdString();
+        EXPECT_EQ(MainForm, nullptr);
+    }
 }
 
 TEST(CourseFolder, CommandLineThenEnvironmentThenProgramFolder) {

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Starts the real program on a real X server (Xvfb) with a small and with a large screen.
-# Below 800x600 the learner is told the resolution the program needs; at 1024x768 start-up
-# goes through on a minimal course.
+# Starts the real program on the English demo course on a real X server (Xvfb), once with a
+# screen below 800x600, where the learner is told the resolution the program needs, and once
+# at 1024x768, where the main menu shows (a screenshot of it is kept in the build folder).
+# Usage: startup_on_screens.sh PROGRAM COURSE SCREENSHOT_DIR
 set -euo pipefail
 program=$1
+course=$2
+shots=$3
+mkdir -p "$shots"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -12,11 +16,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A minimal installation.
-mkdir -p "$work/course/cd" "$work/course/Lang_r/0"
-printf '[vandorel]\r\n' >"$work/course/vr55.ini"
-printf 'Kurs na ekranie\r\n1\r\n' >"$work/course/vand_r.txt"
-printf 'h\r\n' >"$work/course/cd/p.txt"
+[[ -f "$course/vr55.ini" ]] || { echo "no demo course at $course" >&2; exit 1; }
+caption=$(head -n 1 "$course/vand_r.txt" | iconv -f cp1250 -t utf-8 | tr -d '\r')
 
 # Starts Xvfb with one screen of the given size and sets display to its number.
 start_x() {
@@ -31,26 +32,36 @@ start_x() {
 failures=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi; }
 
-# 640x480: the resolution message. The message box waits for the learner, so read what the
-# program says on stderr and then close it.
+# 640x480: the resolution message. It waits for the learner in its box, so read what the
+# program says on stderr and then end it.
 start_x 640x480
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$program" --course "$work/course" >"$work/small.out" 2>"$work/small.err" &
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$program" --course "$course" >"$work/small.out" 2>"$work/small.err" &
 pid=$!
 pids+=($pid)
-for _ in $(seq 200); do grep -q 'rozdzielczości 800x600' "$work/small.err" && break; sleep 0.05; done
+for _ in $(seq 400); do grep -q 'rozdzielczości 800x600' "$work/small.err" && break; sleep 0.05; done
 check "640x480 shows the resolution message" \
   "grep -qF 'Program należy uruchamiać minimalnej w rozdzielczości 800x600.' '$work/small.err'"
-check "640x480 does not go on to start" "! grep -q 'local mode' '$work/small.out'"
+check "640x480 shows no main menu" "! DISPLAY=:$display xwininfo -root -tree | grep -qF '\"$caption\"'"
 kill "$pid" 2>/dev/null || true
 
-# 1024x768: start-up goes through.
+# 1024x768: the main menu comes up with the course's caption.
 start_x 1024x768
-status=0
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb timeout 60 "$program" --course "$work/course" \
-  >"$work/large.out" 2>"$work/large.err" || status=$?
-check "1024x768 starts without a message (exit $status)" "[[ $status -eq 0 ]] && ! grep -q 'rozdzielczości' '$work/large.err'"
-check "1024x768 reads the installation" "grep -q 'Kurs na ekranie, edition 1 (lwa2_55), local mode' '$work/large.out'"
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$program" --course "$course" >"$work/large.out" 2>"$work/large.err" &
+pid=$!
+pids+=($pid)
+for _ in $(seq 400); do
+  DISPLAY=":$display" xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\"" && break
+  sleep 0.05
+done
+check "1024x768 shows the main menu" "DISPLAY=:$display xwininfo -root -tree | grep -qF '\"$caption\"'"
+sleep 1 # let it paint
+DISPLAY=":$display" import -window root "$shots/main_menu_1024x768.png"
+check "the main menu is painted" \
+  "[[ \$(convert '$shots/main_menu_1024x768.png' -crop 800x600+112+84 -format '%[fx:standard_deviation>0.05]' info:) == 1 ]]"
+check "no message was shown" "! grep -q 'Brak\|rozdzielczości' '$work/large.err'"
+kill "$pid" 2>/dev/null || true
 
 if ((failures)); then
+  echo "--- stderr at 1024x768:"; cat "$work/large.err"
   echo "$failures failed"; exit 1
 fi

@@ -80,3 +80,16 @@ TEST_F(Paths, MakeFolderCreatesMissingLevelsAndTheCacheSeesThem) {
     EXPECT_EQ(QDir(QString::fromStdString(course.dir())).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{"Learners"});
 }
+
+TEST_F(Paths, InstallationFoldersWithPolishNamesWorkBesideWindows1250DataNames) {
+    // The folder the course is installed in has a UTF-8 name; a recording named in the data
+    // has a Windows-1250 one ("żaba.wav", stored on disk in UTF-8).
+    course.writeBytes("Kurs \xC5\x81ukasza/Dialogi/\xC5\xBC" "aba.wav", "RIFF"); // UTF-8 on disk
+    const std::string installed = course.dir() + "Kurs \xC5\x81ukasza/";                 // UTF-8
+    const std::string fromData = "DIALOGI\\\xBF" "aba.wav";                               // Windows-1250
+    EXPECT_EQ(ResolvePath(installed + fromData), QString::fromUtf8((course.dir() + "Kurs Łukasza/Dialogi/żaba.wav").c_str()));
+    EXPECT_TRUE(PathExists(installed + fromData));
+    // A new file named by the data keeps its Windows-1250 name, read as Unicode.
+    EXPECT_EQ(ResolvePath(installed + "Dialogi\\\xB3\xF3" "d\x9F.txt"),
+              QString::fromUtf8((course.dir() + "Kurs Łukasza/Dialogi/łódź.txt").c_str()));
+}

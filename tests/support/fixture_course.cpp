@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+#include "controls/holder.h"
 
 namespace {
 QString localName(const std::string& relative) {
@@ -48,4 +52,48 @@ void FixtureCourse::writeInstallation(const std::string& caption, const std::str
     write("vand_r.txt", {caption, edition});
     write("cd/p.txt", {letter});
     QDir().mkpath(m_dir.filePath("Lang_r/0"));
+}
+
+QColor ButtonFrameColour(int index, int frame, int langFolder) {
+    return QColor(40 + index * 3, frame == 0 ? 60 : 200, 30 + langFolder * 100);
+}
+
+QColor LanguagePictureColour(int langFolder) { return langFolder == 0 ? QColor(20, 60, 120) : QColor(120, 60, 20); }
+
+void FixtureCourse::writePicture(const std::string& relative, int width, int height, const QColor& colour) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = m_dir.filePath(localName(relative));
+    QDir().mkpath(QFileInfo(path).path());
+    if (!picture.save(path)) qFatal("cannot write %s", qPrintable(path));
+}
+
+void FixtureCourse::writeInterface(int langFolder, bool buttons) {
+    const std::string lang = "Lang_r/" + std::to_string(langFolder) + "/";
+    std::vector<std::string> texts;
+    for (int n = 1; n <= 133; ++n) texts.push_back(std::to_string(n) + "==Tekst " + std::to_string(n) + "=");
+    write(lang + "infa_r.txt", texts);
+    const QColor background = LanguagePictureColour(langFolder);
+    writePicture(lang + "gfx_r/Main_rozum.bmp", 800, 600, background);
+    for (const char* caption : {"m_subjects", "m_video", "m_sentences", "m_records", "m_conversations",
+                                "m_results", "m_powtorki"})
+        writePicture(lang + "gfx_r/" + caption + ".bmp", 190, 30, background.lighter());
+    writePicture(lang + "gfx_r/info.bmp", 440, 120, background);
+    writePicture(lang + "gfx_r/koniec.bmp", 300, 100, background);
+    if (!buttons) return;
+    const auto& pictures = ButtonPictures();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const int folder = pictures[i].fromLanguage ? langFolder : 0;
+        QImage strip(66, 33, QImage::Format_RGB32);
+        strip.fill(ButtonFrameColour(index, 0, folder));
+        QPainter painter(&strip);
+        painter.fillRect(33, 0, 33, 33, ButtonFrameColour(index, 1, folder));
+        painter.end();
+        strip.setPixel(0, 32, qRgb(255, 0, 255)); // the transparent colour
+        const std::string where = pictures[i].fromLanguage ? lang + "but_r/" : std::string("but_r/");
+        const QString path = m_dir.filePath(QString::fromStdString(where + pictures[i].name + ".bmp"));
+        QDir().mkpath(QFileInfo(path).path());
+        if (!strip.save(path)) qFatal("cannot write %s", qPrintable(path));
+    }
 }

@@ -2,9 +2,15 @@
 // A course folder made in a temporary directory from literal lines, so that each test shows
 // the data it needs. Text is written as Windows-1250 bytes.
 
+#include <QColor>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
+
+// The colour of a frame of a fixture button picture.
+QColor ButtonFrameColour(int index, int frame, int langFolder = 0);
+// The colour of a fixture language picture's background.
+QColor LanguagePictureColour(int langFolder);
 
 class FixtureCourse {
 public:
@@ -23,6 +29,15 @@ public:
     // interface folder Lang_r/0.
     void writeInstallation(const std::string& caption = "Kurs testowy", const std::string& edition = "1",
                            const std::string& letter = "h");
+
+    // The interface of a language folder: infa_r.txt with texts "Tekst 1" to "Tekst 133",
+    // the main menu's background and captions, the message and exit window backgrounds, and
+    // (with buttons) the 58 button pictures, each a 66x33 strip of two plain frames whose
+    // colours tell index and frame apart (ButtonFrameColour) and whose bottom-left pixel is
+    // the transparent magenta.
+    void writeInterface(int langFolder = 0, bool buttons = true);
+    // A picture file (BMP or JPEG by the name's extension) of one colour.
+    void writePicture(const std::string& relative, int width, int height, const QColor& colour);
 
 private:
     QTemporaryDir m_dir;

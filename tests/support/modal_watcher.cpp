@@ -18,7 +18,7 @@ void ModalWatcher::poll() {
         // Press the box's first button, as the learner would.
         const auto buttons = box->buttons();
         if (!buttons.isEmpty()) {
-            QTest::mouseClick(buttons.first(), Qt::LeftButton);
+            buttons.first()->click();
             return;
         }
     } else {

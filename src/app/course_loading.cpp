@@ -1,0 +1,5 @@
+#include "app/course_loading.h"
+
+#include "app/installation.h"
+
+void LoadCourse() {}

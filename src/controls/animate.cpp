@@ -1,0 +1,68 @@
+#include "controls/animate.h"
+
+#include "platform/paths.h"
+
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <cstdio>
+
+bool FrameIsSafeToConvert(const QVideoFrame& frame) {
+    if (!frame.isValid()) return false;
+    switch (frame.pixelFormat()) {
+    case QVideoFrameFormat::Format_ARGB8888:
+    case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
+    case QVideoFrameFormat::Format_XRGB8888:
+    case QVideoFrameFormat::Format_BGRA8888:
+    case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
+    case QVideoFrameFormat::Format_BGRX8888:
+    case QVideoFrameFormat::Format_ABGR8888:
+    case QVideoFrameFormat::Format_XBGR8888:
+    case QVideoFrameFormat::Format_RGBA8888:
+    case QVideoFrameFormat::Format_RGBX8888:
+        return true; // packed pixels: a plain copy
+    default:
+        return frame.width() % 2 == 0 && frame.height() % 2 == 0;
+    }
+}
+
+TAnimate::TAnimate(QWidget* parent) : QWidget(parent) {
+    m_player = new QMediaPlayer(this);
+    m_sink = new QVideoSink(this);
+    m_player->setVideoSink(m_sink);
+    m_player->setLoops(QMediaPlayer::Infinite);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, &TAnimate::showFrame);
+}
+
+void TAnimate::SetFileName(const std::string& path) {
+    m_player->setSource(QUrl::fromLocalFile(ResolvePath(path)));
+}
+
+void TAnimate::SetActive(bool active) {
+    m_active = active;
+    if (active) {
+        m_player->setPosition(0);
+        m_player->play();
+    } else {
+        m_player->stop();
+    }
+}
+
+void TAnimate::showFrame(const QVideoFrame& frame) {
+    if (!FrameIsSafeToConvert(frame)) {
+        if (frame.isValid() && m_frame.isNull())
+            std::fprintf(stderr, "vandorel: %s: frames of odd size cannot be shown\n",
+                         qPrintable(m_player->source().toLocalFile()));
+        return;
+    }
+    m_frame = frame.toImage();
+    update();
+}
+
+void TAnimate::paintEvent(QPaintEvent*) {
+    if (m_frame.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(rect(), m_frame);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A small looping animation (an AVI file) played with Qt Multimedia and drawn by the
+// control itself from the player's frames.
+
+#include <QImage>
+#include <QWidget>
+#include <string>
+
+class QMediaPlayer;
+class QVideoFrame;
+class QVideoSink;
+
+class TAnimate : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAnimate(QWidget* parent = nullptr);
+    // The animation file, a Windows-style path.
+    void SetFileName(const std::string& path);
+    // Plays from the start, looping, or stops.
+    void SetActive(bool active);
+    bool Active() const { return m_active; }
+    QMediaPlayer* Player() const { return m_player; }
+    // The frame shown now (empty before the first).
+    const QImage& CurrentFrame() const { return m_frame; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showFrame(const QVideoFrame& frame);
+    QMediaPlayer* m_player;
+    QVideoSink* m_sink;
+    QImage m_frame;
+    bool m_active = false;
+};
+
+// Whether Qt can turn the frame into a picture safely: Qt 6.4 writes past the end of the
+// picture when it converts a YUV frame of odd width or height, so such frames are not drawn.
+bool FrameIsSafeToConvert(const QVideoFrame& frame);

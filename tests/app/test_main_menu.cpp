@@ -1,0 +1,234 @@
+#include "support/printers.h"
+#include "app/globals.h"
+#include "app/main_menu.h"
+#include "app/shell_windows.h"
+#include "app/startup.h"
+#include "controls/animate.h"
+#include "controls/holder.h"
+#include "controls/image.h"
+#include "controls/small_controls.h"
+#include "controls/transparent_button.h"
+#include "platform/paths.h"
+#include "support/fixture_course.h"
+
+#include <QDir>
+#include <QMediaPlayer>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobals();
+        ClearPathCache();
+        previousDir = QDir::currentPath();
+        course.writeInstallation("Kurs testowy");
+        course.writeInterface(0);
+        holder = std::make_unique<TForm5>();
+        menu = std::make_unique<TMainForm>(course.dir());
+        form24 = std::make_unique<TForm24>();
+        ReloadInterface();
+    }
+    void TearDown() override {
+        form24.reset();
+        menu.reset();
+        holder.reset();
+        QDir::setCurrent(previousDir);
+        ResetGlobals();
+    }
+    void showMenu() {
+        menu->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+        QTest::mouseMove(menu.get(), QPoint(300, 300)); // the pointer away from every button
+    }
+    QRgb pixel(int x, int y) { return menu->grab().toImage().pixel(x, y) & 0xFFFFFF; }
+
+    FixtureCourse course;
+    QString previousDir;
+    std::unique_ptr<TForm5> holder;
+    std::unique_ptr<TMainForm> menu;
+    std::unique_ptr<TForm24> form24;
+};
+
+} // namespace
+
+// Makes a ten-frame MJPEG film of the given size with ffmpeg.
+static void makeFilm(const QString& path, const QString& size) {
+    QDir().mkpath(QFileInfo(path).path());
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=10",
+                            "-frames:v", "10", "-c:v", "mjpeg", path});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    ClearPathCache(); // the film was made behind the program's back
+}
+
+TEST_F(MainMenu, EveryControlStandsAtItsPlaceWithItsPicture) {
+    showMenu();
+    EXPECT_EQ(menu->size(), QSize(800, 600));
+    EXPECT_EQ(menu->windowTitle(), "Kurs testowy");
+    struct Case {
+        TTransparentButton* button;
+        QPoint place;
+        int bitmap;
+    };
+    const Case buttons[] = {
+        {menu->m_subj, {13, 493}, 22},    {menu->m_video, {105, 493}, 23}, {menu->m_sent, {189, 493}, 24},
+        {menu->m_rec, {273, 493}, 25},    {menu->m_conv, {358, 493}, 26},  {menu->m_results, {443, 498}, 52},
+        {menu->l_powtorki, {522, 496}, 46}, {menu->lbl_exit, {775, 0}, 43},
+    };
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->geometry(), QRect(b.place, QSize(33, 33))) << b.bitmap;
+        EXPECT_EQ(b.button->BitmapNormal(), b.bitmap);
+        EXPECT_EQ(pixel(b.place.x() + 16, b.place.y() + 16), ButtonFrameColour(b.bitmap, 0).rgb() & 0xFFFFFF)
+            << "picture " << b.bitmap;
+    }
+    EXPECT_EQ(menu->lbl_autorzy->geometry(), QRect(532, 12, 229, 101));
+    EXPECT_EQ(menu->lbl_serwisy->geometry(), QRect(92, 580, 117, 21));
+    EXPECT_EQ(menu->lbl_pomoc->geometry(), QRect(252, 580, 49, 21));
+    EXPECT_EQ(menu->lbl_opcje->geometry(), QRect(344, 580, 61, 21));
+    EXPECT_EQ(menu->Kropka->geometry(), QRect(536, 575, 59, 8));
+    EXPECT_EQ(menu->img_powt->pos(), QPoint(586, 496));
+    EXPECT_EQ(menu->rol_subjects->pos(), QPoint(601, 560));
+    EXPECT_EQ(menu->rol_powtorki->pos(), QPoint(600, 560));
+    // The background shows between the controls.
+    EXPECT_EQ(pixel(300, 300), LanguagePictureColour(0).rgb() & 0xFFFFFF);
+}
+
+TEST_F(MainMenu, HoveringAModuleShowsItsCaptionAndTheDots) {
+    makeFilm(QString::fromStdString(course.dir() + "gfx_r/kropka.avi"), "60x8");
+    menu->Kropka->SetFileName(course.dir() + "gfx_r\\kropka.avi");
+    showMenu();
+    TTransparentButton* modules[] = {menu->m_subj, menu->m_video, menu->m_sent, menu->m_rec,
+                                     menu->m_conv, menu->m_results, menu->l_powtorki};
+    for (TTransparentButton* module : modules) {
+        TImage* caption = menu->CaptionOf(module);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_FALSE(caption->isVisible());
+        QTest::mouseMove(module, QPoint(16, 16));
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_TRUE(menu->Kropka->isVisible());
+        EXPECT_TRUE(menu->Kropka->Active());
+        EXPECT_EQ(module->Stan(), 1);
+        QTest::mouseMove(menu.get(), QPoint(300, 300));
+        EXPECT_FALSE(caption->isVisible());
+        EXPECT_FALSE(menu->Kropka->isVisible());
+        EXPECT_FALSE(menu->Kropka->Active());
+    }
+}
+
+TEST_F(MainMenu, TheDotAnimationPlaysTheCoursesFilm) {
+    makeFilm(QString::fromStdString(course.dir() + "gfx_r/kropka.avi"), "60x8");
+    TAnimate dots;
+    dots.resize(59, 8);
+    dots.SetFileName(course.dir() + "GFX_R\\Kropka.avi");
+    dots.show();
+    dots.SetActive(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dots.CurrentFrame().isNull(); }, 10000))
+        << dots.Player()->errorString().toStdString();
+    EXPECT_EQ(dots.Player()->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_EQ(dots.CurrentFrame().size(), QSize(60, 8));
+    // The frame is drawn over the control.
+    const QImage shown = dots.grab().toImage();
+    int coloured = 0;
+    for (int x = 0; x < shown.width(); ++x) coloured += qGray(shown.pixel(x, 4)) > 40;
+    EXPECT_GT(coloured, 20);
+    dots.SetActive(false);
+    EXPECT_EQ(dots.Player()->playbackState(), QMediaPlayer::StoppedState);
+}
+
+TEST_F(MainMenu, AFilmOfOddSizeIsNotDrawnRatherThanCrashing) {
+    makeFilm(QString::fromStdString(course.dir() + "gfx_r/odd.avi"), "59x8");
+    TAnimate dots;
+    dots.resize(59, 8);
+    dots.SetFileName(course.dir() + "gfx_r\\odd.avi");
+    dots.show();
+    dots.SetActive(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dots.Player()->playbackState() == QMediaPlayer::PlayingState &&
+                                             dots.Player()->position() > 300; }, 10000));
+    EXPECT_TRUE(dots.CurrentFrame().isNull());
+    dots.SetActive(false);
+}
+
+TEST_F(MainMenu, NetworkModeKeepsOnlyTheTextsButton) {
+    G.RunMode = kNetworkMode;
+    menu->RepetitionDue = [] { return true; };
+    showMenu();
+    EXPECT_TRUE(menu->m_subj->isVisible());
+    for (auto* hidden : {menu->m_video, menu->m_sent, menu->m_rec, menu->m_conv, menu->m_results, menu->l_powtorki})
+        EXPECT_FALSE(hidden->isVisible());
+    EXPECT_FALSE(menu->Timer2.isActive()) << "the marker never blinks in network mode";
+    menu->hide();
+    G.RunMode = kLocalMode;
+    showMenu();
+    for (auto* shown : {menu->m_video, menu->m_sent, menu->m_rec, menu->m_conv, menu->m_results, menu->l_powtorki})
+        EXPECT_TRUE(shown->isVisible());
+}
+
+TEST_F(MainMenu, TheRepetitionMarkerBlinksOnlyWhenARepetitionIsDue) {
+    menu->RepetitionDue = [] { return false; };
+    showMenu();
+    EXPECT_FALSE(menu->Timer2.isActive());
+    EXPECT_FALSE(menu->img_powt->isVisible());
+    menu->hide();
+
+    menu->RepetitionDue = [] { return true; };
+    showMenu();
+    EXPECT_TRUE(menu->Timer2.isActive());
+    EXPECT_EQ(menu->Timer2.interval(), 750);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->img_powt->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->img_powt->isVisible(); }, 3000));
+}
+
+TEST_F(MainMenu, ModuleButtonsRunTheirScreensAndTheExitAsksFirst) {
+    showMenu();
+    int opened = 0;
+    menu->OpenTexts = [&] { ++opened; };
+    QTest::mouseClick(menu->m_subj, Qt::LeftButton, {}, QPoint(16, 16));
+    QTest::mouseClick(menu->m_video, Qt::LeftButton, {}, QPoint(16, 16)); // not connected: nothing
+    EXPECT_EQ(opened, 1);
+
+    // Esc in the confirmation: the menu stays open.
+    menu->RepetitionDue = [] { return true; };
+    menu->Timer2.start();
+    QTimer::singleShot(50, [&] { QTest::keyClick(form24.get(), Qt::Key_Escape); });
+    QTest::mouseClick(menu->lbl_exit, Qt::LeftButton, {}, QPoint(16, 16));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(form24->isVisible());
+    EXPECT_FALSE(menu->Timer2.isActive()) << "the marker stops before the question";
+}
+
+// The whole start-up on a fixture course, inside the program's own event loop.
+TEST(ProgramRun, StartUpShowsTheMainMenuAndYesEndsTheProgram) {
+    ResetGlobals();
+    ClearPathCache();
+    const QString previousDir = QDir::currentPath();
+    FixtureCourse course;
+    course.writeInstallation("Kurs testowy");
+    course.writeInterface(0);
+    bool menuShown = false, confirmationShown = false;
+    QTimer::singleShot(100, [&] {
+        menuShown = MainForm && MainForm->isVisible();
+        auto* poll = new QTimer();
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            if (!Form24 || !Form24->isVisible()) return;
+            poll->deleteLater();
+            poll->stop();
+            confirmationShown = true;
+            QTest::mouseClick(Form24->B_OK, Qt::LeftButton, {}, QPoint(16, 16));
+        });
+        poll->start(10);
+        MainForm->Close();
+    });
+    const int code = RunProgram(*qApp, QString::fromStdString(course.dir()));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(menuShown);
+    EXPECT_TRUE(confirmationShown);
+    EXPECT_EQ(MainForm, nullptr) << "the windows are gone when the program ends";
+    QDir::setCurrent(previousDir);
+    ResetGlobals();
+}
