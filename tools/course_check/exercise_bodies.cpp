@@ -1,0 +1,270 @@
+#include "exercise_bodies.h"
+
+#include "app/text_helpers.h"
+#include "course/course_parsing.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int kScreenHeight = 600;
+
+std::string countOf(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+bool isBlank(const std::string& text) { return Trim(text).empty(); }
+
+// "MC": question groups ended by "#", items separated by "=", the correct answer marked "T_".
+void multipleChoice(const std::string& content, std::vector<std::string>& problems) {
+    constexpr size_t kQuestions = 10, kMinAnswers = 2, kMaxAnswers = 4;
+    std::string text = content;
+    size_t questions = 0;
+    while (!text.empty()) {
+        ++questions;
+        std::vector<std::string> items;
+        for (;;) {
+            const size_t eq = text.find('='), hash = text.find('#');
+            if (eq == std::string::npos || hash == std::string::npos || eq > hash) break;
+            items.push_back(text.substr(0, eq));
+            text.erase(0, eq + 1);
+        }
+        const size_t hash = text.find('#');
+        if (hash == std::string::npos) {
+            problems.push_back("text after the last \"#\": " + QuoteText(text) +
+                               " (every question ends with \"#\"; the screen never finishes reading this one)");
+            break;
+        }
+        if (!isBlank(text.substr(0, hash))) items.push_back(text.substr(0, hash));
+        text.erase(0, hash + 1);
+
+        const std::string q = "question " + std::to_string(questions);
+        if (items.empty()) {
+            problems.push_back(q + " is blank");
+            continue;
+        }
+        if (items[0].compare(0, 2, "T_") == 0)
+            problems.push_back(q + " begins with \"T_\", which marks a correct answer, not a question");
+        const size_t answers = items.size() - 1;
+        if (answers < kMinAnswers || answers > kMaxAnswers)
+            problems.push_back(q + " has " + countOf(answers, "answer", "answers") + "; a question takes 2 to 4");
+        const size_t marked = static_cast<size_t>(std::count_if(items.begin() + 1, items.end(), [](const std::string& item) {
+            return item.compare(0, 2, "T_") == 0;
+        }));
+        if (marked == 0) problems.push_back(q + " has no answer marked \"T_\"");
+        else if (marked > 1)
+            problems.push_back(q + " has " + std::to_string(marked) + " answers marked \"T_\"; only the last one counts");
+    }
+    if (questions == 0) problems.push_back("no questions");
+    else if (questions > kQuestions)
+        problems.push_back(countOf(questions, "question", "questions") + "; the screen holds at most 10");
+}
+
+// "TF": six column titles, then statements ended by "#", the true ones beginning "T_".
+void trueFalse(const std::string& content, std::vector<std::string>& problems) {
+    constexpr size_t kTitles = 6, kMin = 2, kMax = 18;
+    std::string text = content;
+    for (size_t title = 1; title <= kTitles; ++title) {
+        const size_t hash = text.find('#');
+        if (hash == std::string::npos) {
+            problems.push_back("only " + std::to_string(title - 1) +
+                               " column titles; the content begins with six (\"true\" and \"false\" in three languages)");
+            return;
+        }
+        text.erase(0, hash + 1);
+    }
+    size_t statements = 0;
+    while (!isBlank(text)) {
+        const size_t hash = text.find('#');
+        if (hash == std::string::npos) {
+            problems.push_back("text after the last \"#\": " + QuoteText(text) +
+                               " (every statement ends with \"#\"; the screen never finishes reading this one)");
+            break;
+        }
+        ++statements;
+        const std::string statement = text.substr(0, hash);
+        if (isBlank(statement.compare(0, 2, "T_") == 0 ? statement.substr(2) : statement))
+            problems.push_back("statement " + std::to_string(statements) + " is blank");
+        text.erase(0, hash + 1);
+    }
+    if (statements < kMin || statements > kMax)
+        problems.push_back(countOf(statements, "statement", "statements") + "; the screen takes 2 to 18");
+}
+
+// The whole "#"-terminated field at the front of text, removed from it; false when text has no "#".
+bool takeField(std::string& text, std::string& field) {
+    const size_t hash = text.find('#');
+    if (hash == std::string::npos) return false;
+    field = text.substr(0, hash);
+    text.erase(0, hash + 1);
+    return true;
+}
+
+// A decimal integer field; a message when it is not one.
+bool integerOf(const std::string& field, const std::string& what, int& value, std::vector<std::string>& problems) {
+    if (isBlank(field)) {
+        problems.push_back(what + " is empty; it must be a whole number");
+        return false;
+    }
+    try {
+        value = IntOfText(field);
+        return true;
+    } catch (const ConversionError& e) {
+        problems.push_back(what + " is not a whole number: " + QuoteText(e.text()));
+        return false;
+    }
+}
+
+// "DD": the number of categories, the number of rows, the category titles, then items
+// "word*digit#".
+void sortingIntoCategories(const std::string& content, const std::array<int, 10>& p,
+                           std::vector<std::string>& problems) {
+    constexpr int kMaxCategories = 8, kMaxRows = 19, kRowHeight = 20, kDefaultTop = 240;
+    constexpr size_t kMinItems = 2, kMaxItems = 40;
+    std::string text = content;
+    std::string field;
+    int categories = 0, rows = 0;
+    if (!takeField(text, field)) {
+        problems.push_back("the number of categories (field 1) is missing");
+        return;
+    }
+    if (!integerOf(field, "the number of categories (field 1)", categories, problems)) return;
+    if (!takeField(text, field)) {
+        problems.push_back("the number of rows (field 2) is missing");
+        return;
+    }
+    if (!integerOf(field, "the number of rows (field 2)", rows, problems)) return;
+    if (categories < 1 || categories > kMaxCategories)
+        problems.push_back(std::to_string(categories) + " categories; the screen has columns for 1 to 8");
+    if (rows < 1 || rows > kMaxRows) problems.push_back(std::to_string(rows) + " rows; the table takes 1 to 19");
+    const int top = p[5] == -1 ? kDefaultTop : p[5];
+    if (rows >= 1 && top + (rows + 1) * kRowHeight > kScreenHeight)
+        problems.push_back("the table of " + std::to_string(rows) + " rows at top " + std::to_string(top) +
+                           (p[5] == -1 ? "" : " (P6)") + " ends at " + std::to_string(top + (rows + 1) * kRowHeight) +
+                           ", below the screen's 600 pixels");
+    const int shownCategories = std::clamp(categories, 0, kMaxCategories);
+    for (int c = 1; c <= shownCategories; ++c)
+        if (!takeField(text, field)) {
+            problems.push_back("only " + std::to_string(c - 1) + " of the " + std::to_string(categories) +
+                               " category titles");
+            return;
+        }
+
+    std::map<int, int> perCategory;
+    size_t items = 0;
+    while (!isBlank(text)) {
+        const size_t star = text.find('*');
+        if (star == std::string::npos) {
+            problems.push_back("text after the last item has no \"*\" and category: " + QuoteText(text));
+            break;
+        }
+        ++items;
+        const std::string item = "item " + std::to_string(items) + " " + QuoteText(Trim(text.substr(0, star)));
+        const char digit = star + 1 < text.size() ? text[star + 1] : '\0';
+        const char end = star + 2 < text.size() ? text[star + 2] : '\0';
+        if (digit < '1' || digit > '0' + std::max(shownCategories, 0))
+            problems.push_back(item + ": its category must be one digit from 1 to " + std::to_string(shownCategories) +
+                               ", found " + (digit ? QuoteText(std::string(1, digit)) : std::string("nothing")));
+        else
+            ++perCategory[digit - '0'];
+        if (end != '#') {
+            problems.push_back(item + ": the category digit must be followed by \"#\"");
+            const size_t hash = text.find('#', star);
+            if (hash == std::string::npos) break;
+            text.erase(0, hash + 1);
+            continue;
+        }
+        text.erase(0, star + 3);
+    }
+    if (items < kMinItems || items > kMaxItems)
+        problems.push_back(countOf(items, "item", "items") + "; the screen takes 2 to 40");
+    for (const auto& [category, count] : perCategory)
+        if (rows >= 1 && count > rows)
+            problems.push_back("category " + std::to_string(category) + " has " + std::to_string(count) +
+                               " items but the table only " + std::to_string(rows) + " rows");
+}
+
+// Items "left*right#" ("DV": text*row, "HH": left*right, "DF": word*definition).
+struct StarItem {
+    std::string left, right;
+    bool starred = true;
+};
+
+bool starItems(const std::string& content, std::vector<StarItem>& items, std::vector<std::string>& problems) {
+    std::string text = content;
+    while (!isBlank(text)) {
+        const size_t hash = text.find('#');
+        if (hash == std::string::npos) {
+            problems.push_back("text after the last \"#\": " + QuoteText(text) +
+                               " (every item ends with \"#\"; the screen never finishes reading this one)");
+            return false;
+        }
+        const std::string field = text.substr(0, hash);
+        text.erase(0, hash + 1);
+        const size_t star = field.find('*');
+        if (star == std::string::npos) {
+            problems.push_back("item " + std::to_string(items.size() + 1) + " " + QuoteText(field) +
+                               " has no \"*\"");
+            items.push_back({field, {}, false});
+            continue;
+        }
+        items.push_back({field.substr(0, star), field.substr(star + 1), true});
+    }
+    return true;
+}
+
+void itemCount(size_t count, size_t most, const char* one, const char* many, std::vector<std::string>& problems) {
+    if (count < 2 || count > most)
+        problems.push_back(countOf(count, one, many) + "; the screen takes 2 to " + std::to_string(most));
+}
+
+// "DV": items "text*row#", the rows 1 to the number of items, each once.
+void ordering(const std::string& content, std::vector<std::string>& problems) {
+    std::vector<StarItem> items;
+    starItems(content, items, problems);
+    itemCount(items.size(), 14, "item", "items", problems);
+    std::map<int, size_t> itemOfRow;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (!items[k].starred) continue;
+        const std::string what = "the row of item " + std::to_string(k + 1);
+        int row = 0;
+        if (!integerOf(items[k].right, what, row, problems)) continue;
+        if (row < 1 || row > static_cast<int>(items.size()))
+            problems.push_back(what + " is " + std::to_string(row) + "; rows run from 1 to " +
+                               std::to_string(items.size()));
+        else if (!itemOfRow.emplace(row, k + 1).second)
+            problems.push_back("items " + std::to_string(itemOfRow[row]) + " and " + std::to_string(k + 1) +
+                               " both belong in row " + std::to_string(row));
+    }
+}
+
+void pairs(const std::string& content, size_t most, const char* one, const char* many,
+           std::vector<std::string>& problems) {
+    std::vector<StarItem> items;
+    starItems(content, items, problems);
+    itemCount(items.size(), most, one, many, problems);
+    for (size_t k = 0; k < items.size(); ++k)
+        if (items[k].starred && (isBlank(items[k].left) || isBlank(items[k].right)))
+            problems.push_back(std::string(one) + " " + std::to_string(k + 1) + " has an empty side");
+}
+
+} // namespace
+
+bool IsExerciseCode(const std::string& code) {
+    static const char* const kCodes[] = {"MC", "TF", "DD", "HH", "WP", "DF", "DV"};
+    return std::any_of(std::begin(kCodes), std::end(kCodes), [&](const char* c) { return code == c; });
+}
+
+std::vector<std::string> ExerciseBodyProblems(const std::string& code, const std::string& content,
+                                              const std::array<int, 10>& parameters) {
+    std::vector<std::string> problems;
+    if (code == "MC") multipleChoice(content, problems);
+    else if (code == "TF") trueFalse(content, problems);
+    else if (code == "DD") sortingIntoCategories(content, parameters, problems);
+    else if (code == "DV") ordering(content, problems);
+    else if (code == "HH") pairs(content, 14, "pair", "pairs", problems);
+    else if (code == "DF") pairs(content, 12, "item", "items", problems);
+    else if (code == "WP" && isBlank(content)) problems.push_back("the typing exercise names no file");
+    return problems;
+}
