@@ -83,7 +83,7 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         } catch (const std::exception& error) {
             throw StartupFailure(failureMessage(error));
         }
-        LoadCourse();
+        LoadCourse(ShowPlainMessage);
 
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QSize size = screen ? screen->size() : QSize();

@@ -77,8 +77,8 @@ std::vector<std::string> ItemKeys(const std::string& list, const std::string& fi
                                       QuoteText(list.substr(from)) + ".");
         if (keys.size() >= kPictureExerciseItemCapacity)
             throw CourseFileError(file, line,
-                                  std::string(kTooManyItemsMessage) + " Ćwiczenie może mieć najwyżej " +
-                                      std::to_string(kPictureExerciseItemCapacity) + " przykładów.",
+                                  "Za dużo przykładów w ćwiczeniu (najwyżej " +
+                                      std::to_string(kPictureExerciseItemCapacity) + ").",
                                   kTooManyItemsMessage);
         keys.emplace_back(list, from, end - from);
         from = end + 1;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <cctype>
 
 #include "controls/holder.h"
 
@@ -52,6 +53,13 @@ void FixtureCourse::writeInstallation(const std::string& caption, const std::str
     write("vand_r.txt", {caption, edition});
     write("cd/p.txt", {letter});
     QDir().mkpath(m_dir.filePath("Lang_r/0"));
+    // An empty course: every course file the program must find, without a unit in it.
+    const char first = letter.empty() ? 'h' : static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0])));
+    const std::string l = first == 'k' ? "n" : first == 'f' ? "f" : "a";
+    for (const std::string& file : {"Lang_r/0/gr" + l + ".txt", std::string("Lang_r/0/nazwy_r.txt"), "rozumienie_" + l + ".txt",
+                                    "zd" + l + "_rozum.txt", std::string("kurs_cwicz.zlm"), std::string("rozum_pig.txt"),
+                                    "St_" + l + ".txt", std::string("dialogi.txt")})
+        write(file, {});
 }
 
 QColor ButtonFrameColour(int index, int frame, int langFolder) {

@@ -26,7 +26,9 @@ public:
     std::string read(const std::string& relative) const;
     bool exists(const std::string& relative) const;
     // The installation files of an English course: vr55.ini, vand_r.txt, cd/p.txt and the
-    // interface folder Lang_r/0.
+    // interface folder Lang_r/0; and an empty course of the edition of the letter: the
+    // groups and names of Lang_r/0, rozumienie_*.txt, zd*_rozum.txt, kurs_cwicz.zlm,
+    // rozum_pig.txt, St_*.txt and dialogi.txt, all without lines.
     void writeInstallation(const std::string& caption = "Kurs testowy", const std::string& edition = "1",
                            const std::string& letter = "h");
 
