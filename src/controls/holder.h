@@ -1,8 +1,9 @@
 #pragma once
-// The hidden holder window. It owns what all windows share: the list of button pictures
-// (and, as they arrive, the shared media player and the classroom connection).
+// The hidden holder window. It owns what all windows share: the list of button pictures,
+// the shared media player (and, as it arrives, the classroom connection).
 
 #include "controls/my_image_list.h"
+#include "media/media_player.h"
 
 #include <QWidget>
 #include <string>
@@ -23,6 +24,9 @@ public:
     ~TForm5() override;
 
     TMyImageList MyImageList1;
+    // The shared player for short sounds (model recordings, feedback sounds, the learner's
+    // own recordings); its lengths and positions are in milliseconds.
+    TMediaPlayer MediaPlayer1;
 
     // Reloads every button picture, from the current language folder where it has text.
     // Throws ImageListError naming the file.

@@ -1,0 +1,311 @@
+#include "media/media_player.h"
+
+#include "platform/paths.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QEventLoop>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVideoSink>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+TPlaybackEngineFactory& engineFactory() {
+    static TPlaybackEngineFactory factory;
+    return factory;
+}
+
+// Qt Multimedia: a QMediaPlayer with its own QAudioOutput on the default output device.
+class QtPlaybackEngine : public TPlaybackEngine {
+public:
+    QtPlaybackEngine() {
+        m_player.setAudioOutput(&m_output);
+        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            switch (status) {
+            case QMediaPlayer::LoadedMedia:
+                if (m_loading) {
+                    m_loading = false;
+                    emit Loaded();
+                }
+                break;
+            case QMediaPlayer::InvalidMedia:
+                fail(m_player.errorString());
+                break;
+            case QMediaPlayer::EndOfMedia:
+                emit Ended();
+                break;
+            default:
+                break;
+            }
+        });
+        QObject::connect(&m_player, &QMediaPlayer::errorOccurred, this,
+                         [this](QMediaPlayer::Error, const QString& text) { fail(text); });
+    }
+
+    void Load(const QString& localPath) override {
+        warnOnceWithoutOutput();
+        const QUrl url = QUrl::fromLocalFile(localPath);
+        if (m_player.source() == url) m_player.setSource(QUrl());
+        m_loading = true;
+        m_failed = false;
+        m_player.setSource(url);
+    }
+    void Unload() override {
+        m_loading = false;
+        m_player.stop();
+        m_player.setSource(QUrl());
+    }
+    void Play() override { m_player.play(); }
+    void Pause() override { m_player.pause(); }
+    void Stop() override { m_player.stop(); }
+    void SetPosition(qint64 ms) override { m_player.setPosition(ms); }
+    qint64 Position() const override { return m_player.position(); }
+    qint64 Duration() const override { return m_player.duration(); }
+    void SetVideoSink(QVideoSink* sink) override { m_player.setVideoSink(sink); }
+
+private:
+    void fail(const QString& text) {
+        // A failure is reported once per file.
+        if (m_failed) return;
+        m_failed = true;
+        m_loading = false;
+        emit Failed(text.isEmpty() ? QStringLiteral("the file cannot be played") : text);
+    }
+    static void warnOnceWithoutOutput() {
+        static bool warned = false;
+        if (warned || !QMediaDevices::audioOutputs().isEmpty()) return;
+        warned = true;
+        std::fprintf(stderr, "vandorel: no sound output device was found; sounds play without being heard\n");
+    }
+
+    QMediaPlayer m_player;
+    QAudioOutput m_output;
+    bool m_loading = false;
+    bool m_failed = false;
+};
+
+} // namespace
+
+void SetPlaybackEngineFactory(TPlaybackEngineFactory factory) { engineFactory() = std::move(factory); }
+
+std::unique_ptr<TPlaybackEngine> MakeQtPlaybackEngine() { return std::make_unique<QtPlaybackEngine>(); }
+
+std::unique_ptr<TPlaybackEngine> MakePlaybackEngine() {
+    if (engineFactory()) return engineFactory()();
+    return MakeQtPlaybackEngine();
+}
+
+TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent) {}
+
+TMediaPlayer::~TMediaPlayer() = default;
+
+void TMediaPlayer::UseEngine(std::unique_ptr<TPlaybackEngine> engine) {
+    if (m_engine) Close();
+    m_engine = std::move(engine);
+    connectEngine();
+}
+
+TPlaybackEngine* TMediaPlayer::Engine() { return &engine(); }
+
+TPlaybackEngine& TMediaPlayer::engine() {
+    if (!m_engine) {
+        m_engine = MakePlaybackEngine();
+        connectEngine();
+    }
+    return *m_engine;
+}
+
+void TMediaPlayer::connectEngine() {
+    if (!m_engine) return;
+    m_engine->SetVideoSink(m_display);
+    connect(m_engine.get(), &TPlaybackEngine::Ended, this, &TMediaPlayer::engineEnded);
+    connect(m_engine.get(), &TPlaybackEngine::Failed, this, &TMediaPlayer::engineFailed);
+}
+
+TMPMode TMediaPlayer::Mode() const { return m_open ? m_mode : TMPMode::NotReady; }
+
+void TMediaPlayer::setMode(TMPMode mode) {
+    if (m_mode == mode) return;
+    m_mode = mode;
+    emit ModeChanged();
+}
+
+bool TMediaPlayer::Open() {
+    if (m_open) Close();
+    ++m_generation;
+    const unsigned generation = m_generation;
+    m_lastError.clear();
+    m_atEnd = false;
+    m_offset = 0;
+    if (FileName.empty() || !PathExists(FileName)) {
+        m_lastError = QStringLiteral("no such file: ") + ResolvePath(FileName);
+        return false;
+    }
+    TPlaybackEngine& e = engine();
+    enum { Waiting, Done, Failed } outcome = Waiting;
+    QEventLoop loop;
+    const auto loaded = connect(&e, &TPlaybackEngine::Loaded, &loop, [&] {
+        outcome = Done;
+        loop.quit();
+    });
+    const auto failed = connect(&e, &TPlaybackEngine::Failed, &loop, [&](const QString& reason) {
+        outcome = Failed;
+        m_lastError = reason;
+        loop.quit();
+    });
+    e.Load(ResolvePath(FileName));
+    if (outcome == Waiting) {
+        QTimer::singleShot(kOpenTimeLimitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    disconnect(loaded);
+    disconnect(failed);
+    // Another command came while we waited: it decides.
+    if (generation != m_generation) return m_open;
+    if (outcome != Done) {
+        if (outcome == Waiting) m_lastError = QStringLiteral("the file did not load in time: ") + ResolvePath(FileName);
+        e.Unload();
+        return false;
+    }
+    m_offset = std::max<qint64>(0, e.Position());
+    m_open = true;
+    m_mode = TMPMode::Stopped;
+    emit ModeChanged();
+    return true;
+}
+
+void TMediaPlayer::Close() {
+    ++m_generation;
+    if (m_engine) {
+        m_engine->Stop();
+        m_engine->Unload();
+    }
+    m_open = false;
+    m_atEnd = false;
+    m_notifyAtEnd = false;
+    setMode(TMPMode::NotReady);
+}
+
+int TMediaPlayer::Length() const {
+    if (!m_open || !m_engine) return 0;
+    return static_cast<int>(std::clamp<qint64>(m_engine->Duration(), 0, INT32_MAX));
+}
+
+int TMediaPlayer::Position() const {
+    if (!m_open || !m_engine) return 0;
+    const int length = Length();
+    if (m_atEnd) return length;
+    qint64 position = std::max<qint64>(0, m_engine->Position() - m_offset);
+    if (length > 0) position = std::min<qint64>(position, length);
+    return static_cast<int>(std::min<qint64>(position, INT32_MAX));
+}
+
+void TMediaPlayer::Play() {
+    if (!m_open) return;
+    ++m_generation;
+    TPlaybackEngine& e = engine();
+    const int length = Length();
+    if (m_atEnd || (length > 0 && Position() >= length)) e.SetPosition(m_offset);
+    m_atEnd = false;
+    m_notifyAtEnd = true;
+    const bool wait = Wait;
+    Wait = false;
+    m_waiting = false;
+    e.Play();
+    setMode(TMPMode::Playing);
+    if (!wait) return;
+    const unsigned generation = m_generation;
+    m_waiting = true;
+    m_endedWhileWaiting = false;
+    waitForEnd();
+    // A command given meanwhile (another sound, a stop) replaced this play.
+    if (generation != m_generation) return;
+    m_waiting = false;
+    if (m_endedWhileWaiting && OnNotify) OnNotify();
+}
+
+void TMediaPlayer::waitForEnd() {
+    const unsigned generation = m_generation;
+    const int length = Length();
+    const int limit = (length > 0 ? std::max(0, length - Position()) : 60000) + kPlayMarginMs;
+    QEventLoop loop;
+    bool timedOut = false;
+    const auto changed = connect(this, &TMediaPlayer::ModeChanged, &loop, [&] {
+        if (m_mode != TMPMode::Playing) loop.quit();
+    });
+    QTimer limitTimer;
+    limitTimer.setSingleShot(true);
+    connect(&limitTimer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    limitTimer.start(limit);
+    if (m_mode == TMPMode::Playing && m_open) loop.exec();
+    disconnect(changed);
+    if (timedOut && generation == m_generation && m_mode == TMPMode::Playing) {
+        std::fprintf(stderr, "vandorel: %s did not end within %d ms; stopped\n", qPrintable(ResolvePath(FileName)), limit);
+        Stop();
+    }
+}
+
+void TMediaPlayer::Pause() {
+    if (!m_open) return;
+    ++m_generation;
+    if (m_mode == TMPMode::Playing) {
+        engine().Pause();
+        setMode(TMPMode::Paused);
+    } else if (m_mode == TMPMode::Paused) {
+        engine().Play();
+        setMode(TMPMode::Playing);
+    }
+}
+
+void TMediaPlayer::Stop() {
+    if (!m_open) return;
+    ++m_generation;
+    if (m_mode == TMPMode::Playing || m_mode == TMPMode::Paused) engine().Pause();
+    m_notifyAtEnd = false;
+    setMode(TMPMode::Stopped);
+}
+
+void TMediaPlayer::Seek(int ms) {
+    if (!m_open) return;
+    const int length = Length();
+    qint64 target = std::max(0, ms);
+    if (length > 0) target = std::min<qint64>(target, length);
+    m_atEnd = false;
+    engine().SetPosition(target + m_offset);
+}
+
+void TMediaPlayer::SetDisplay(QVideoSink* sink) {
+    m_display = sink;
+    if (m_engine) m_engine->SetVideoSink(sink);
+}
+
+void TMediaPlayer::engineEnded() {
+    if (!m_open || m_mode != TMPMode::Playing) return;
+    m_atEnd = true;
+    const bool notify = m_notifyAtEnd;
+    m_notifyAtEnd = false;
+    if (m_waiting) {
+        m_endedWhileWaiting = notify;
+        setMode(TMPMode::Stopped);
+        return;
+    }
+    setMode(TMPMode::Stopped);
+    if (notify && OnNotify) OnNotify();
+}
+
+void TMediaPlayer::engineFailed(const QString& reason) {
+    if (!m_open) return; // a failure while opening is Open's to report
+    m_lastError = reason;
+    std::fprintf(stderr, "vandorel: %s: %s\n", qPrintable(ResolvePath(FileName)), qPrintable(reason));
+    m_notifyAtEnd = false;
+    setMode(TMPMode::Stopped);
+}

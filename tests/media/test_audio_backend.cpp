@@ -1,0 +1,170 @@
+// The real back end against the headless sound daemon (scripts/headless-audio, started by
+// the CTest fixture media_audio): sounds play on its pipe sink, and a tone played into its
+// virtual microphone is what the recorders record.
+
+#include "controls/small_controls.h"
+#include "controls/transparent_button.h"
+#include "media/frm_multimedia.h"
+#include "media/frm_wavwiev.h"
+#include "media/media_controls.h"
+#include "media/my_wav_viewer.h"
+#include "media/recorder.h"
+#include "media/video_panel.h"
+#include "app/text_helpers.h"
+#include "media_screen_fixture.h"
+#include "platform/rounding.h"
+#include "support/printers.h"
+
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+class WithSoundDaemon : public MediaScreenTest {
+protected:
+    void SetUp() override {
+        MediaScreenTest::SetUp();
+        SetPlaybackEngineFactory(nullptr);
+        SetAudioCaptureFactory(nullptr);
+        ASSERT_FALSE(QMediaDevices::audioInputs().isEmpty())
+            << "no sound daemon: CTest starts one (scripts/headless-audio up DIR, then set XDG_RUNTIME_DIR and PULSE_SERVER)";
+    }
+    void TearDown() override {
+        if (injector.state() != QProcess::NotRunning) {
+            injector.kill();
+            injector.waitForFinished(2000);
+        }
+        MediaScreenTest::TearDown();
+    }
+    // Plays a 1 kHz tone of half full scale into the virtual microphone, in real time.
+    void startTone(int ms) {
+        const std::string tone = MakeWavFileForTest(ToneSamples(ms, 1000, 0.5, 16000), 16000);
+        course.writeBytes("tone.wav", tone);
+        injector.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micfeed"),
+                                                   ResolvePath(course.dir() + "tone.wav")});
+        ASSERT_TRUE(injector.waitForStarted(5000));
+        // Let the tone reach the microphone before anything is recorded.
+        QTest::qWait(400);
+    }
+    static std::string MakeWavFileForTest(const std::vector<int16_t>& samples, int rate) {
+        return WavBytes(1, 16, 2, static_cast<uint32_t>(samples.size() * 2), Words(samples), rate);
+    }
+    // The middle of a recording, away from its edges.
+    static std::vector<int16_t> middle(const std::vector<int16_t>& samples) {
+        const size_t cut = samples.size() / 10;
+        return std::vector<int16_t>(samples.begin() + cut, samples.end() - cut);
+    }
+    QProcess injector;
+};
+
+} // namespace
+
+TEST_F(WithSoundDaemon, PlaySoundWithWaitReturnsAfterAOneSecondSound) {
+    const std::string file = toneFile("Wav_r/ok.wav", 1000);
+    QElapsedTimer clock;
+    clock.start();
+    PlaySound(file, true);
+    const qint64 elapsed = clock.elapsed();
+    std::printf("PlaySound of a 1000 ms WAV with wait returned after %lld ms; length %d ms\n",
+                static_cast<long long>(elapsed), shared().Length());
+    EXPECT_GE(elapsed, 1000);
+    EXPECT_LE(elapsed, 2000);
+    EXPECT_NEAR(shared().Length(), 1000, 20);
+    EXPECT_EQ(shared().Mode(), TMPMode::Stopped);
+    // A second play of the same file waits again.
+    clock.restart();
+    PlaySound(file, true);
+    EXPECT_GE(clock.elapsed(), 900);
+}
+
+TEST_F(WithSoundDaemon, TheMediaWindowPlaysTheDemoFilmAndJumpsToItsMarks) {
+    const std::string film = std::string(VANDOREL_DEMO_COURSE) + "/Teksty_mpg_r/4.mpg";
+    ASSERT_TRUE(PathExists(film)) << film << " (the build writes the demo course)";
+    TMultimediaForm form;
+    form.Marks = {-1, 5000, -1, 12000};
+    form.Open(mkFilm, film);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.mp1.Mode(), TMPMode::Playing);
+    const int length = form.mp1.Length();
+    EXPECT_NEAR(length, 24100, 500);
+    EXPECT_LT(form.mp1.Position(), 300) << "positions count from the film's first frame";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.sHAPE2->x() > form.shape1->x(); }, 10000));
+    EXPECT_GT(form.Panel1->FramesShown(), 0);
+    EXPECT_FALSE(form.Panel1->CurrentFrame().isNull());
+
+    ASSERT_TRUE(form.mark[3]->isVisible());
+    QTest::mouseClick(form.mark[3], Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(400);
+    const int position = form.mp1.Position();
+    std::printf("mark_4 (12000 ms) jumped to %d ms\n", position);
+    EXPECT_GE(position, 11400) << "seeks land on key frames, at most half a second early";
+    EXPECT_LE(position, 13500);
+    EXPECT_EQ(form.mp1.Mode(), TMPMode::Playing);
+    QTest::qWait(250);
+    const int travel = form.shape1->width() - form.sHAPE2->width();
+    const int knob = form.sHAPE2->x() - form.shape1->x();
+    EXPECT_NEAR(knob, RoundHalfEven(double(form.mp1.Position()) / length * travel), 3);
+    EXPECT_NEAR(knob, travel / 2, 12) << "12 s of 24 s puts the knob half-way";
+    form.btn_zamknijClick();
+    EXPECT_FALSE(form.mp1.IsOpen());
+}
+
+TEST_F(WithSoundDaemon, ARecordingOfATonePlayedIntoTheMicrophoneIsThatTone) {
+    startTone(4000);
+    TNamedFileRecorder& recorder = NamedFileRecorder();
+    QElapsedTimer hold;
+    hold.start();
+    recorder.StartRecording();
+    ASSERT_TRUE(recorder.Recording());
+    WaitMs(1500);
+    ASSERT_TRUE(recorder.StopAndSave(course.dir() + "save_1"));
+    const qint64 held = hold.elapsed();
+
+    const MonoRecording saved = ReadRecording(ResolvePath(course.dir() + "save_1.Wav"));
+    ASSERT_TRUE(saved.ok);
+    EXPECT_EQ(saved.channels, 1);
+    const double lengthMs = 1000.0 * saved.samples.size() / saved.rate;
+    const double rms = Rms(middle(saved.samples));
+    const double hz = ZeroCrossingHz(middle(saved.samples), saved.rate);
+    std::printf("held %lld ms, recorded %.0f ms (LastLengthMs %d) at %d Hz; RMS %.3f of full scale, %.1f Hz\n",
+                static_cast<long long>(held), lengthMs, recorder.LastLengthMs(), saved.rate, rms, hz);
+    EXPECT_NEAR(lengthMs, held, 0.1 * held);
+    EXPECT_NEAR(recorder.LastLengthMs(), lengthMs, 1);
+    EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.08) << "a sine of half full scale";
+    EXPECT_NEAR(hz, 1000, 25);
+}
+
+TEST_F(WithSoundDaemon, TheAnalyserRecordsShowsAndPlaysTheLearnersVoice) {
+    course.writePicture("Lang_r/0/Gfx_r/mowa.bmp", 523, 379, Qt::white);
+    const std::string model = toneFile("cd/bsgram/a.wav", 800);
+    TWavWievForm form;
+    LearnerMessages messages;
+    QElapsedTimer hold;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QTest::qWaitFor([&] { return form.isVisible(); }, 5000);
+        startTone(3000);
+        hold.start();
+        QTest::mousePress(form.btn_nagraj, Qt::LeftButton, {}, QPoint(20, 20));
+        WaitMs(1000);
+        QTest::mouseRelease(form.btn_nagraj, Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_TRUE(form.Recorded());
+        EXPECT_TRUE(form.Wiev2->isVisible());
+        EXPECT_EQ(shared().Mode(), TMPMode::Playing) << "the recording plays at once";
+        EXPECT_NEAR(shared().Length(), 1000, 150);
+        // The tone fills the learner's view: tall bars in the middle of the recording.
+        const TWavePair column = form.Wiev2->Tables().Columns[300];
+        EXPECT_GT(column.High, 128 + 40);
+        EXPECT_LT(column.Low, 128 - 40);
+        ran = true;
+        form.Close();
+    });
+    form.Open(model);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
+}
