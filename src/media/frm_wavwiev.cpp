@@ -78,7 +78,6 @@ TWavWievForm::TWavWievForm(QWidget* parent) : TForm(523, 379, parent) {
     WavWievForm = this;
     AnalyserDir = QDir::currentPath().toStdString();
     if (AnalyserDir.empty() || (AnalyserDir.back() != '/' && AnalyserDir.back() != '\\')) AnalyserDir += '/';
-    setAttribute(Qt::WA_NoSystemBackground, false);
 
     Img_tlo = new TImage(this);
     Img_tlo->setGeometry(0, 0, 523, 379);

@@ -7,7 +7,6 @@
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoSink>

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     bool saved = false;
 
     QTimer::singleShot(0, [&] {
-        QTest::qWaitForWindowExposed(&form, 5000);
+        if (!QTest::qWaitForWindowExposed(&form, 5000)) std::fprintf(stderr, "the analyser was not exposed\n");
         QTest::qWait(700); // let the window manager-less server settle and paint
         waveform = bluePixels(form.Wiev1->Picture());
         saved = grabWindowFromScreen(form).save(output);
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     media.OffsetLeft = 100;
     media.OffsetTop = 80;
     media.Open(mkFilm, G.ProgramDir + "Teksty_mpg_r\\4.mpg");
-    QTest::qWaitForWindowExposed(&media, 5000);
+    if (!QTest::qWaitForWindowExposed(&media, 5000)) std::fprintf(stderr, "the media window was not exposed\n");
     QTest::qWait(2000);
     const int frames = media.Panel1->FramesShown();
     const QString filmShot = QFileInfo(output).dir().filePath(QStringLiteral("media_window.png"));

@@ -147,7 +147,7 @@ TEST_F(WithSoundDaemon, TheAnalyserRecordsShowsAndPlaysTheLearnersVoice) {
     QElapsedTimer hold;
     bool ran = false;
     QTimer::singleShot(0, [&] {
-        QTest::qWaitFor([&] { return form.isVisible(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isVisible(); }, 5000));
         startTone(3000);
         hold.start();
         QTest::mousePress(form.btn_nagraj, Qt::LeftButton, {}, QPoint(20, 20));

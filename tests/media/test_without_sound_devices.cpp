@@ -68,7 +68,7 @@ TEST_F(WithoutSoundDevices, TheAnalyserTellsTheLearnerAndPlaysTheModel) {
     LearnerMessages messages;
     bool ran = false;
     QTimer::singleShot(0, [&] {
-        QTest::qWaitFor([&] { return form.isVisible(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isVisible(); }, 5000));
         QTest::mousePress(form.btn_nagraj, Qt::LeftButton, {}, QPoint(20, 20));
         QTest::mouseRelease(form.btn_nagraj, Qt::LeftButton, {}, QPoint(20, 20));
         EXPECT_FALSE(form.Recorded());
