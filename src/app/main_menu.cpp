@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "app/globals.h"
+#include "app/help_hooks.h"
 #include "app/installation.h"
 #include "app/shell_windows.h"
 #include "controls/animate.h"
@@ -79,13 +80,9 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent) : TForm(800
     lbl_exit->SetBitmapNormal(43);
     lbl_exit->OnClick = [this] { Close(); };
 
-    lbl_autorzy = textArea(532, 12, 229, 101, [this] {
-        if (OpenAuthors) OpenAuthors();
-    });
+    lbl_autorzy = textArea(532, 12, 229, 101, [] { ShowHelpPage(G.ProgramDir + "\\Htm_r\\h_dormo.html"); });
     lbl_serwisy = textArea(92, 580, 117, 21, [] { QDesktopServices::openUrl(QUrl(WebSiteAddress())); });
-    lbl_pomoc = textArea(252, 580, 49, 21, [this] {
-        if (OpenHelp) OpenHelp();
-    });
+    lbl_pomoc = textArea(252, 580, 49, 21, [] { ShowHelpPage(G.ProgramDir + "Htm_r\\h_index.html"); });
     lbl_opcje = textArea(344, 580, 61, 21, [this] {
         if (OpenOptions) OpenOptions();
     });
@@ -192,6 +189,12 @@ void TMainForm::moduleLeave(TImage* caption) {
 }
 
 void TMainForm::Timer2Timer() { img_powt->setVisible(!img_powt->isVisible()); }
+
+bool TMainForm::FormShortCut(QKeyEvent* key) {
+    if (key->key() != Qt::Key_F1) return false;
+    ShowHelpPage(G.ProgramDir + "\\Htm_r\\h_index.html");
+    return true;
+}
 
 bool TMainForm::FormCloseQuery() {
     Timer2.stop();

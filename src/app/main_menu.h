@@ -53,7 +53,7 @@ public:
 
     // What the module buttons open; each screen connects its own as it is built.
     std::function<void()> OpenTexts, OpenFilms, OpenSentences, OpenRecordings, OpenConversations,
-        OpenResults, OpenRepetitions, OpenOptions, OpenHelp, OpenAuthors;
+        OpenResults, OpenRepetitions, OpenOptions;
     // Whether a repetition is due (the repetition store answers it).
     std::function<bool()> RepetitionDue;
     // Plays the opening sound.
@@ -67,6 +67,7 @@ public:
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;
+    bool FormShortCut(QKeyEvent* key) override;
 
 private:
     TTransparentButton* moduleButton(int bitmap, int left, int top, TImage* caption,

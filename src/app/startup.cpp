@@ -9,6 +9,9 @@
 #include "app/settings.h"
 #include "app/shell_windows.h"
 #include "controls/holder.h"
+#include "course/catalogue.h"
+#include "repetitions/repetition_store.h"
+#include "users/local_login.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -29,6 +32,8 @@ QString CourseFolder(const QStringList& arguments) {
 void ReloadInterface() {
     if (MainForm) MainForm->LoadLanguagePictures();
     LoadInterfaceTexts();
+    LoadNames();
+    LoadGroups();
     Form5->LoadButtonPictures();
 }
 
@@ -42,11 +47,14 @@ struct ProgramWindows {
     explicit ProgramWindows(const QString& courseDir)
         : form5(std::make_unique<TForm5>()),
           mainForm(std::make_unique<TMainForm>(QDir(courseDir).absolutePath().toStdString() + "/")),
+          form9(std::make_unique<TForm9>()), form10(std::make_unique<TForm10>()),
           form20(std::make_unique<TForm20>()), podklad(std::make_unique<TPodkladForm>()),
           form24(std::make_unique<TForm24>()) {}
     // Destroyed in the reverse order.
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<TMainForm> mainForm;
+    std::unique_ptr<TForm9> form9;
+    std::unique_ptr<TForm10> form10;
     std::unique_ptr<TForm20> form20;
     std::unique_ptr<TPodkladForm> podklad;
     std::unique_ptr<TForm24> form24;
@@ -76,13 +84,7 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         G.LangNumber = 0;
         G.LangDir = LangDirOf(0);
 
-        try {
-            ReloadInterface();
-        } catch (const StartupFailure&) {
-            throw;
-        } catch (const std::exception& error) {
-            throw StartupFailure(failureMessage(error));
-        }
+        ReloadInterface();
         LoadCourse(ShowPlainMessage);
 
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -92,12 +94,30 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     } catch (const StartupFailure& failure) {
         ShowPlainMessage(failure.message());
         return 1;
+    } catch (const std::exception& error) {
+        ShowPlainMessage(failureMessage(error));
+        return 1;
     }
+    OnReloadInterface = ReloadInterface;
+    MainForm->RepetitionDue = AnyRepetitionDue;
 
     PodkladForm->ShowBehindAll();
-    // The classroom server's address file decides the mode.
+    // The classroom server's address file decides the mode. Without the classroom login
+    // window, the local login takes over, as when a network login is abandoned.
     G.RunMode = PathExists(G.ProgramDir + "dd.t") ? kNetworkMode : kLocalMode;
-
-    MainForm->show();
-    return app.exec();
+    G.RunMode = kLocalMode;
+    int code = 0;
+    try {
+        Form9->ShowModal();
+        if (!Form9->EndProgram && !G.LearnerDir.empty()) {
+            MainForm->show();
+            code = app.exec();
+        }
+    } catch (const std::exception& error) {
+        // A learner's folder or file that cannot be written.
+        ShowPlainMessage(failureMessage(error));
+        code = 1;
+    }
+    OnReloadInterface = nullptr;
+    return code;
 }

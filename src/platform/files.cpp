@@ -62,3 +62,20 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
     }
     return text;
 }
+
+RecordFile ReadRecordFile(const std::string& path, size_t recordSize) {
+    RecordFile file;
+    if (!PathExists(path)) return file;
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) throw FileError(path, 0, "cannot read the file");
+    file.exists = true;
+    const size_t whole = bytes->size() / recordSize;
+    file.records.reserve(whole);
+    for (size_t i = 0; i < whole; ++i) file.records.push_back(bytes->substr(i * recordSize, recordSize));
+    if (bytes->size() % recordSize != 0) {
+        file.damaged = true;
+        file.damagedCopy = path + ".damaged";
+        WriteFileAtomic(file.damagedCopy, *bytes);
+    }
+    return file;
+}

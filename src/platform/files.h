@@ -37,5 +37,20 @@ std::vector<std::string> SplitLines(const std::string& text);
 // which case the previous file is untouched.
 void WriteFileAtomic(const std::string& path, const std::string& bytes);
 
+// A file of fixed-size records without a header.
+struct RecordFile {
+    bool exists = false;
+    std::vector<std::string> records;
+    // The file's length was not a multiple of the record size: the records are those that
+    // were whole, and the file as it was has been copied to damagedCopy.
+    bool damaged = false;
+    std::string damagedCopy;
+};
+
+// Reads every whole record of the file. A damaged file is copied whole beside itself with
+// ".damaged" appended to its name before anything can overwrite it. Throws FileError when
+// the file exists but cannot be read.
+RecordFile ReadRecordFile(const std::string& path, size_t recordSize);
+
 // Joins lines with CR LF after each, as Windows text files are written.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);

@@ -1,5 +1,6 @@
 #include "support/printers.h"
 #include "app/globals.h"
+#include "app/help_hooks.h"
 #include "app/main_menu.h"
 #include "app/shell_windows.h"
 #include "app/startup.h"
@@ -10,6 +11,7 @@
 #include "controls/transparent_button.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "users/local_login.h"
 
 #include <QDir>
 #include <QMediaPlayer>
@@ -202,6 +204,20 @@ TEST_F(MainMenu, ModuleButtonsRunTheirScreensAndTheExitAsksFirst) {
     EXPECT_FALSE(menu->Timer2.isActive()) << "the marker stops before the question";
 }
 
+TEST_F(MainMenu, HelpAreasAndF1OpenTheirPages) {
+    std::vector<std::string> pages;
+    OpenHelpPage = [&](const std::string& page) { pages.push_back(page); };
+    showMenu();
+    QTest::mouseClick(menu->lbl_pomoc, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(menu->lbl_autorzy, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::keyClick(menu.get(), Qt::Key_F1);
+    OpenHelpPage = nullptr;
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_TRUE(pages[0].ends_with("Htm_r\\h_index.html"));
+    EXPECT_TRUE(pages[1].ends_with("Htm_r\\h_dormo.html"));
+    EXPECT_TRUE(pages[2].ends_with("Htm_r\\h_index.html"));
+}
+
 // The whole start-up on a fixture course, inside the program's own event loop.
 TEST(ProgramRun, StartUpShowsTheMainMenuAndYesEndsTheProgram) {
     ResetGlobals();
@@ -210,20 +226,24 @@ TEST(ProgramRun, StartUpShowsTheMainMenuAndYesEndsTheProgram) {
     FixtureCourse course;
     course.writeInstallation("Kurs testowy");
     course.writeInterface(0);
-    bool menuShown = false, confirmationShown = false;
-    QTimer::singleShot(100, [&] {
-        menuShown = MainForm && MainForm->isVisible();
-        auto* poll = new QTimer();
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            if (!Form24 || !Form24->isVisible()) return;
-            poll->deleteLater();
-            poll->stop();
+    course.write("usr.t", {"1=Ala"});
+    bool menuShown = false, confirmationShown = false, askedToClose = false;
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        if (Form9 && Form9->isVisible()) QTest::keyClick(Form9, Qt::Key_Return); // the learner logs in
+        if (Form24 && Form24->isVisible()) {
             confirmationShown = true;
+            poll->stop();
+            poll->deleteLater();
             QTest::mouseClick(Form24->B_OK, Qt::LeftButton, {}, QPoint(16, 16));
-        });
-        poll->start(10);
-        MainForm->Close();
+            return;
+        }
+        if (!askedToClose && MainForm && MainForm->isVisible()) {
+            menuShown = askedToClose = true;
+            QTimer::singleShot(0, [] { MainForm->Close(); });
+        }
     });
+    poll->start(10);
     const int code = RunProgram(*qApp, QString::fromStdString(course.dir()));
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(menuShown);

@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "app/startup.h"
 #include "app/main_menu.h"
+#include "users/local_login.h"
 #include "app/shell_windows.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontInfo>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -30,6 +32,8 @@ protected:
         bool shown = false;
         auto* poll = new QTimer();
         QObject::connect(poll, &QTimer::timeout, [&shown, poll] {
+            // The learner of the fixture logs in.
+            if (Form9 && Form9->isVisible()) QTest::keyClick(Form9, Qt::Key_Return);
             if (!MainForm || !MainForm->isVisible()) return;
             shown = true;
             poll->stop();
@@ -59,21 +63,27 @@ TEST_F(Startup, WithoutVr55IniTheLearnerIsToldAndTheProgramEnds) {
 TEST_F(Startup, ACompleteCourseStartsInLocalModeWithoutAMessage) {
     course.writeInstallation("Kurs", "1", "h");
     course.writeInterface(0);
+    course.write("usr.t", {"1=Ala"});
     ModalWatcher watcher;
     EXPECT_TRUE(runUntilMainMenu());
+    EXPECT_EQ(G.LearnerDir, course.dir() + "1\\");
+    EXPECT_TRUE(course.exists("1/lwa2_55"));
     EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join("|").toStdString();
     EXPECT_EQ(G.RunMode, kLocalMode);
     EXPECT_EQ(G.LangDir, "Lang_r\\0\\");
     EXPECT_EQ(qApp->applicationName(), QString::fromUtf8("Vandorel 5.5 - Rozumienie ze słuchu"));
 }
 
-TEST_F(Startup, TheServerAddressFileChoosesNetworkMode) {
+// Until the classroom login exists, a course with a server address starts as when the
+// network login is abandoned: in local mode with the local login.
+TEST_F(Startup, AServerAddressFileStillEndsInTheLocalLogin) {
     course.writeInstallation();
     course.writeInterface(0);
+    course.write("usr.t", {"1=Ala"});
     course.write("DD.T", {"127.0.0.1"});
     ModalWatcher watcher;
     EXPECT_TRUE(runUntilMainMenu());
-    EXPECT_EQ(G.RunMode, kNetworkMode);
+    EXPECT_EQ(G.RunMode, kLocalMode);
 }
 
 TEST_F(Startup, AMissingInterfaceFileEndsTheProgramNamingIt) {
@@ -110,4 +120,24 @@ TEST(Fonts, TheWindowsFontNamesMapToLiberation) {
                                                          {"MS Sans Serif", "Liberation Sans"},
                                                          {"Times New Roman", "Liberation Serif"}};
     for (const auto& [name, family] : cases) EXPECT_EQ(QFontInfo(QFont(name)).family(), family) << name;
+}
+
+TEST_F(Startup, EndingTheLoginEndsTheProgram) {
+    course.writeInstallation();
+    course.writeInterface(0);
+    QTimer::singleShot(50, [] {
+        if (Form9) QTest::keyClick(Form9, Qt::Key_Escape);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(G.LearnerDir.empty());
+}
+
+TEST_F(Startup, ABadLearnersFileEndsTheProgramNamingTheLine) {
+    course.writeInstallation();
+    course.writeInterface(0);
+    course.write("usr.t", {"1=Ala", "dwa=Ola"});
+    ModalWatcher watcher;
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(watcher.texts.size(), 1);
+    EXPECT_TRUE(watcher.texts[0].contains("usr.t, wiersz 2")) << watcher.texts[0].toStdString();
 }

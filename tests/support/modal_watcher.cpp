@@ -1,7 +1,10 @@
 #include "support/modal_watcher.h"
 
+#include "app/shell_windows.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,8 +24,9 @@ void ModalWatcher::poll() {
             buttons.first()->click();
             return;
         }
-    } else {
-        texts << modal->windowTitle();
+    } else if (auto* message = qobject_cast<TForm20*>(modal)) {
+        texts << message->Label1->text(); // the program's own message window
+        message->Close();
     }
-    modal->close();
+    // Other modal windows (a login, a confirmation) are the test's own business.
 }
