@@ -9,6 +9,7 @@
 #include "controls/image.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
+#include "media/frm_multimedia.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 
@@ -21,6 +22,20 @@
 #include <cstdio>
 
 TMainForm* MainForm = nullptr;
+
+namespace {
+bool g_ending = false;
+}
+
+void EndApplication() {
+    g_ending = true;
+    // Ends the event loop directly: quit() would first try to close every window again.
+    QCoreApplication::exit(0);
+}
+
+bool ApplicationEnding() { return g_ending; }
+
+void ResetApplicationEnding() { g_ending = false; }
 
 namespace {
 
@@ -190,6 +205,11 @@ void TMainForm::moduleLeave(TImage* caption) {
 
 void TMainForm::Timer2Timer() { img_powt->setVisible(!img_powt->isVisible()); }
 
+void TMainForm::FormActivate() {
+    // Back in the main menu, the media window of the screen left behind goes away.
+    if (MultimediaForm) MultimediaForm->hide();
+}
+
 bool TMainForm::FormShortCut(QKeyEvent* key) {
     if (key->key() != Qt::Key_F1) return false;
     ShowHelpPage(G.ProgramDir + "\\Htm_r\\h_index.html");
@@ -201,7 +221,6 @@ bool TMainForm::FormCloseQuery() {
     Form24->ExitAnswer = false;
     Form24->ShowModal();
     if (!Form24->ExitAnswer) return false;
-    // Ends the event loop directly: quit() would first try to close every window again.
-    QCoreApplication::exit(0);
+    EndApplication();
     return true;
 }

@@ -66,6 +66,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormActivate() override;
     bool FormCloseQuery() override;
     bool FormShortCut(QKeyEvent* key) override;
 
@@ -81,3 +82,9 @@ private:
 };
 
 extern TMainForm* MainForm;
+
+// Ends the program (the learner confirmed). It may be asked before the event loop runs, from
+// a window shown modally at start-up: ApplicationEnding() then tells start-up not to run it.
+void EndApplication();
+bool ApplicationEnding();
+void ResetApplicationEnding();

@@ -8,7 +8,11 @@
 #include "app/main_menu.h"
 #include "app/settings.h"
 #include "app/shell_windows.h"
+#include "app/help_hooks.h"
 #include "controls/holder.h"
+#include "media/frm_multimedia.h"
+#include "media/frm_wavwiev.h"
+#include "media/playback.h"
 #include "course/catalogue.h"
 #include "repetitions/repetition_store.h"
 #include "users/local_login.h"
@@ -19,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <QTimer>
 #include <memory>
 
 QString CourseFolder(const QStringList& arguments) {
@@ -49,7 +54,8 @@ struct ProgramWindows {
           mainForm(std::make_unique<TMainForm>(QDir(courseDir).absolutePath().toStdString() + "/")),
           form9(std::make_unique<TForm9>()), form10(std::make_unique<TForm10>()),
           form20(std::make_unique<TForm20>()), podklad(std::make_unique<TPodkladForm>()),
-          form24(std::make_unique<TForm24>()) {}
+          form24(std::make_unique<TForm24>()), multimedia(std::make_unique<TMultimediaForm>()),
+          wavWiev(std::make_unique<TWavWievForm>()) {}
     // Destroyed in the reverse order.
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<TMainForm> mainForm;
@@ -58,6 +64,8 @@ struct ProgramWindows {
     std::unique_ptr<TForm20> form20;
     std::unique_ptr<TPodkladForm> podklad;
     std::unique_ptr<TForm24> form24;
+    std::unique_ptr<TMultimediaForm> multimedia;
+    std::unique_ptr<TWavWievForm> wavWiev;
 };
 
 // A fault while loading the interface or the course, as the learner and the course author
@@ -76,6 +84,7 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     InstallFontSubstitutions();
     ClearPathCache();
 
+    ResetApplicationEnding();
     std::unique_ptr<ProgramWindows> windows;
     try {
         windows = std::make_unique<ProgramWindows>(courseDir);
@@ -100,6 +109,8 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     }
     OnReloadInterface = ReloadInterface;
     MainForm->RepetitionDue = AnyRepetitionDue;
+    MainForm->PlayOpeningSound = [] { PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false); };
+    WavWievForm->OpenHelp = ShowHelpPage;
 
     PodkladForm->ShowBehindAll();
     // The classroom server's address file decides the mode. Without the classroom login
@@ -111,6 +122,9 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         Form9->ShowModal();
         if (!Form9->EndProgram && !G.LearnerDir.empty()) {
             MainForm->show();
+            // The learner may have ended the program from a window shown with the menu;
+            // the event loop then runs only to end at once.
+            if (ApplicationEnding()) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
             code = app.exec();
         }
     } catch (const std::exception& error) {

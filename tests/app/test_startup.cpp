@@ -38,7 +38,7 @@ protected:
             shown = true;
             poll->stop();
             poll->deleteLater();
-            QCoreApplication::exit(0);
+            EndApplication();
         });
         poll->start(10);
         const int code = run();

@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "controls/holder.h"
+#include "media/wav_file.h"
 
 namespace {
 QString localName(const std::string& relative) {
@@ -52,6 +53,8 @@ void FixtureCourse::writeInstallation(const std::string& caption, const std::str
     write("vr55.ini", {"[vandorel]"});
     write("vand_r.txt", {caption, edition});
     write("cd/p.txt", {letter});
+    // The opening sound: a tenth of a second of silence.
+    writeBytes("wav_r/r_open.wav", MakeWavFile(std::vector<int16_t>(2205, 0), 22050));
     QDir().mkpath(m_dir.filePath("Lang_r/0"));
     // An empty course: every course file the program must find, without a unit in it.
     const char first = letter.empty() ? 'h' : static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0])));
