@@ -44,18 +44,31 @@ check "640x480 shows the resolution message" \
 check "640x480 shows no main menu" "! DISPLAY=:$display xwininfo -root -tree | grep -qF '\"$caption\"'"
 kill "$pid" 2>/dev/null || true
 
-# 1024x768: the main menu comes up with the course's caption.
+# 1024x768: the local login comes up; the learner of a copy of the course presses Enter and
+# the main menu follows. The copy keeps the demo course free of learners.
+cp -r "$course" "$work/course"
+printf '1=Demo\r\n' >"$work/course/usr.t"
 start_x 1024x768
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$program" --course "$course" >"$work/large.out" 2>"$work/large.err" &
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$program" --course "$work/course" >"$work/large.out" 2>"$work/large.err" &
 pid=$!
 pids+=($pid)
 for _ in $(seq 400); do
   DISPLAY=":$display" xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\"" && break
   sleep 0.05
 done
-check "1024x768 shows the main menu" "DISPLAY=:$display xwininfo -root -tree | grep -qF '\"$caption\"'"
+check "1024x768 shows the login" "DISPLAY=:$display xwininfo -root -tree | grep -qF '\"$caption\"'"
 sleep 1 # let it paint
+DISPLAY=":$display" import -window root "$shots/login_1024x768.png"
+# The login window is centred: the pointer over it gives it the keys.
+DISPLAY=":$display" xdotool mousemove 512 384 key Return
+for _ in $(seq 200); do [[ -f "$work/course/1/lwa2_55" ]] && break; sleep 0.05; done
+check "Enter logs the learner in and builds the results" "[[ -s '$work/course/1/lwa2_55' && -f '$work/course/1/ustaw_lwa2_55.txt' ]]"
+sleep 2 # the main menu shows and paints
+DISPLAY=":$display" xdotool mousemove 0 0
+sleep 0.5
 DISPLAY=":$display" import -window root "$shots/main_menu_1024x768.png"
+check "the main menu window is up" \
+  "DISPLAY=:$display xwininfo -root -tree | grep -F '\"$caption\"' | grep -q ' 800x600+'"
 check "the main menu is painted" \
   "[[ \$(convert '$shots/main_menu_1024x768.png' -crop 800x600+112+84 -format '%[fx:standard_deviation>0.05]' info:) == 1 ]]"
 check "no message was shown" "! grep -q 'Brak\|rozdzielczości' '$work/large.err'"
