@@ -18,18 +18,6 @@ TPodkladForm* PodkladForm = nullptr;
 TForm20* Form20 = nullptr;
 TForm24* Form24 = nullptr;
 
-namespace {
-
-TTransparentButton* imageButton(QWidget* parent, int bitmap, int left, int top) {
-    auto* button = new TTransparentButton(parent);
-    button->move(left, top);
-    button->SetImageList(&Form5->MyImageList1);
-    button->SetBitmapNormal(bitmap);
-    return button;
-}
-
-} // namespace
-
 TPodkladForm::TPodkladForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint) {
     PodkladForm = this;
@@ -66,7 +54,7 @@ TForm20::TForm20(QWidget* parent) : TForm(440, 120, parent) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(13);
     Label1->setFont(font);
-    B_OK = imageButton(this, 43, 413, 2);
+    B_OK = NewImageButton(this, 43, 413, 2);
     B_OK->setToolTip(QString::fromUtf8("Wyjście"));
     B_OK->OnClick = [this] { Close(); };
 }
@@ -96,8 +84,8 @@ TForm24::TForm24(QWidget* parent) : TForm(300, 100, parent) {
     Form24 = this;
     Image1 = new TImage(this);
     Image1->setGeometry(0, 0, 300, 100);
-    B_OK = imageButton(this, 0, 118, 45);
-    B_Zamknij = imageButton(this, 1, 177, 45);
+    B_OK = NewImageButton(this, 0, 118, 45);
+    B_Zamknij = NewImageButton(this, 1, 177, 45);
     B_OK->OnClick = [this] {
         ExitAnswer = true;
         Close();

@@ -1,6 +1,7 @@
 #include "controls/holder.h"
 
 #include "app/globals.h"
+#include "controls/transparent_button.h"
 
 TForm5* Form5 = nullptr;
 
@@ -40,4 +41,12 @@ void TForm5::LoadButtonPictures() {
         const std::string folder = picture.fromLanguage ? G.ProgramDir + G.LangDir : G.ProgramDir;
         MyImageList1.Add(folder + "but_r\\" + picture.name + ".bmp", 2, 0, 0);
     }
+}
+
+TTransparentButton* NewImageButton(QWidget* parent, int bitmap, int left, int top) {
+    auto* button = new TTransparentButton(parent);
+    button->move(left, top);
+    button->SetImageList(&Form5->MyImageList1);
+    button->SetBitmapNormal(bitmap);
+    return button;
 }

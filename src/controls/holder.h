@@ -34,3 +34,8 @@ public:
 };
 
 extern TForm5* Form5;
+
+class TTransparentButton;
+// An image button at (left, top) showing picture `bitmap` of the shared list, as every
+// window makes them.
+TTransparentButton* NewImageButton(QWidget* parent, int bitmap, int left, int top);

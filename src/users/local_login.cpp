@@ -23,14 +23,6 @@ TForm10* Form10 = nullptr;
 
 namespace {
 
-TTransparentButton* imageButton(QWidget* parent, int bitmap, int left, int top) {
-    auto* button = new TTransparentButton(parent);
-    button->move(left, top);
-    button->SetImageList(&Form5->MyImageList1);
-    button->SetBitmapNormal(bitmap);
-    return button;
-}
-
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 QString shown(const std::string& bytes) { return FromCp1250(bytes); }
@@ -50,10 +42,10 @@ TForm9::TForm9(QWidget* parent) : TForm(300, 200, parent) {
     Image1->setGeometry(0, 0, 300, 200);
     ComboBox1 = new QListWidget(this);
     ComboBox1->setGeometry(21, 40, 257, 98);
-    B_OK = imageButton(this, 0, 195, 149);
-    B_Zamknij = imageButton(this, 1, 245, 149);
-    L_powtorki = imageButton(this, 29, 21, 152);
-    btn_help = imageButton(this, 44, 270, 4);
+    B_OK = NewImageButton(this, 0, 195, 149);
+    B_Zamknij = NewImageButton(this, 1, 245, 149);
+    L_powtorki = NewImageButton(this, 29, 21, 152);
+    btn_help = NewImageButton(this, 44, 270, 4);
 
     B_OK->OnClick = [this] { B_OKClick(); };
     B_Zamknij->OnClick = [this] { B_ZamknijClick(); };
@@ -150,9 +142,9 @@ TForm10::TForm10(QWidget* parent) : TForm(320, 150, parent) {
     Label24->setAttribute(Qt::WA_TranslucentBackground);
     cb_lang = new QComboBox(this);
     cb_lang->setGeometry(180, 80, 120, 24);
-    B_OK = imageButton(this, 0, 221, 112);
-    B_Zamknij = imageButton(this, 1, 268, 112);
-    btn_help = imageButton(this, 44, 290, 4);
+    B_OK = NewImageButton(this, 0, 221, 112);
+    B_Zamknij = NewImageButton(this, 1, 268, 112);
+    btn_help = NewImageButton(this, 44, 290, 4);
     B_OK->hide();
 
     B_OK->OnClick = [this] { B_OKClick(); };
