@@ -189,7 +189,8 @@ TEST_F(SharedPlayer, AWaitedPlayThatNeverEndsIsStoppedAfterItsLengthAndAMargin) 
     QElapsedTimer clock;
     clock.start();
     shared().Play();
-    EXPECT_GE(clock.elapsed(), 100 + TMediaPlayer::kPlayMarginMs - 100);
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), (100 + TMediaPlayer::kPlayMarginMs) * 9 / 10);
     EXPECT_LT(clock.elapsed(), 100 + TMediaPlayer::kPlayMarginMs + 2000);
     EXPECT_EQ(shared().Mode(), TMPMode::Stopped);
 }
