@@ -205,6 +205,7 @@ TEST(TypeNames, BuiltInNamesFollowTheEdition) {
     EXPECT_EQ(FromCp1250(TypeName(14)), QString::fromUtf8("Zdania - tłumaczenie (p->f)"));
     EXPECT_EQ(FromCp1250(TypeName(9)), QString::fromUtf8("Ćwiczenie wymowy"));
     EXPECT_EQ(TypeName(90), "CW numer90");
+    EXPECT_EQ(TypeName(99), "CW numer99");
     EXPECT_EQ(TypeName(-3), "CW numer-3");
     EXPECT_EQ(TypeOfCode("DV"), 46);
     EXPECT_EQ(TypeOfCode("XX"), -1);
