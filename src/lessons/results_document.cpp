@@ -1,0 +1,141 @@
+#include "lessons/results_document.h"
+
+#include "course/catalogue.h"
+#include "lessons/results_store.h"
+#include "platform/rounding.h"
+
+#include <algorithm>
+
+namespace {
+
+// The width of the group code a results record keeps.
+constexpr size_t kRecordGroupCodeLength = 12;
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Keys whose records are the exercises or modes of one unit.
+bool isMultiRecordKey(const std::string& key) {
+    return startsWith(key, "tek_") || startsWith(key, "dia_") || startsWith(key, "zda_");
+}
+
+const TCW_Info& recordOf(const TUnitEntry& entry) { return Results[static_cast<size_t>(entry.Record - 1)]; }
+
+std::string percentText(int percent) { return std::to_string(percent) + "%"; }
+
+} // namespace
+
+bool InGroup(const TCW_Info& record, const std::string& groupCode) {
+    return record.GroupCode == groupCode.substr(0, kRecordGroupCodeLength);
+}
+
+int GroupMeanPercent(const std::string& groupCode) {
+    long sum = 0;
+    long count = 0;
+    for (const TCW_Info& record : Results) {
+        if (!InGroup(record, groupCode)) continue;
+        sum += record.Score;
+        ++count;
+    }
+    return count == 0 ? 0 : RoundHalfEven(static_cast<double>(sum) / static_cast<double>(count));
+}
+
+std::vector<TUnitEntry> GroupUnits(const std::string& groupCode) {
+    std::vector<TUnitEntry> units;
+    std::string runKey; // key of the run being merged; empty when the last entry is not one
+    int runSum = 0;
+    int runCount = 0;
+    for (size_t i = 0; i < Results.size(); ++i) {
+        const TCW_Info& record = Results[i];
+        if (!InGroup(record, groupCode)) continue;
+        const int number = static_cast<int>(i) + 1;
+        if (!runKey.empty() && record.Key == runKey) {
+            runSum += record.Score;
+            ++runCount;
+            units.back() = {number, runSum / runCount};
+            continue;
+        }
+        units.push_back({number, record.Score});
+        if (isMultiRecordKey(record.Key)) {
+            runKey = record.Key;
+            runSum = record.Score;
+            runCount = 1;
+        } else {
+            runKey.clear();
+        }
+    }
+    return units;
+}
+
+std::string UnitSortText(const TCW_Info& record) {
+    std::string module;
+    if (record.Type >= 40 && record.Type <= 46) module = "1";
+    else if (record.Type >= 70 && record.Type <= 74) module = "2";
+    else if (record.Type == 54) module = "3";
+    else if (record.Type >= 50 && record.Type <= 52) module = "4";
+    return module + std::to_string(record.Level) + DisplayName(record.StoredName);
+}
+
+void SortLeadingTextsByLevel(std::vector<TUnitEntry>& units) {
+    const auto firstOther = std::find_if(units.begin(), units.end(), [](const TUnitEntry& entry) {
+        return !startsWith(recordOf(entry).Key, "tek_");
+    });
+    if (firstOther == units.end()) return; // texts only (or nothing): the order stays
+    std::stable_sort(units.begin(), firstOther, [](const TUnitEntry& a, const TUnitEntry& b) {
+        return recordOf(a).Level < recordOf(b).Level;
+    });
+}
+
+std::vector<TUnitEntry> SortedGroupUnits(const std::string& groupCode) {
+    std::vector<TUnitEntry> units = GroupUnits(groupCode);
+    std::vector<std::pair<std::string, TUnitEntry>> keyed;
+    keyed.reserve(units.size());
+    for (const TUnitEntry& entry : units) keyed.emplace_back(UnitSortText(recordOf(entry)), entry);
+    // std::string compares its bytes as unsigned characters: byte by byte, as the list wants.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < units.size(); ++i) units[i] = keyed[i].second;
+    SortLeadingTextsByLevel(units);
+    return units;
+}
+
+std::vector<TUnitEntry> LessonUnits(const std::vector<int>& recordNumbers) {
+    std::vector<TUnitEntry> units;
+    for (const int number : recordNumbers) {
+        if (number < 1 || number > static_cast<int>(Results.size())) continue;
+        const TCW_Info& record = Results[static_cast<size_t>(number - 1)];
+        int percent = record.Score;
+        if (startsWith(record.Key, "tek_")) {
+            int sum = 0;
+            int count = 0;
+            for (int k = number; k >= 1 && Results[static_cast<size_t>(k - 1)].Key == record.Key; --k) {
+                sum += Results[static_cast<size_t>(k - 1)].Score;
+                ++count;
+            }
+            percent = sum / count;
+        }
+        units.push_back({number, percent});
+    }
+    SortLeadingTextsByLevel(units);
+    return units;
+}
+
+std::string ResultsDocument(bool allGroups, bool details, const std::string& chosenTitle,
+                            const std::string& chosenCode, const std::vector<TUnitEntry>& chosenUnits) {
+    std::string html = "Obecnie wyniki sa drukowane bez sortowania - kolejnosc brana jest z CW_Info;<br><br>";
+    const auto unitLine = [](const TUnitEntry& entry) {
+        return "&nbsp;&nbsp;&nbsp;&nbsp;" + recordOf(entry).StoredName + " - " + percentText(entry.Percent) + "<br>";
+    };
+    if (allGroups) {
+        for (const TGrupa& group : _grupy) {
+            html += "<B>" + group.Title + " - " + percentText(GroupMeanPercent(group.Code)) + "</B><BR>";
+            if (!details) continue;
+            for (const TUnitEntry& entry : GroupUnits(group.Code)) html += unitLine(entry);
+        }
+        return html;
+    }
+    html += "<b>" + chosenTitle + " - " + percentText(GroupMeanPercent(chosenCode)) + "</b><br>";
+    for (const TUnitEntry& entry : chosenUnits) {
+        if (entry.Record < 1 || entry.Record > static_cast<int>(Results.size())) continue;
+        html += unitLine(entry);
+    }
+    return html;
+}

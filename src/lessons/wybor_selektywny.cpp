@@ -1,0 +1,496 @@
+#include "lessons/wybor_selektywny.h"
+
+#include "app/fonts.h"
+#include "app/globals.h"
+#include "app/help_hooks.h"
+#include "app/interface_texts.h"
+#include "app/text_helpers.h"
+#include "controls/builtin_pictures.h"
+#include "controls/holder.h"
+#include "controls/image.h"
+#include "controls/small_controls.h"
+#include "controls/transparent_button.h"
+#include "course/catalogue.h"
+#include "course/content.h"
+#include "lessons/dispatcher.h"
+#include "lessons/results_build.h"
+#include "lessons/results_store.h"
+#include "lessons/unit_opening.h"
+#include "media/frm_multimedia.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+TWybor_selektywny* Wybor_selektywny = nullptr;
+
+namespace {
+
+// Where the list and the summary stand: on the two panels of the backgrounds.
+const QRect kListBox(60, 120, 357, 361);
+const QRect kInfoBox(470, 120, 271, 96);
+
+// The highlight bar's colour (a pale sky blue); the focus frame is drawn in the same colour,
+// darkened, so that it shows round the bar.
+const QColor kHighlight(170, 227, 255);
+const QColor kFocusFrame(0x1f, 0x2a, 0x5a);
+
+// Pictures of the shared button list.
+constexpr int kArrowUpPicture = 4;
+constexpr int kArrowDownPicture = 5;
+constexpr int kClosePicture = 43;
+constexpr int kHelpPicture = 44;
+constexpr int kOpenPicture = 47;
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+bool isTextType(int type) { return type >= 40 && type <= 46; }
+bool isSentenceType(int type) { return type >= 50 && type <= 52; }
+bool isDialogueType(int type) { return type >= 70 && type <= 74; }
+
+// Record k (from 1), or nullptr when the table no longer has it.
+const TCW_Info* recordAt(int k) {
+    if (k < 1 || k > static_cast<int>(Results.size())) return nullptr;
+    return &Results[static_cast<size_t>(k - 1)];
+}
+
+// The number after a key's four-character prefix; false when the rest is not a number.
+bool numberAfterPrefix(const std::string& key, int& number) {
+    if (key.size() <= 4) return false;
+    const char* first = key.data() + 4;
+    const char* last = key.data() + key.size();
+    const auto [end, error] = std::from_chars(first, last, number);
+    return error == std::errc() && end == last;
+}
+
+// Whether the text of a "tek_" record has its film: the film is named by the text field of
+// the text's exercises.
+bool textHasFilm(const TCW_Info& record) {
+    int number = 0;
+    if (!numberAfterPrefix(record.Key, number)) return false;
+    const std::vector<int> exercises = ExercisesOfText(number);
+    if (exercises.empty()) return false;
+    return PathExists(FilmPathOf(_cwiczenia[static_cast<size_t>(exercises.front() - 1)].TextField));
+}
+
+// Whether record j belongs to the material of the kind.
+bool ofKind(const TCW_Info& record, int choiceKind) {
+    return record.Type == choiceKind || (choiceKind == 50 && record.Type == 54) ||
+           (choiceKind == 40 && record.Type >= 41 && record.Type <= 46);
+}
+
+// The digit that groups the kinds in the sort: texts, dialogues, pictures, sentences.
+std::string kindDigit(int type) {
+    if (isTextType(type)) return "1";
+    if (isDialogueType(type)) return "2";
+    if (type == 54) return "3";
+    if (isSentenceType(type)) return "4";
+    return "";
+}
+
+// The name a unit shows: the display name of its stored name; a name that the names file
+// does not list (a text's own title) shows as it is stored.
+std::string shownName(const TCW_Info& record) {
+    const std::string shown = DisplayName(Trim(record.StoredName));
+    return shown.empty() ? record.StoredName : shown;
+}
+
+// Worked on: any record of the unit has an attempt; a picture-comprehension exercise is a
+// unit of one record.
+bool workedOn(const TCW_Info& record) {
+    if (record.Type == 54) return record.Attempts > 0;
+    return std::any_of(Results.begin(), Results.end(),
+                       [&](const TCW_Info& other) { return other.Key == record.Key && other.Attempts > 0; });
+}
+
+// Frame 0 of a picture of the shared button list, as a picture of its own.
+QImage buttonFrame(int index) {
+    if (!Form5) return {};
+    const TMyImageList& list = Form5->MyImageList1;
+    if (index >= list.Count()) return {};
+    QImage frame(list.FrameWidth(index), list.Height(index), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    list.Draw(painter, index, 0, QRect());
+    return frame;
+}
+
+} // namespace
+
+// ---- The shapes and the list box -------------------------------------------------------------
+
+TWybor_selektywny::TShape::TShape(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TWybor_selektywny::TShape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (Brush.isValid()) painter.fillRect(rect(), Brush);
+    if (PenWidth > 0 && Pen.isValid()) {
+        painter.setPen(QPen(Pen, PenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        const int inset = PenWidth / 2;
+        painter.drawRect(rect().adjusted(inset, inset, -PenWidth + inset, -PenWidth + inset));
+    }
+}
+
+void TWybor_selektywny::TListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown(event->position().toPoint());
+}
+
+void TWybor_selektywny::TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && OnDblClick) OnDblClick(event->position().toPoint());
+}
+
+// ---- The window ------------------------------------------------------------------------------
+
+TWybor_selektywny::TWybor_selektywny(QWidget* parent) : TForm(800, 600, parent) {
+    Wybor_selektywny = this;
+    setWindowTitle(FromCp1250(G.WindowCaption));
+    // Black where the background picture is missing.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+
+    Image1 = new TImage(this);
+    Image1->setGeometry(0, 0, 800, 600);
+
+    // The bar lies under the list's text, the frame over it.
+    Shape3 = new TShape(this);
+    Shape3->Brush = kHighlight;
+    Shape3->Tag = 1;
+    Shape3->setGeometry(kListBox.left(), kListBox.top() + 1, kListBox.width(), kRowHeight - 1);
+
+    pb1 = new TListBox(this);
+    pb1->setGeometry(kListBox);
+    pb1->setCursor(Qt::PointingHandCursor);
+    pb1->OnPaint = [this](QPainter& painter) { pb1Paint(painter); };
+    // Rows begin one pixel below the box's top.
+    const auto rowAt = [](QPoint at) { return std::max(0, at.y() - 1) / kRowHeight + 1; };
+    pb1->OnMouseDown = [this, rowAt](QPoint at) {
+        const int row = rowAt(at);
+        if (row <= kVisibleRows) SelectRow(row);
+    };
+    pb1->OnDblClick = [this, rowAt](QPoint at) {
+        const int row = rowAt(at);
+        if (row <= kVisibleRows) SelectRow(row);
+        B_OKClick();
+    };
+
+    shp_focus = new TShape(this);
+    shp_focus->Pen = kFocusFrame;
+    shp_focus->PenWidth = 2;
+    shp_focus->setGeometry(Shape3->geometry());
+
+    lbl_info = new QLabel(this);
+    lbl_info->setGeometry(kInfoBox);
+    lbl_info->setFont(FontOf(QStringLiteral("Arial"), 10));
+    lbl_info->setWordWrap(true);
+    lbl_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl_info->setAttribute(Qt::WA_TranslucentBackground);
+    lbl_info->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    lbl_info->hide();
+
+    // Under the list, on the dark part of the background.
+    lbl_pominiete = new QLabel(this);
+    lbl_pominiete->setGeometry(kListBox.left(), 492, 330, 20);
+    lbl_pominiete->setFont(FontOf(QStringLiteral("Arial"), 9));
+    lbl_pominiete->setAttribute(Qt::WA_TranslucentBackground);
+    lbl_pominiete->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    lbl_pominiete->hide();
+
+    // The arrows stand at the right corners of the list's panel: up above it, down below.
+    const auto arrow = [this](int left, int top, void (TWybor_selektywny::*click)()) {
+        auto* image = new TFCSImage1(this);
+        image->setGeometry(left, top, 24, 24);
+        image->AutoSize = true;
+        image->InitRepeatpause = 250;
+        image->Repeatpause = 60;
+        image->setCursor(Qt::PointingHandCursor);
+        image->OnClick = [this, click] { (this->*click)(); };
+        image->hide();
+        return image;
+    };
+    btn_up = arrow(399, 88, &TWybor_selektywny::btn_upClick);
+    btn_dn = arrow(399, 490, &TWybor_selektywny::btn_dnClick);
+
+    B_OK = NewImageButton(this, kOpenPicture, 669, 228);
+    B_OK->setCursor(Qt::PointingHandCursor);
+    B_OK->OnClick = [this] { B_OKClick(); };
+    B_OK->hide();
+    btn_help = NewImageButton(this, kHelpPicture, 738, 566);
+    btn_help->setCursor(Qt::PointingHandCursor);
+    btn_help->OnClick = [this] { btn_helpClick(); };
+    btn_exit = NewImageButton(this, kClosePicture, 768, 566);
+    btn_exit->setCursor(Qt::PointingHandCursor);
+    btn_exit->OnClick = [this] { Close(); };
+}
+
+TWybor_selektywny::~TWybor_selektywny() {
+    if (Wybor_selektywny == this) Wybor_selektywny = nullptr;
+}
+
+// ---- Showing and closing ----------------------------------------------------------------------
+
+void TWybor_selektywny::FormShow() {
+    setWindowTitle(FromCp1250(G.WindowCaption));
+    CenterOnScreen();
+    Image1->LoadFromFile(G.ProgramDir + G.LangDir + Background);
+    // The arrows take the pictures of the current interface.
+    btn_up->SetPicture(buttonFrame(kArrowUpPicture));
+    btn_dn->SetPicture(buttonFrame(kArrowDownPicture));
+    B_OK->FitToPicture();
+    btn_help->FitToPicture();
+    btn_exit->FitToPicture();
+
+    TopRow = 1;
+    BuildChoiceList();
+    // The first visible row is the selected one.
+    Shape3->Tag = 1;
+    placeSelection();
+    B_OK->hide();
+    // As the activation that follows the showing does: the first row's unit is selected.
+    SelectRow(1);
+    pb1->update();
+}
+
+void TWybor_selektywny::FormClose() { Image1->Clear(); }
+
+void TWybor_selektywny::FormActivate() {
+    // Back from a unit: its media window goes away and the summary shows the results just stored.
+    MediaWindowShown = false;
+    if (MultimediaForm) MultimediaForm->hide();
+    if (Shape3->isVisible()) SelectRow(SelectedRow());
+    pb1->update();
+}
+
+// ---- The list ---------------------------------------------------------------------------------
+
+void TWybor_selektywny::BuildChoiceList() {
+    lbl_info->hide();
+    ChoiceList.clear();
+    LeftOut = 0;
+    std::string previousKey;
+
+    for (size_t index = 0; index < Results.size(); ++index) {
+        const TCW_Info& record = Results[index];
+        if (!ofKind(record, ChoiceKind)) continue;
+        if (ChoiceKind == 40) {
+            // Every text once, by its first record, and only when its film is there (films) or
+            // not there (recordings).
+            if (record.Key == previousKey) continue;
+            previousKey = record.Key;
+            if (textHasFilm(record) != WithFilm) continue;
+        }
+        if (rowCount() == kMaxRows) {
+            ++LeftOut;
+            continue;
+        }
+        ChoiceList.push_back(static_cast<int>(index + 1));
+    }
+
+    btn_up->hide();
+    btn_dn->setVisible(rowCount() > kVisibleRows);
+
+    // Sort texts: level, kind digit, shown name, "=", record number, "=". The record number
+    // travels with its text rather than being read back from it, since a shown name may itself
+    // hold an "=".
+    std::vector<std::pair<std::string, int>> rows;
+    for (int k : ChoiceList) {
+        const TCW_Info& record = Results[static_cast<size_t>(k - 1)];
+        rows.emplace_back(std::to_string(record.Level) + kindDigit(record.Type) + shownName(record) + "=" +
+                              std::to_string(k) + "=",
+                          k);
+    }
+    // Bubble sort by character codes: passes swapping neighbours until one swaps nothing.
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (size_t i = 1; i < rows.size(); ++i) {
+            if (rows[i].first < rows[i - 1].first) {
+                std::swap(rows[i], rows[i - 1]);
+                swapped = true;
+            }
+        }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) ChoiceList[i] = rows[i].second;
+
+    showLeftOut();
+}
+
+void TWybor_selektywny::showLeftOut() {
+    if (LeftOut == 0) {
+        lbl_pominiete->hide();
+        return;
+    }
+    lbl_pominiete->setText(QString::fromUtf8("Lista mieści najwyżej %1 pozycji; pominięto %2.").arg(kMaxRows).arg(LeftOut));
+    lbl_pominiete->show();
+}
+
+void TWybor_selektywny::pb1Paint(QPainter& painter) {
+    painter.setFont(FontOf(QStringLiteral("Arial"), 10));
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics(painter.font());
+    const int levelWidth = BuiltinPicture("poz_1").width();
+    const int markWidth = BuiltinPicture("rob_no").width();
+    const int iconWidth = BuiltinPicture("img_rpg").width();
+
+    for (int i = 0; i < kVisibleRows; ++i) {
+        const int k = TopRow + i;
+        if (k > rowCount()) break;
+        const TCW_Info* record = recordAt(ChoiceList[static_cast<size_t>(k - 1)]);
+        if (!record) continue;
+        const int y = 1 + i * kRowHeight;
+        if (record->Level >= 1 && record->Level <= 4)
+            painter.drawImage(QPoint(1, y + 1), BuiltinPicture("poz_" + std::to_string(record->Level)));
+        painter.drawImage(QPoint(levelWidth + 4, y + 1), BuiltinPicture(workedOn(*record) ? "rob_yes" : "rob_no"));
+        int x = levelWidth + markWidth + 7;
+        if (ChoiceKind == 50) {
+            painter.drawImage(QPoint(x, y + 1), BuiltinPicture(record->Type == 54 ? "img_rpg" : "zda_roz"));
+            x += iconWidth + 3;
+        }
+        painter.drawText(x, y + metrics.ascent(), FromCp1250(shownName(*record)));
+    }
+}
+
+// ---- Selecting and scrolling ------------------------------------------------------------------
+
+void TWybor_selektywny::placeSelection() {
+    const int row = SelectedRow();
+    const bool inView = row >= 1 && row <= kVisibleRows;
+    const QRect bar(kListBox.left(), kListBox.top() + 1 + (row - 1) * kRowHeight, kListBox.width(), kRowHeight - 1);
+    Shape3->setGeometry(bar);
+    shp_focus->setGeometry(bar);
+    Shape3->setVisible(inView);
+    shp_focus->setVisible(inView);
+    shp_focus->raise();
+}
+
+void TWybor_selektywny::SelectRow(int row) {
+    if (row < 1 || row > kVisibleRows) return;
+    const int k = TopRow + row - 1;
+    if (k > rowCount()) return;
+    const TCW_Info* record = recordAt(ChoiceList[static_cast<size_t>(k - 1)]);
+    if (!record) return;
+    Shape3->Tag = row;
+    placeSelection();
+    B_OK->show();
+    QString summary = FromCp1250(UnitSummary(record->Key, record->Type));
+    summary.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lbl_info->setText(summary);
+    lbl_info->show();
+}
+
+void TWybor_selektywny::btn_dnClick() {
+    if (rowCount() < TopRow + kVisibleRows) return;
+    ++TopRow;
+    btn_up->show();
+    btn_dn->setVisible(rowCount() >= TopRow + kVisibleRows);
+    // The selection stays on its unit, which moves one row up.
+    Shape3->Tag = SelectedRow() - 1;
+    placeSelection();
+    B_OK->setVisible(Shape3->isVisible());
+    pb1->update();
+}
+
+void TWybor_selektywny::btn_upClick() {
+    if (TopRow < 2) return;
+    --TopRow;
+    btn_dn->show();
+    btn_up->setVisible(TopRow > 1);
+    Shape3->Tag = SelectedRow() + 1;
+    placeSelection();
+    B_OK->setVisible(Shape3->isVisible());
+    pb1->update();
+}
+
+void TWybor_selektywny::upKey() {
+    if (!Shape3->isVisible()) return;
+    if (SelectedRow() == 1 && btn_up->isVisible()) btn_upClick();
+    SelectRow(std::max(1, SelectedRow() - 1));
+}
+
+void TWybor_selektywny::downKey() {
+    if (!Shape3->isVisible()) return;
+    if (SelectedRow() == kVisibleRows && btn_dn->isVisible()) btn_dnClick();
+    const int next = SelectedRow() + 1;
+    SelectRow(next <= kVisibleRows && TopRow + next - 1 <= rowCount() ? next : SelectedRow());
+}
+
+// ---- Opening, help and keys -------------------------------------------------------------------
+
+void TWybor_selektywny::B_OKClick() {
+    const int k = TopRow + SelectedRow() - 1;
+    if (k < 1 || k > rowCount()) return;
+    const TCW_Info* found = recordAt(ChoiceList[static_cast<size_t>(k - 1)]);
+    if (!found) return;
+    // The table may be reloaded by a screen opened below: work on a copy.
+    const TCW_Info record = *found;
+    Lesson.LessonKey = record.Key;
+    Lesson.CurrentType = record.Type;
+    Lesson.CurrentSlot = record.Slot;
+    Lesson.CurrentStoredName = record.StoredName;
+
+    int number = 0;
+    if (!numberAfterPrefix(record.Key, number)) return;
+    const std::string prefix = record.Key.substr(0, 4);
+    if (prefix == "dia_") {
+        // Dialogues open on their first tab.
+        if (OpenDialogue) OpenDialogue(number, 0);
+    } else if (prefix == "rpg_") {
+        if (OpenPictureExercise) OpenPictureExercise(number);
+    } else if (prefix == "zda_") {
+        if (OpenSentencePackage) OpenSentencePackage(number, 50);
+    } else if (prefix == "tek_") {
+        OpenText(number);
+    }
+}
+
+void TWybor_selektywny::btn_helpClick() {
+    int text = 0;
+    if (ChoiceKind == 40) text = WithFilm ? 8 : 9;
+    if (ChoiceKind == 50) text = 10;
+    if (ChoiceKind == 70) text = 11;
+    if (text > 0) ShowInformation("HH_" + InterfaceText(text));
+}
+
+bool TWybor_selektywny::FormShortCut(QKeyEvent* key) {
+    if (key->key() == Qt::Key_F1) {
+        const char* anchor = ChoiceKind == 40 ? "filmy" : ChoiceKind == 50 ? "zda" : ChoiceKind == 70 ? "kon" : nullptr;
+        if (anchor) ShowHelpPage(G.ProgramDir + "Htm_r\\h_comp.html#" + anchor);
+        return true;
+    }
+    if (key->key() == Qt::Key_Up) {
+        upKey();
+        return true;
+    }
+    if (key->key() == Qt::Key_Down) {
+        downKey();
+        return true;
+    }
+    if (isEnter(key)) {
+        B_OKClick();
+        return true;
+    }
+    return false;
+}
+
+void ShowSelectiveChoice(int choiceKind, bool withFilm, const std::string& background) {
+    if (!Wybor_selektywny) return;
+    Wybor_selektywny->ChoiceKind = choiceKind;
+    if (choiceKind == 40) Wybor_selektywny->WithFilm = withFilm;
+    Wybor_selektywny->Background = background;
+    // Shown already (only a test does that): close it first, so the showing runs again.
+    if (Wybor_selektywny->isVisible()) Wybor_selektywny->Close();
+    Wybor_selektywny->show();
+    Wybor_selektywny->raise();
+    Wybor_selektywny->activateWindow();
+}
