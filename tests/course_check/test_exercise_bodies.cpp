@@ -108,3 +108,25 @@ TEST(ExerciseBodies, ReportEveryFaultOfOneBody) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExerciseBodies, NameTheQuestionOrStatementTheScreenCannotShowAsWritten) {
+    // Read by the screens' own parsers: what they repair or leave out is named.
+    auto problems = ExerciseBodyProblems("MC", "Where?=here=T_there#Who?=T_me#Which?=this=that#When?=now=T_later",
+                                         kNoParameters);
+    EXPECT_THAT(problems, Contains(HasSubstr("question 2 has 1 answer; a question takes 2 to 4")));
+    EXPECT_THAT(problems, Contains(HasSubstr(
+                              "question 3 has no answer marked \"T_\"; the screen takes its first answer as the correct one")));
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("text after the last \"#\""),
+                                         HasSubstr("question 4 does not end with \"#\"; the screen leaves it out"))));
+    EXPECT_EQ(problems.size(), 3u);
+
+    problems = ExerciseBodyProblems("TF", kTitles + "T_It rains.#It snows", kNoParameters);
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("text after the last \"#\""),
+                                         HasSubstr("statement 2 does not end with \"#\"; the screen leaves it out"))));
+    EXPECT_THAT(problems, Contains(HasSubstr("1 statement; the screen takes 2 to 18")));
+    EXPECT_EQ(problems.size(), 2u);
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include "app/text_helpers.h"
 #include "course/course_parsing.h"
+#include "exercises/mc_content.h"
+#include "exercises/tf_content.h"
 
 #include <algorithm>
 #include <map>
@@ -16,79 +18,58 @@ std::string countOf(size_t n, const char* one, const char* many) {
 
 bool isBlank(const std::string& text) { return Trim(text).empty(); }
 
-// "MC": question groups ended by "#", items separated by "=", the correct answer marked "T_".
+// "MC": question groups ended by "#", items separated by "=", the correct answer marked "T_";
+// read by the screen's own parser.
 void multipleChoice(const std::string& content, std::vector<std::string>& problems) {
-    constexpr size_t kQuestions = 10, kMinAnswers = 2, kMaxAnswers = 4;
-    std::string text = content;
-    size_t questions = 0;
-    while (!text.empty()) {
-        ++questions;
-        std::vector<std::string> items;
-        for (;;) {
-            const size_t eq = text.find('='), hash = text.find('#');
-            if (eq == std::string::npos || hash == std::string::npos || eq > hash) break;
-            items.push_back(text.substr(0, eq));
-            text.erase(0, eq + 1);
-        }
-        const size_t hash = text.find('#');
-        if (hash == std::string::npos) {
-            problems.push_back("text after the last \"#\": " + QuoteText(text) +
-                               " (every question ends with \"#\"; the screen never finishes reading this one)");
-            break;
-        }
-        if (!isBlank(text.substr(0, hash))) items.push_back(text.substr(0, hash));
-        text.erase(0, hash + 1);
-
-        const std::string q = "question " + std::to_string(questions);
-        if (items.empty()) {
+    const TMcContent parsed = ParseMcContent(content);
+    for (size_t k = 0; k < parsed.Questions.size(); ++k) {
+        const TMcQuestion& question = parsed.Questions[k];
+        const std::string q = "question " + std::to_string(k + 1);
+        if (question.Items.empty()) {
             problems.push_back(q + " is blank");
             continue;
         }
-        if (items[0].compare(0, 2, "T_") == 0)
+        if (question.Marked[0])
             problems.push_back(q + " begins with \"T_\", which marks a correct answer, not a question");
-        const size_t answers = items.size() - 1;
-        if (answers < kMinAnswers || answers > kMaxAnswers)
+        const size_t answers = question.Items.size() - 1;
+        if (answers < static_cast<size_t>(2) || answers > static_cast<size_t>(kMcMaxAnswers))
             problems.push_back(q + " has " + countOf(answers, "answer", "answers") + "; a question takes 2 to 4");
-        const size_t marked = static_cast<size_t>(std::count_if(items.begin() + 1, items.end(), [](const std::string& item) {
-            return item.compare(0, 2, "T_") == 0;
-        }));
-        if (marked == 0) problems.push_back(q + " has no answer marked \"T_\"");
+        const size_t marked = static_cast<size_t>(std::count(question.Marked.begin() + 1, question.Marked.end(), true));
+        if (marked == 0)
+            problems.push_back(q + " has no answer marked \"T_\"" +
+                               (answers > 0 ? "; the screen takes its first answer as the correct one" : ""));
         else if (marked > 1)
             problems.push_back(q + " has " + std::to_string(marked) + " answers marked \"T_\"; only the last one counts");
     }
+    // A group without its "#" counts as a question here, as it does for the author.
+    size_t questions = parsed.Questions.size();
+    if (!parsed.Unterminated.empty()) {
+        ++questions;
+        problems.push_back("text after the last \"#\": " + QuoteText(parsed.Unterminated) + " (question " +
+                           std::to_string(questions) + " does not end with \"#\"; the screen leaves it out)");
+    }
     if (questions == 0) problems.push_back("no questions");
-    else if (questions > kQuestions)
+    else if (questions > static_cast<size_t>(kMcMaxQuestions))
         problems.push_back(countOf(questions, "question", "questions") + "; the screen holds at most 10");
 }
 
-// "TF": six column titles, then statements ended by "#", the true ones beginning "T_".
+// "TF": six column titles, then statements ended by "#", the true ones beginning "T_"; read
+// by the screen's own parser.
 void trueFalse(const std::string& content, std::vector<std::string>& problems) {
-    constexpr size_t kTitles = 6, kMin = 2, kMax = 18;
-    std::string text = content;
-    for (size_t title = 1; title <= kTitles; ++title) {
-        const size_t hash = text.find('#');
-        if (hash == std::string::npos) {
-            problems.push_back("only " + std::to_string(title - 1) +
-                               " column titles; the content begins with six (\"true\" and \"false\" in three languages)");
-            return;
-        }
-        text.erase(0, hash + 1);
+    const TTfContent parsed = ParseTfContent(content);
+    if (parsed.TitleCount < kTfTitleCount) {
+        problems.push_back("only " + std::to_string(parsed.TitleCount) +
+                           " column titles; the content begins with six (\"true\" and \"false\" in three languages)");
+        return;
     }
-    size_t statements = 0;
-    while (!isBlank(text)) {
-        const size_t hash = text.find('#');
-        if (hash == std::string::npos) {
-            problems.push_back("text after the last \"#\": " + QuoteText(text) +
-                               " (every statement ends with \"#\"; the screen never finishes reading this one)");
-            break;
-        }
-        ++statements;
-        const std::string statement = text.substr(0, hash);
-        if (isBlank(statement.compare(0, 2, "T_") == 0 ? statement.substr(2) : statement))
-            problems.push_back("statement " + std::to_string(statements) + " is blank");
-        text.erase(0, hash + 1);
-    }
-    if (statements < kMin || statements > kMax)
+    for (size_t k = 0; k < parsed.Statements.size(); ++k)
+        if (isBlank(parsed.Statements[k].Text)) problems.push_back("statement " + std::to_string(k + 1) + " is blank");
+    if (!parsed.Unterminated.empty())
+        problems.push_back("text after the last \"#\": " + QuoteText(parsed.Unterminated) + " (statement " +
+                           std::to_string(parsed.Statements.size() + 1) +
+                           " does not end with \"#\"; the screen leaves it out)");
+    const size_t statements = parsed.Statements.size();
+    if (statements < 2 || statements > static_cast<size_t>(kTfMaxStatements))
         problems.push_back(countOf(statements, "statement", "statements") + "; the screen takes 2 to 18");
 }
 

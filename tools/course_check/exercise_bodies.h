@@ -1,8 +1,9 @@
 #pragma once
 // The content of a text exercise (the body line after its type code and "#"), read the way
-// its screen reads it, and held against the screen's limits. Content outside them breaks
-// the screen: a question without answers never ends its shuffle, text after the last "#"
-// never ends the parsing, a ninth category or a 41st item has no control to show it.
+// its screen reads it, and held against the screen's limits. Content outside them does not
+// show as its author meant: a question without answers is not shuffled, one without a "T_"
+// answer takes its first answer as the correct one, text after the last "#" is left out,
+// a ninth category or a 41st item has no control to show it.
 
 #include <array>
 #include <string>

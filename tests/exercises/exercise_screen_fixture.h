@@ -1,0 +1,224 @@
+#pragma once
+// A fixture course for the text-exercise screens: the interface (texts "Tekst n", button
+// pictures), the side panel, tab and background pictures in colours a test can tell apart,
+// a learner folder, the holder with the shared player, the message window, the media window
+// and the multiple-choice and true/false screens. The sound hardware is a fake that keeps
+// time. Each test writes the exercises of its text and opens it through the dispatcher.
+
+#include "app/globals.h"
+#include "app/help_hooks.h"
+#include "app/interface_texts.h"
+#include "app/shell_windows.h"
+#include "controls/holder.h"
+#include "controls/image.h"
+#include "course/content.h"
+#include "exercises/c_mc.h"
+#include "exercises/c_tf.h"
+#include "lessons/dispatcher.h"
+#include "lessons/results_store.h"
+#include "media/fake_media.h"
+#include "media/frm_multimedia.h"
+#include "media/playback.h"
+#include "media/wav_file.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "repetitions/repetition_store.h"
+#include "support/fixture_course.h"
+#include "support/modal_watcher.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QCursor>
+#include <QImage>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace exercise_test {
+
+// The text the tests' lessons belong to, and its results key.
+constexpr int kText = 7;
+inline const std::string kKey = "tek_7";
+
+// Colours of the fixture's pictures.
+inline const QColor kPanelColour(10, 20, 120);
+inline const QColor kTabColour(30, 140, 60);
+inline const QColor kCurrentTabColour(220, 120, 20);
+inline const QColor kBackgroundColour(235, 235, 225);
+
+// An exercise record of the test text: header, body "code#content", parameters.
+inline TCwiczenie Exercise(const std::string& code, const std::string& content, const std::string& picture = "pic") {
+    TCwiczenie e;
+    e.TextField = std::to_string(kText);
+    e.Picture = picture;
+    e.Instruction2 = "Instruction two";
+    e.Instruction0 = "Polecenie";
+    e.Instruction1 = "Instruction";
+    e.Header = "ST#" + e.TextField + "#" + picture + "#" + e.Instruction2 + "#" + e.Instruction0 + "#" + e.Instruction1 + "#";
+    e.Code = code;
+    e.Body = code + "#" + content;
+    return e;
+}
+
+// A multiple-choice content of n questions "Question k" with the answers "right k" (marked)
+// and "wrong k a", "wrong k b".
+inline std::string Questions(int n) {
+    std::string content;
+    for (int k = 1; k <= n; ++k) {
+        const std::string s = std::to_string(k);
+        content += "Question " + s + "=wrong " + s + " a=T_right " + s + "=wrong " + s + " b#";
+    }
+    return content;
+}
+
+// Course text is Windows-1250.
+inline std::string Cp1250(const char* utf8) { return ToCp1250(QString::fromUtf8(utf8)); }
+
+// A true/false content with the titles "Prawda"/"Fałsz", "True"/"False", "Wahr"/"Falsch".
+inline std::string TrueFalseContent(const std::vector<std::string>& statements) {
+    std::string content = Cp1250("Prawda#True#Wahr#Fałsz#False#Falsch#");
+    for (const std::string& s : statements) content += s + "#";
+    return content;
+}
+
+class ExerciseScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobals();
+        ResetLesson();
+        ClearPathCache();
+        log = std::make_shared<TFakePlaybackLog>();
+        SetPlaybackEngineFactory(FakeEngineFactory(log));
+
+        course.writeInterface(0);
+        G.ProgramDir = course.dir();
+        G.MediaDir = G.ProgramDir + "cd\\";
+        G.EditionLetter = "a";
+        G.EditionCode = "lwa2_55";
+        G.LearnerDir = G.ProgramDir + "1\\";
+        MakeFolder(G.LearnerDir);
+        G.Settings.RepetitionsOn = true;
+        G.Settings.RepetitionsWhenInterrupted = true;
+        G.Settings.FirstRepetitionInterval = 2;
+        G.Settings.RepetitionThreshold = 80;
+        LoadInterfaceTexts();
+
+        course.writePicture("gfx_r/panel_prawy_teksty_a.bmp", 100, 600, kPanelColour);
+        for (int k = 1; k <= 8; ++k) {
+            course.writePicture("but_r/zakl/_" + std::to_string(k) + ".bmp", 100, 24, kTabColour);
+            course.writePicture("but_r/zakl/_" + std::to_string(k) + "a.bmp", 100, 24, kCurrentTabColour);
+        }
+        course.writePicture("cd/teksty/pic.jpg", 700, 600, kBackgroundColour);
+        course.writeBytes("cd/Teksty_wav/" + std::to_string(kText) + ".wav",
+                          MakeWavFile(std::vector<int16_t>(8000, 0), 8000));
+        ClearPathCache();
+
+        holder = std::make_unique<TForm5>();
+        holder->LoadButtonPictures();
+        form20 = std::make_unique<TForm20>();
+        media = std::make_unique<TMultimediaForm>();
+        MediaWindowShown = false;
+        mc = std::make_unique<TC_MC_Form>();
+        tf = std::make_unique<TC_TF_Form>();
+
+        Results.clear();
+        RepetitionStore.clear();
+        _cwiczenia.clear();
+        OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
+        // No pointer over the screens: nothing depends on where it was left.
+        QCursor::setPos(2000, 2000);
+    }
+
+    void TearDown() override {
+        mc.reset();
+        tf.reset();
+        media.reset();
+        form20.reset();
+        holder.reset();
+        OpenHelpPage = nullptr;
+        SetPlaybackEngineFactory(nullptr);
+        RegisterProgressTimer(nullptr);
+        MediaWindowShown = false;
+        _cwiczenia.clear();
+        Results.clear();
+        RepetitionStore.clear();
+        ResetLesson();
+        ResetGlobals();
+        ClearPathCache();
+    }
+
+    // Makes the exercises the records of the test text, with a results record for each
+    // (slot = its place in the table, after `before` records of other units), and opens the
+    // text through the dispatcher.
+    void OpenLesson(const std::vector<TCwiczenie>& exercises, int before = 0) {
+        _cwiczenia = exercises;
+        for (int i = 0; i < before; ++i) {
+            TCW_Info other;
+            other.Key = "tek_99";
+            other.Type = 40;
+            other.Slot = static_cast<int>(Results.size()) + 1;
+            Results.push_back(other);
+        }
+        for (const TCwiczenie& e : exercises) {
+            TCW_Info record;
+            record.Key = kKey;
+            record.StoredName = "Text seven";
+            record.Type = TypeOfCodeForTest(e.Code);
+            record.Slot = static_cast<int>(Results.size()) + 1;
+            Results.push_back(record);
+        }
+        Lesson.LessonKey = kKey;
+        OpenText(kText);
+        Settle();
+    }
+
+    static int TypeOfCodeForTest(const std::string& code) {
+        const char* codes[] = {"MC", "TF", "DD", "HH", "WP", "DF", "DV"};
+        for (int i = 0; i < 7; ++i)
+            if (code == codes[i]) return 40 + i;
+        return 0;
+    }
+
+    // Lets the screens paint (which places what the first paint places) and returns what
+    // the window shows.
+    QImage Settle(QWidget* window = nullptr) {
+        QApplication::processEvents();
+        QWidget* w = window ? window : (mc->isVisible() ? static_cast<QWidget*>(mc.get()) : tf.get());
+        w->grab();
+        QApplication::processEvents();
+        return w->grab().toImage();
+    }
+
+    // The record of the test text at position `tab` (1..) of the lesson.
+    const TCW_Info& ResultOfTab(int tab) const {
+        return Results[static_cast<size_t>(Lesson.TabExerciseNumbers[static_cast<size_t>(tab - 1)] - 1)];
+    }
+
+    FixtureCourse course;
+    std::shared_ptr<TFakePlaybackLog> log;
+    std::unique_ptr<TForm5> holder;
+    std::unique_ptr<TForm20> form20;
+    std::unique_ptr<TMultimediaForm> media;
+    std::unique_ptr<TC_MC_Form> mc;
+    std::unique_ptr<TC_TF_Form> tf;
+    std::vector<std::string> helpPages;
+    ModalWatcher watcher; // closes any message, recording its text
+};
+
+// A pixel of `picture` that is opaque and differs from the same pixel of `other` (or, without
+// other, any opaque pixel).
+inline QPoint DistinctOpaquePixel(const QImage& picture, const QImage* other = nullptr) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.alpha() != 255) continue;
+            if (other && other->pixelColor(x, y).rgb() == c.rgb()) continue;
+            return {x, y};
+        }
+    return {-1, -1};
+}
+
+} // namespace exercise_test
