@@ -10,6 +10,12 @@
 #include "app/shell_windows.h"
 #include "app/help_hooks.h"
 #include "controls/holder.h"
+#include "exercises/answer_window.h"
+#include "exercises/c_mc.h"
+#include "exercises/c_tf.h"
+#include "exercises/score_window.h"
+#include "lessons/wybor_selektywny.h"
+#include "lessons/wybor_zdan.h"
 #include "media/frm_multimedia.h"
 #include "media/frm_wavwiev.h"
 #include "media/playback.h"
@@ -55,7 +61,10 @@ struct ProgramWindows {
           form9(std::make_unique<TForm9>()), form10(std::make_unique<TForm10>()),
           form20(std::make_unique<TForm20>()), podklad(std::make_unique<TPodkladForm>()),
           form24(std::make_unique<TForm24>()), multimedia(std::make_unique<TMultimediaForm>()),
-          wavWiev(std::make_unique<TWavWievForm>()) {}
+          wavWiev(std::make_unique<TWavWievForm>()), wyborZdan(std::make_unique<TWyborZdanForm>()),
+          wyborSelektywny(std::make_unique<TWybor_selektywny>()), c_mc(std::make_unique<TC_MC_Form>()),
+          c_tf(std::make_unique<TC_TF_Form>()), form6(std::make_unique<TForm6>()),
+          form25(std::make_unique<TForm25>()) {}
     // Destroyed in the reverse order.
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<TMainForm> mainForm;
@@ -66,6 +75,12 @@ struct ProgramWindows {
     std::unique_ptr<TForm24> form24;
     std::unique_ptr<TMultimediaForm> multimedia;
     std::unique_ptr<TWavWievForm> wavWiev;
+    std::unique_ptr<TWyborZdanForm> wyborZdan;
+    std::unique_ptr<TWybor_selektywny> wyborSelektywny;
+    std::unique_ptr<TC_MC_Form> c_mc;
+    std::unique_ptr<TC_TF_Form> c_tf;
+    std::unique_ptr<TForm6> form6;
+    std::unique_ptr<TForm25> form25;
 };
 
 // A fault while loading the interface or the course, as the learner and the course author
@@ -111,6 +126,12 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     MainForm->RepetitionDue = AnyRepetitionDue;
     MainForm->PlayOpeningSound = [] { PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false); };
     WavWievForm->OpenHelp = ShowHelpPage;
+    MainForm->OpenTexts = [] { ShowSelectionScreen(false); };
+    MainForm->OpenResults = [] { ShowSelectionScreen(true); };
+    MainForm->OpenFilms = [] { ShowSelectiveChoice(40, true, "gfx_r\\menu_video.bmp"); };
+    MainForm->OpenRecordings = [] { ShowSelectiveChoice(40, false, "gfx_r\\menu_records.bmp"); };
+    MainForm->OpenSentences = [] { ShowSelectiveChoice(50, false, "gfx_r\\menu_sentences.bmp"); };
+    MainForm->OpenConversations = [] { ShowSelectiveChoice(70, false, "gfx_r\\menu_konwersacje.bmp"); };
 
     PodkladForm->ShowBehindAll();
     // The classroom server's address file decides the mode. Without the classroom login

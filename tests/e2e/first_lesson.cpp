@@ -1,0 +1,315 @@
+// The first lesson end to end: the real program on a copy of the English demo course, on
+// whatever platform it is started with (tests/e2e/under_xvfb.sh gives it a real X server and
+// a sound daemon). A new learner logs in, opens the first text from the selection screen,
+// answers its multiple-choice exercise (some right, some wrong, one left out), checks, moves
+// to the true/false tab, answers, checks and closes; then the learner's results file and
+// repetition file are compared byte for byte with what the screens showed.
+
+#include "app/globals.h"
+#include "app/main_menu.h"
+#include "app/shell_windows.h"
+#include "app/startup.h"
+#include "controls/small_controls.h"
+#include "controls/transparent_button.h"
+#include "course/catalogue.h"
+#include "course/content.h"
+#include "exercises/c_mc.h"
+#include "exercises/c_tf.h"
+#include "lessons/dispatcher.h"
+#include "lessons/results_store.h"
+#include "lessons/wybor_zdan.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "repetitions/repetition_store.h"
+#include "users/local_login.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString demoCourse() { return QStringLiteral(VANDOREL_DEMO_COURSE); }
+QString shotsDir() { return QStringLiteral(VANDOREL_SCREENSHOTS); }
+
+// Steps that wait for a condition and then act, run from a timer inside whatever event loop
+// the program is in (its main loop or a modal window's).
+class Driver : public QObject {
+public:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    void add(std::string what, std::function<bool()> ready, std::function<void()> act) {
+        m_steps.push_back({std::move(what), std::move(ready), std::move(act)});
+    }
+    void start() {
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start(40);
+        m_stepStarted.start();
+    }
+    bool finished() const { return m_next == m_steps.size(); }
+    std::string failure;
+
+private:
+    void poll() {
+        if (finished() || !failure.empty()) return;
+        Step& step = m_steps[m_next];
+        if (!step.ready()) {
+            if (m_stepStarted.elapsed() > 30000) giveUp("timed out waiting for: " + step.what);
+            return;
+        }
+        // An action may open a modal window. Qt does not run a timer again while its own
+        // handler is still running, so the action runs from a timer of its own and this one
+        // goes on polling inside the modal window's loop.
+        std::fprintf(stderr, "e2e: %s\n", step.what.c_str());
+        ++m_next;
+        m_stepStarted.restart();
+        QTimer::singleShot(0, this, step.act);
+    }
+    void giveUp(const std::string& why) {
+        failure = why;
+        for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+        EndApplication();
+    }
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    QTimer m_timer;
+    QElapsedTimer m_stepStarted;
+};
+
+bool shown(QWidget* window) { return window && window->isVisible(); }
+
+// The window on top takes the events: a modal one (the message window) blocks the others.
+bool noModalWindow() { return QApplication::activeModalWidget() == nullptr; }
+
+void click(QWidget* widget, QPoint at = QPoint()) {
+    ASSERT_TRUE(widget);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+}
+
+// A screenshot of the screen as the X server shows it (the window itself when there is no
+// real screen behind it).
+void screenshot(QWidget* window, const QString& name) {
+    QDir().mkpath(shotsDir());
+    // Let the window reach the screen and paint first.
+    QTest::qWaitForWindowExposed(window);
+    QTest::qWait(300);
+    QPixmap picture;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QScreen* screen = window->screen();
+        picture = screen->grabWindow(0, window->x(), window->y(), window->width(), window->height());
+    } else {
+        picture = window->grab();
+    }
+    picture.save(shotsDir() + "/" + name + ".png");
+}
+
+std::string readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::vector<TCW_Info> decodeResults(const std::string& bytes) {
+    std::vector<TCW_Info> records;
+    for (size_t at = 0; at + kCW_InfoSize <= bytes.size(); at += kCW_InfoSize)
+        records.push_back(DecodeCW_Info(bytes.substr(at, kCW_InfoSize)));
+    return records;
+}
+
+} // namespace
+
+TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString course = work.path() + "/course";
+    ASSERT_EQ(QProcess::execute("cp", {"-r", demoCourse(), course}), 0) << "no demo course at " << demoCourse().toStdString();
+
+    Driver driver;
+    std::string resultsAtLogin;   // the results file as the login built it
+    double before = 0;            // the moments between which the results were stored
+    double after = 0;
+    QStringList messages;         // what the message window said
+    struct Shown {
+        int percent = -1;
+        QString percentText;
+        int slot = 0;
+    } mc, tf;
+    QString groupTitle, groupCode;
+
+    // Log in a new learner.
+    driver.add("the login window", [] { return shown(Form9); }, [] { click(Form9->L_powtorki); });
+    driver.add("the new learner window", [] { return shown(Form10); }, [] {
+        Form10->Edit1->setFocus();
+        QTest::keyClicks(Form10->Edit1, QString::fromUtf8("Ewa Nowak"));
+        click(Form10->B_OK);
+    });
+    driver.add("the main menu", [] { return shown(MainForm) && noModalWindow(); }, [&] {
+        resultsAtLogin = readAll(course + "/1/lwa2_55"); // the first learner's folder
+        screenshot(MainForm, "e2e_main_menu");
+        click(MainForm->m_subj);
+    });
+    // The selection screen: the group of the first text, then the text.
+    driver.add("the selection screen", [] { return shown(WyborZdanForm) && noModalWindow(); }, [&] {
+        screenshot(WyborZdanForm, "e2e_selection_exercises");
+        // Text 1's group is a line of the groups file, listed in that order on the left.
+        TWyborZdanForm& form = *WyborZdanForm;
+        const int leftRow = _teksty.at(0).Group - 1 - form.LeftOffset;
+        ASSERT_TRUE(leftRow >= 0 && leftRow < TWyborZdanForm::kLeftRows);
+        click(form.pb_dzialy2, QPoint(20, leftRow * TWyborZdanForm::kRowHeight + 9));
+        groupTitle = FromCp1250(SelectedGroupTitle);
+        groupCode = FromCp1250(SelectedGroupCode);
+        int rightRow = -1;
+        for (size_t i = 0; i < form.RightEntries.size(); ++i)
+            if (Results.at(form.RightEntries[i].Record - 1).Key == "tek_1") rightRow = static_cast<int>(i) - form.RightOffset;
+        ASSERT_TRUE(rightRow >= 0 && rightRow < TWyborZdanForm::kRightRows);
+        click(form.pb_paczki, QPoint(80, rightRow * TWyborZdanForm::kRowHeight + 9));
+        ASSERT_TRUE(form.B_OK->isVisible());
+        before = Now();
+        click(WyborZdanForm->B_OK);
+    });
+    // The one-time hint of a new learner comes over the first exercise.
+    driver.add("the one-time hint", [] { return shown(Form20); }, [&] {
+        messages << Form20->Label1->text();
+        click(Form20->B_OK);
+    });
+    // The answers are where the first paint put them.
+    driver.add("the multiple-choice screen", [] { return shown(C_MC_Form) && noModalWindow() && !C_MC_Form->FirstPaintPending; }, [&] {
+        screenshot(C_MC_Form, "e2e_mc_before_check");
+        // Questions 1 and 3 right, question 2 wrong, the others left out.
+        TC_MC_Form& form = *C_MC_Form;
+        ASSERT_GE(form.QuestionCount, 4);
+        // Questions and answers are indexed from 0 on the screen; CorrectItem counts items
+        // from 1, the question being item 1, so answer a (from 0) is item a + 2.
+        const auto chooseAnswer = [&](int q, bool right) {
+            const int correct = form.CorrectItem[q] - 2;
+            const int answer = right ? correct : (correct == 0 ? 1 : 0);
+            const TMcAnswer& a = form.Answers[q][answer];
+            click(form.pb_tresc, QPoint(a.Left + 30, a.Top + 8));
+            ASSERT_TRUE(form.Answers[q][answer].Chosen);
+        };
+        chooseAnswer(0, true);
+        chooseAnswer(1, false);
+        chooseAnswer(2, true);
+        click(form.btn_ok);
+        mc.percentText = form.lbl_proc->text();
+        mc.percent = qRound(100.0 * 2 / form.QuestionCount); // no half can arise with 2 right
+        mc.slot = Lesson.CurrentSlot;
+        screenshot(C_MC_Form, "e2e_mc_after_check");
+        click(form.MImage[1]); // the second tab: true/false
+    });
+    // The boxes appear with the first paint.
+    driver.add("the true/false screen", [] { return shown(C_TF_Form) && noModalWindow() && !C_TF_Form->FirstPaintPending && C_TF_Form->L[0]->isVisible(); }, [&] {
+        TC_TF_Form& form = *C_TF_Form;
+        ASSERT_GE(form.StatementCount, 3);
+        // Every statement right but the first; the last is left out.
+        for (int k = 0; k + 1 < form.StatementCount; ++k) {
+            const bool answerTrue = k == 0 ? !form.IsTrue[k] : form.IsTrue[k];
+            click(answerTrue ? form.L[k] : form.R[k]);
+        }
+        screenshot(C_TF_Form, "e2e_tf_answered");
+        click(form.btn_ok);
+        tf.percentText = form.lbl_proc->text();
+        tf.percent = qRound(100.0 * (form.StatementCount - 2) / form.StatementCount);
+        tf.slot = Lesson.CurrentSlot;
+        screenshot(C_TF_Form, "e2e_tf_after_check");
+        click(form.lbl_exit);
+        after = Now();
+    });
+    driver.add("back on the selection screen", [] { return shown(WyborZdanForm) && !shown(C_TF_Form); }, [&] {
+        screenshot(WyborZdanForm, "e2e_selection_after_lesson");
+        click(WyborZdanForm->b_zamknij);
+    });
+    driver.add("the main menu again", [] { return shown(MainForm) && !shown(WyborZdanForm) && noModalWindow(); },
+               [] { click(MainForm->lbl_exit); });
+    driver.add("the exit question", [] { return shown(Form24); }, [] { click(Form24->B_OK); });
+
+    driver.start();
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const int code = RunProgram(*app, course);
+    ASSERT_TRUE(driver.failure.empty()) << driver.failure;
+    ASSERT_TRUE(driver.finished());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(messages.size(), 1);
+
+    // What the screens showed.
+    EXPECT_EQ(mc.percentText, QString::number(mc.percent));
+    EXPECT_EQ(tf.percentText, QString::number(tf.percent));
+
+    // The results file: the two records of the text's first two exercises changed, and only
+    // they, field by field as the screens showed them.
+    const QString learnerDir = course + "/1";
+    const std::string finalResults = readAll(learnerDir + "/lwa2_55");
+    ASSERT_EQ(finalResults.size(), resultsAtLogin.size());
+    ASSERT_EQ(finalResults.size() % kCW_InfoSize, 0u);
+    const std::vector<TCW_Info> built = decodeResults(resultsAtLogin);
+    const std::vector<TCW_Info> stored = decodeResults(finalResults);
+    int changed = 0;
+    for (size_t i = 0; i < built.size(); ++i) {
+        const bool isMc = built[i].Key == "tek_1" && built[i].Type == 40 && built[i].Slot == mc.slot;
+        const bool isTf = built[i].Key == "tek_1" && built[i].Type == 41 && built[i].Slot == tf.slot;
+        const std::string storedBytes = finalResults.substr(i * kCW_InfoSize, kCW_InfoSize);
+        if (!isMc && !isTf) {
+            EXPECT_EQ(storedBytes, resultsAtLogin.substr(i * kCW_InfoSize, kCW_InfoSize)) << "record " << i + 1;
+            continue;
+        }
+        ++changed;
+        TCW_Info expected = built[i];
+        expected.Score = isMc ? mc.percent : tf.percent;
+        expected.Attempts = 1;
+        expected.Done = 1;
+        expected.ChosenTitle = ToCp1250(groupTitle).substr(0, 50);
+        expected.ChosenCode = ToCp1250(groupCode).substr(0, 30);
+        expected.ChosenMode = 1;
+        // The moment is the one of the close: between opening the text and the end.
+        EXPECT_GE(stored[i].LastMoment, before - 1e-6);
+        EXPECT_LE(stored[i].LastMoment, after + 1e-6);
+        EXPECT_EQ(DateText(stored[i].LastMoment), DateText(Today()));
+        expected.LastMoment = stored[i].LastMoment;
+        expected.LastTime = stored[i].LastTime;
+        EXPECT_NEAR(stored[i].LastTime, stored[i].LastMoment - static_cast<int>(stored[i].LastMoment), 1e-3);
+        EXPECT_EQ(storedBytes, EncodeCW_Info(expected)) << "record " << i + 1;
+    }
+    EXPECT_EQ(changed, 2);
+
+    // The repetition file: one entry per exercise, a first repetition in three days (the new
+    // learner's settings), in the order the exercises closed.
+    const std::string repetitions = readAll(learnerDir + "/powt_lwa2_55");
+    ASSERT_EQ(repetitions.size(), 2 * kRepetitionEntrySize);
+    const struct {
+        int type;
+        int slot;
+        int position;
+    } expectedEntries[] = {{40, mc.slot, 1}, {41, tf.slot, 2}};
+    for (int e = 0; e < 2; ++e) {
+        const std::string bytes = repetitions.substr(e * kRepetitionEntrySize, kRepetitionEntrySize);
+        const RepetitionEntry entry = DecodeRepetitionEntry(bytes);
+        RepetitionEntry expected;
+        expected.Name = "tek_1";
+        expected.TypeCode = expectedEntries[e].type;
+        expected.ExerciseNumber = expectedEntries[e].slot;
+        expected.Position = expectedEntries[e].position;
+        expected.IntervalDays = 3;
+        expected.LastDate = Today();
+        EXPECT_GE(entry.NextDate, before + 3 - 1e-6);
+        EXPECT_LE(entry.NextDate, after + 3 + 1e-6);
+        expected.NextDate = entry.NextDate;
+        EXPECT_EQ(bytes, EncodeRepetitionEntry(expected)) << "entry " << e + 1;
+    }
+}
