@@ -17,6 +17,7 @@
 #include "exercises/c_tf.h"
 #include "lessons/dispatcher.h"
 #include "lessons/results_store.h"
+#include "lessons/wybor_selektywny.h"
 #include "lessons/wybor_zdan.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -36,6 +37,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,7 +238,37 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         screenshot(WyborZdanForm, "e2e_selection_after_lesson");
         click(WyborZdanForm->b_zamknij);
     });
+    // The results view, then the four kinds of the selective choice screen.
     driver.add("the main menu again", [] { return shown(MainForm) && !shown(WyborZdanForm) && noModalWindow(); },
+               [] { click(MainForm->m_results); });
+    driver.add("the results view", [] { return shown(WyborZdanForm) && noModalWindow(); }, [&] {
+        EXPECT_EQ(WyborZdanForm->View, 2);
+        screenshot(WyborZdanForm, "e2e_selection_results");
+        click(WyborZdanForm->b_zamknij);
+    });
+    struct Kind {
+        TTransparentButton* TMainForm::*button;
+        const char* name;
+        int choiceKind;
+    };
+    static const Kind kinds[] = {{&TMainForm::m_video, "films", 40},
+                                 {&TMainForm::m_rec, "recordings", 40},
+                                 {&TMainForm::m_sent, "sentences", 50},
+                                 {&TMainForm::m_conv, "conversations", 70}};
+    std::map<std::string, std::vector<std::string>> listed; // the keys each kind listed
+    for (const Kind& kind : kinds) {
+        driver.add(std::string("the main menu before ") + kind.name,
+                   [] { return shown(MainForm) && !shown(Wybor_selektywny) && !shown(WyborZdanForm) && noModalWindow(); },
+                   [&kind] { click(MainForm->*kind.button); });
+        driver.add(std::string("the selective choice of ") + kind.name, [] { return shown(Wybor_selektywny) && noModalWindow(); },
+                   [&kind, &listed] {
+                       EXPECT_EQ(Wybor_selektywny->ChoiceKind, kind.choiceKind);
+                       for (int record : Wybor_selektywny->ChoiceList) listed[kind.name].push_back(Results.at(record - 1).Key);
+                       screenshot(Wybor_selektywny, QString("e2e_selective_") + kind.name);
+                       click(Wybor_selektywny->btn_exit);
+                   });
+    }
+    driver.add("the main menu at the end", [] { return shown(MainForm) && !shown(Wybor_selektywny) && noModalWindow(); },
                [] { click(MainForm->lbl_exit); });
     driver.add("the exit question", [] { return shown(Form24); }, [] { click(Form24->B_OK); });
 
@@ -247,6 +279,15 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     ASSERT_TRUE(driver.finished());
     EXPECT_EQ(code, 0);
     EXPECT_EQ(messages.size(), 1);
+
+    // The demo has one film, of text 4: films list it alone, recordings the six others.
+    EXPECT_EQ(listed["films"], std::vector<std::string>{"tek_4"});
+    EXPECT_EQ(listed["recordings"].size(), 6u);
+    for (const std::string& key : listed["recordings"]) EXPECT_EQ(key.compare(0, 4, "tek_"), 0) << key;
+    EXPECT_FALSE(listed["sentences"].empty());
+    for (const std::string& key : listed["sentences"]) EXPECT_TRUE(key.compare(0, 4, "zda_") == 0 || key.compare(0, 4, "rpg_") == 0) << key;
+    EXPECT_FALSE(listed["conversations"].empty());
+    for (const std::string& key : listed["conversations"]) EXPECT_EQ(key.compare(0, 4, "dia_"), 0) << key;
 
     // What the screens showed.
     EXPECT_EQ(mc.percentText, QString::number(mc.percent));
