@@ -124,31 +124,6 @@ QImage buttonFrame(int index) {
 
 } // namespace
 
-// ---- The shapes and the list box -------------------------------------------------------------
-
-TWybor_selektywny::TShape::TShape(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TWybor_selektywny::TShape::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (Brush.isValid()) painter.fillRect(rect(), Brush);
-    if (PenWidth > 0 && Pen.isValid()) {
-        painter.setPen(QPen(Pen, PenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter.setBrush(Qt::NoBrush);
-        const int inset = PenWidth / 2;
-        painter.drawRect(rect().adjusted(inset, inset, -PenWidth + inset, -PenWidth + inset));
-    }
-}
-
-void TWybor_selektywny::TListBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown(event->position().toPoint());
-}
-
-void TWybor_selektywny::TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && OnDblClick) OnDblClick(event->position().toPoint());
-}
-
 // ---- The window ------------------------------------------------------------------------------
 
 TWybor_selektywny::TWybor_selektywny(QWidget* parent) : TForm(800, 600, parent) {

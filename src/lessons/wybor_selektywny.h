@@ -6,7 +6,7 @@
 // selected one and opens it directly in its exercise screen.
 
 #include "controls/form.h"
-#include "controls/paint_box.h"
+#include "controls/list_controls.h"
 
 #include <QColor>
 #include <functional>
@@ -24,31 +24,6 @@ class TWybor_selektywny : public TForm {
 public:
     explicit TWybor_selektywny(QWidget* parent = nullptr);
     ~TWybor_selektywny() override;
-
-    // A highlight bar (filled) or a focus frame (pen only) over a row of the list.
-    class TShape : public QWidget {
-    public:
-        explicit TShape(QWidget* parent);
-        QColor Brush; // invalid for none
-        QColor Pen;   // invalid for none
-        int PenWidth = 0;
-        int Tag = 0;
-
-    protected:
-        void paintEvent(QPaintEvent* event) override;
-    };
-
-    // The list: a paint box that reports presses and double clicks.
-    class TListBox : public TPaintBox {
-    public:
-        explicit TListBox(QWidget* parent) : TPaintBox(parent) {}
-        std::function<void(QPoint)> OnMouseDown;
-        std::function<void(QPoint)> OnDblClick;
-
-    protected:
-        void mousePressEvent(QMouseEvent* event) override;
-        void mouseDoubleClickEvent(QMouseEvent* event) override;
-    };
 
     static constexpr int kRowHeight = 18;
     static constexpr int kVisibleRows = 20;

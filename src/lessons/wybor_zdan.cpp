@@ -122,34 +122,6 @@ bool numberAfterPrefix(const std::string& key, int& number) {
 
 } // namespace
 
-// ---- The shapes and list boxes ------------------------------------------------------------
-
-TWyborZdanForm::TShape::TShape(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TWyborZdanForm::TShape::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (Brush.isValid()) painter.fillRect(rect(), Brush);
-    if (PenWidth > 0 && Pen.isValid()) {
-        painter.setPen(QPen(Pen, PenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter.setBrush(Qt::NoBrush);
-        const int inset = PenWidth / 2;
-        painter.drawRect(rect().adjusted(inset, inset, -PenWidth + inset, -PenWidth + inset));
-    }
-}
-
-void TWyborZdanForm::TListBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown(event->position().toPoint());
-}
-
-void TWyborZdanForm::TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    // The press of a double click selects its row as any press does.
-    if (OnMouseDown) OnMouseDown(event->position().toPoint());
-    if (OnDblClick) OnDblClick();
-}
-
 // ---- The window ----------------------------------------------------------------------------
 
 TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
@@ -185,7 +157,7 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
         const int row = at.y() / kRowHeight;
         if (row >= 0 && row < kRightRows) SelectRightRow(row);
     };
-    pb_paczki->OnDblClick = [this] {
+    pb_paczki->OnDblClick = [this](QPoint) {
         if (B_OK->isVisible()) B_OKClick();
     };
 

@@ -5,7 +5,7 @@
 // shows percentages as bars.
 
 #include "controls/form.h"
-#include "controls/paint_box.h"
+#include "controls/list_controls.h"
 #include "lessons/results_document.h"
 
 #include <QColor>
@@ -52,31 +52,6 @@ class TWyborZdanForm : public TForm {
 public:
     explicit TWyborZdanForm(QWidget* parent = nullptr);
     ~TWyborZdanForm() override;
-
-    // A highlight bar (filled) or focus frame (pen only) over a list row.
-    class TShape : public QWidget {
-    public:
-        explicit TShape(QWidget* parent);
-        QColor Brush;          // fill; invalid for none
-        QColor Pen = Qt::black;
-        int PenWidth = 1;
-        int Tag = 0;
-
-    protected:
-        void paintEvent(QPaintEvent* event) override;
-    };
-
-    // A list drawn on a paint box that reports presses and double clicks.
-    class TListBox : public TPaintBox {
-    public:
-        explicit TListBox(QWidget* parent) : TPaintBox(parent) {}
-        std::function<void(QPoint)> OnMouseDown;
-        std::function<void()> OnDblClick;
-
-    protected:
-        void mousePressEvent(QMouseEvent* event) override;
-        void mouseDoubleClickEvent(QMouseEvent* event) override;
-    };
 
     // One entry of the left list: a group or an assigned lesson.
     struct TLeftEntry {
