@@ -3,6 +3,8 @@
 #include "app/globals.h"
 #include "controls/transparent_button.h"
 
+#include <QPainter>
+
 TForm5* Form5 = nullptr;
 
 const std::vector<ButtonPicture>& ButtonPictures() {
@@ -49,4 +51,15 @@ TTransparentButton* NewImageButton(QWidget* parent, int bitmap, int left, int to
     button->SetImageList(&Form5->MyImageList1);
     button->SetBitmapNormal(bitmap);
     return button;
+}
+
+QImage ButtonFrame(int index) {
+    if (!Form5) return {};
+    const TMyImageList& list = Form5->MyImageList1;
+    if (index < 0 || index >= list.Count()) return {};
+    QImage frame(list.FrameWidth(index), list.Height(index), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    list.Draw(painter, index, 0, QRect());
+    return frame;
 }

@@ -35,6 +35,10 @@ public:
 
 extern TForm5* Form5;
 
+// Frame 0 of picture `index` of the shared list, as a picture of its own (the scroll arrows
+// use it); a null picture when the list does not have it.
+QImage ButtonFrame(int index);
+
 class TTransparentButton;
 // An image button at (left, top) showing picture `bitmap` of the shared list, as every
 // window makes them.

@@ -3,6 +3,7 @@
 #include "app/fonts.h"
 #include "app/text_helpers.h"
 #include "controls/builtin_pictures.h"
+#include "controls/holder.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "media/frm_multimedia.h"

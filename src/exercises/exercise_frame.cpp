@@ -155,17 +155,6 @@ int TExerciseFrame::PercentOf(int good, int bad) {
 
 int TExerciseFrame::Percent() const { return PercentOf(GoodCount, BadCount); }
 
-QImage TExerciseFrame::ButtonFrame(int index) {
-    if (!Form5) return {};
-    const TMyImageList& list = Form5->MyImageList1;
-    if (index >= list.Count()) return {};
-    QImage frame(list.FrameWidth(index), list.Height(index), QImage::Format_ARGB32_Premultiplied);
-    frame.fill(Qt::transparent);
-    QPainter painter(&frame);
-    list.Draw(painter, index, 0, QRect());
-    return frame;
-}
-
 // ---- Loading ------------------------------------------------------------------------------
 
 void TExerciseFrame::LoadCommon() {

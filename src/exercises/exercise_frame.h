@@ -121,9 +121,6 @@ public:
     void btn_mediaClick();
     void lbl_jeszcze_razClick();
 
-    // The first frame of a picture of the shared button list (for the arrow pictures).
-    static QImage ButtonFrame(int index);
-
 protected:
     void FormShow() override;
     void FormClose() override;

@@ -110,18 +110,6 @@ bool workedOn(const TCW_Info& record) {
                        [&](const TCW_Info& other) { return other.Key == record.Key && other.Attempts > 0; });
 }
 
-// Frame 0 of a picture of the shared button list, as a picture of its own.
-QImage buttonFrame(int index) {
-    if (!Form5) return {};
-    const TMyImageList& list = Form5->MyImageList1;
-    if (index >= list.Count()) return {};
-    QImage frame(list.FrameWidth(index), list.Height(index), QImage::Format_ARGB32_Premultiplied);
-    frame.fill(Qt::transparent);
-    QPainter painter(&frame);
-    list.Draw(painter, index, 0, QRect());
-    return frame;
-}
-
 } // namespace
 
 // ---- The window ------------------------------------------------------------------------------
@@ -220,8 +208,8 @@ void TWybor_selektywny::FormShow() {
     CenterOnScreen();
     Image1->LoadFromFile(G.ProgramDir + G.LangDir + Background);
     // The arrows take the pictures of the current interface.
-    btn_up->SetPicture(buttonFrame(kArrowUpPicture));
-    btn_dn->SetPicture(buttonFrame(kArrowDownPicture));
+    btn_up->SetPicture(ButtonFrame(kArrowUpPicture));
+    btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
     B_OK->FitToPicture();
     btn_help->FitToPicture();
     btn_exit->FitToPicture();

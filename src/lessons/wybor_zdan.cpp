@@ -62,18 +62,6 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 
 const TCW_Info& recordOf(const TUnitEntry& entry) { return Results[static_cast<size_t>(entry.Record - 1)]; }
 
-// Frame 0 of a picture of the shared button list, as a picture of its own.
-QImage buttonFrame(int index) {
-    if (!Form5) return {};
-    const TMyImageList& list = Form5->MyImageList1;
-    if (index >= list.Count()) return {};
-    QImage frame(list.FrameWidth(index), list.Height(index), QImage::Format_ARGB32_Premultiplied);
-    frame.fill(Qt::transparent);
-    QPainter painter(&frame);
-    list.Draw(painter, index, 0, QRect());
-    return frame;
-}
-
 // The text as it is when it measures less than the limit; otherwise cut at its end until,
 // with "..." appended, it does.
 QString shortened(const QFontMetrics& metrics, QString text, int limit) {
@@ -264,10 +252,10 @@ void TWyborZdanForm::FormShow() {
     CenterOnScreen();
     img_tlo->LoadFromFile(G.ProgramDir + G.LangDir + "gfx_r\\wybor_cw_rozum_" + G.EditionLetter + ".bmp");
     // The arrows take the pictures of the current interface.
-    L_btn_up->SetPicture(buttonFrame(kArrowUpPicture));
-    btn_up->SetPicture(buttonFrame(kArrowUpPicture));
-    L_btn_dn->SetPicture(buttonFrame(kArrowDownPicture));
-    btn_dn->SetPicture(buttonFrame(kArrowDownPicture));
+    L_btn_up->SetPicture(ButtonFrame(kArrowUpPicture));
+    btn_up->SetPicture(ButtonFrame(kArrowUpPicture));
+    L_btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
+    btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
     for (QWidget* control : {static_cast<QWidget*>(L_btn_up), static_cast<QWidget*>(L_btn_dn),
                              static_cast<QWidget*>(btn_up), static_cast<QWidget*>(btn_dn),
                              static_cast<QWidget*>(B_OK), static_cast<QWidget*>(btn_help),
