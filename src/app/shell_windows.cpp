@@ -72,7 +72,7 @@ void TForm20::FormShow() {
 void TForm20::FormClose() { Image1->Clear(); }
 
 bool TForm20::FormShortCut(QKeyEvent* key) {
-    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && B_OK->isVisible();
+    const bool enter = IsEnterKey(key) && B_OK->isVisible();
     if (key->key() == Qt::Key_Escape || enter) {
         Close();
         return true;

@@ -13,12 +13,6 @@ const QColor kGreen(0x2e, 0x9d, 0x4b);
 const QColor kRed(0xd0, 0x21, 0x21);
 const QColor kGrey(0x9a, 0x9a, 0x9a);
 
-QImage blank(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 void prepare(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, true);
 }
@@ -27,7 +21,7 @@ void prepare(QPainter& p) {
 QImage levelMark(int level) {
     static const QColor colours[] = {QColor(0x3b, 0xa5, 0x5c), QColor(0x2f, 0x7f, 0xc8),
                                      QColor(0xe0, 0x8a, 0x1e), QColor(0xc8, 0x32, 0x32)};
-    QImage image = blank(16, 16);
+    QImage image = TransparentPicture(16, 16);
     QPainter p(&image);
     prepare(p);
     p.setPen(Qt::NoPen);
@@ -43,7 +37,7 @@ QImage levelMark(int level) {
 }
 
 QImage practised(bool yes) {
-    QImage image = blank(16, 16);
+    QImage image = TransparentPicture(16, 16);
     QPainter p(&image);
     prepare(p);
     if (yes) {
@@ -62,7 +56,7 @@ QImage practised(bool yes) {
 
 // Unit icons: 25x16, a navy badge with a simple sign of the kind of unit.
 QImage unitIcon(const std::string& name) {
-    QImage image = blank(25, 16);
+    QImage image = TransparentPicture(25, 16);
     QPainter p(&image);
     prepare(p);
     p.setPen(Qt::NoPen);
@@ -110,7 +104,7 @@ QImage unitIcon(const std::string& name) {
 }
 
 QImage box(const std::string& name) {
-    QImage image = blank(16, 16);
+    QImage image = TransparentPicture(16, 16);
     QPainter p(&image);
     prepare(p);
     p.setPen(QPen(kNavy, 1.2));
@@ -128,7 +122,7 @@ QImage box(const std::string& name) {
 }
 
 QImage exclamation() {
-    QImage image = blank(12, 18);
+    QImage image = TransparentPicture(12, 18);
     QPainter p(&image);
     prepare(p);
     p.setPen(Qt::NoPen);
@@ -139,7 +133,7 @@ QImage exclamation() {
 }
 
 QImage progressFrame() {
-    QImage image = blank(79, 14);
+    QImage image = TransparentPicture(79, 14);
     QPainter p(&image);
     p.setPen(kNavy);
     p.setBrush(Qt::white);
@@ -174,6 +168,12 @@ QImage make(const std::string& name) {
 }
 
 } // namespace
+
+QImage TransparentPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
 
 const QImage& BuiltinPicture(const std::string& name) {
     static std::map<std::string, QImage> drawn;

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <string>
 
+// An empty, fully transparent picture to draw on.
+QImage TransparentPicture(int width, int height);
+
 // The picture of that name; an unknown name gives a null image.
 //   "poz_1" .. "poz_4"       level marks, 16x16
 //   "rob_yes", "rob_no"      practised / not practised, 16x16

@@ -75,3 +75,5 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (KeyPreview && FormKeyDown(key)) return true;
     return false;
 }
+
+bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }

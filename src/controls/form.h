@@ -11,6 +11,9 @@ class QKeyEvent;
 // Modal results, as the windows set them.
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
+// Whether the key is Enter, on the main keyboard or the keypad.
+bool IsEnterKey(const QKeyEvent* key);
+
 class TForm : public QWidget {
     Q_OBJECT
 public:

@@ -10,6 +10,10 @@
 #include <QWidget>
 #include <functional>
 
+// The selected row's bar (a pale sky blue) and the focus frame round it (navy).
+inline const QColor kRowHighlight(170, 227, 255);
+inline const QColor kRowFocusFrame(0x1f, 0x2a, 0x5a);
+
 // A filled bar or a frame; it lets the mouse through to the list below it.
 class TShape : public QWidget {
 public:

@@ -100,7 +100,7 @@ bool TForm6::FormShortCut(QKeyEvent* key) {
 }
 
 bool TForm6::FormKeyDown(QKeyEvent* key) {
-    if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (key->key() == Qt::Key_Escape || IsEnterKey(key)) {
         Close();
         return true;
     }

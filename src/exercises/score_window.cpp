@@ -99,7 +99,7 @@ bool TForm25::FormShortCut(QKeyEvent* key) {
 
 bool TForm25::FormKeyDown(QKeyEvent* key) {
     // Closes with Tag as it is: 0 unless B_OK set it.
-    if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (key->key() == Qt::Key_Escape || IsEnterKey(key)) {
         Close();
         return true;
     }

@@ -37,19 +37,12 @@ namespace {
 const QRect kListBox(60, 120, 357, 361);
 const QRect kInfoBox(470, 120, 271, 96);
 
-// The highlight bar's colour (a pale sky blue); the focus frame is drawn in the same colour,
-// darkened, so that it shows round the bar.
-const QColor kHighlight(170, 227, 255);
-const QColor kFocusFrame(0x1f, 0x2a, 0x5a);
-
 // Pictures of the shared button list.
 constexpr int kArrowUpPicture = 4;
 constexpr int kArrowDownPicture = 5;
 constexpr int kClosePicture = 43;
 constexpr int kHelpPicture = 44;
 constexpr int kOpenPicture = 47;
-
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 bool isTextType(int type) { return type >= 40 && type <= 46; }
 bool isSentenceType(int type) { return type >= 50 && type <= 52; }
@@ -128,7 +121,7 @@ TWybor_selektywny::TWybor_selektywny(QWidget* parent) : TForm(800, 600, parent) 
 
     // The bar lies under the list's text, the frame over it.
     Shape3 = new TShape(this);
-    Shape3->Brush = kHighlight;
+    Shape3->Brush = kRowHighlight;
     Shape3->Tag = 1;
     Shape3->setGeometry(kListBox.left(), kListBox.top() + 1, kListBox.width(), kRowHeight - 1);
 
@@ -149,7 +142,7 @@ TWybor_selektywny::TWybor_selektywny(QWidget* parent) : TForm(800, 600, parent) 
     };
 
     shp_focus = new TShape(this);
-    shp_focus->Pen = kFocusFrame;
+    shp_focus->Pen = kRowFocusFrame;
     shp_focus->PenWidth = 2;
     shp_focus->setGeometry(Shape3->geometry());
 
@@ -439,7 +432,7 @@ bool TWybor_selektywny::FormShortCut(QKeyEvent* key) {
         downKey();
         return true;
     }
-    if (isEnter(key)) {
+    if (IsEnterKey(key)) {
         B_OKClick();
         return true;
     }

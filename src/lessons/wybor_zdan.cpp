@@ -45,18 +45,12 @@ namespace {
 const QRect kLeftBox(47, 76, 274, 217);
 const QRect kRightBox(362, 164, 379, 325);
 
-// The highlight bar's colour (a pale sky blue) and the focus frame's.
-const QColor kHighlight(170, 227, 255);
-const QColor kFocusFrame(0x1f, 0x2a, 0x5a);
-
 // Button pictures of the shared list.
 constexpr int kArrowUpPicture = 4;
 constexpr int kArrowDownPicture = 5;
 constexpr int kOpenPicture = 47;
 constexpr int kClosePicture = 43;
 constexpr int kHelpPicture = 44;
-
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -121,12 +115,12 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
 
     // The highlight bars lie under the lists' text; the focus frame over it.
     Shape2 = new TShape(this);
-    Shape2->Brush = kHighlight;
+    Shape2->Brush = kRowHighlight;
     Shape2->PenWidth = 0;
     Shape2->setGeometry(kLeftBox.left(), kLeftBox.top(), kLeftBox.width(), kRowHeight);
     Shape2->hide();
     Shape3 = new TShape(this);
-    Shape3->Brush = kHighlight;
+    Shape3->Brush = kRowHighlight;
     Shape3->PenWidth = 0;
     Shape3->setGeometry(kRightBox.left(), kRightBox.top(), kRightBox.width(), kRowHeight);
     Shape3->hide();
@@ -150,7 +144,7 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
     };
 
     shp_focus = new TShape(this);
-    shp_focus->Pen = kFocusFrame;
+    shp_focus->Pen = kRowFocusFrame;
     shp_focus->PenWidth = 2;
     shp_focus->Tag = 1;
     shp_focus->hide();
@@ -551,7 +545,7 @@ bool TWyborZdanForm::FormShortCut(QKeyEvent* key) {
     default:
         break;
     }
-    if (isEnter(key)) {
+    if (IsEnterKey(key)) {
         if (B_OK->isVisible()) B_OKClick();
         return true;
     }

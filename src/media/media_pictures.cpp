@@ -1,5 +1,7 @@
 #include "media/media_pictures.h"
 
+#include "controls/builtin_pictures.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,16 +15,10 @@ const QColor kPaper(0xF4, 0xF1, 0xEA);
 const QColor kAmber(0xE8, 0xA3, 0x17);
 const QColor kRecord(0xC8, 0x28, 0x28);
 
-QImage blank(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 } // namespace
 
 QImage MicrophonePicture(int state) {
-    QImage image = blank(40, 40);
+    QImage image = TransparentPicture(40, 40);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor face = state == 3 ? kRecord : state == 2 ? kNavyLight : kNavy;
@@ -42,7 +38,7 @@ QImage MicrophonePicture(int state) {
 }
 
 QImage CurveCheckBoxPicture(bool checked, bool underPointer) {
-    QImage image = blank(22, 22);
+    QImage image = TransparentPicture(22, 22);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(underPointer ? kAmber : kNavy, 2));
@@ -85,7 +81,7 @@ QImage MediaBottomPicture(int width, int height) {
 }
 
 QImage MediaClosePicture() {
-    QImage image = blank(18, 18);
+    QImage image = TransparentPicture(18, 18);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -23,8 +23,6 @@ TForm10* Form10 = nullptr;
 
 namespace {
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
-
 QString shown(const std::string& bytes) { return FromCp1250(bytes); }
 
 } // namespace
@@ -116,7 +114,7 @@ bool TForm9::FormShortCut(QKeyEvent* key) {
         B_ZamknijClick();
         return true;
     }
-    if (isEnter(key) && B_OK->isVisible()) {
+    if (IsEnterKey(key) && B_OK->isVisible()) {
         B_OKClick();
         return true;
     }
@@ -207,7 +205,7 @@ bool TForm10::FormShortCut(QKeyEvent* key) {
         Close();
         return true;
     }
-    if (isEnter(key)) {
+    if (IsEnterKey(key)) {
         // Enter never reaches the edit.
         if (B_OK->isVisible()) B_OKClick();
         return true;

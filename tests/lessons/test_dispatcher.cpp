@@ -9,33 +9,13 @@
 #include "lessons/results_store.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "support/screen_doubles.h"
 #include "support/modal_watcher.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-// An exercise screen that counts what the dispatcher asks of it.
-class CountingScreen : public TForm, public TExerciseScreen {
-public:
-    CountingScreen() : TForm(100, 100) {}
-    ~CountingScreen() override { UnregisterExerciseScreen(this); }
-    TForm* Window() override { return this; }
-    void Prepare() override {
-        ++prepared;
-        preparedLines.push_back(Lesson.CurrentExerciseLine);
-        show();
-    }
-    void RunFormShow() override { ++extraShows; }
-    int prepared = 0;
-    int extraShows = 0;
-    int closes = 0;
-    std::vector<int> preparedLines;
-
-protected:
-    void FormClose() override { ++closes; }
-};
 
 TCwiczenie exercise(int text, const std::string& code, const std::string& parameters = "") {
     TCwiczenie e;

@@ -20,6 +20,7 @@
 #include "media/frm_multimedia.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "support/screen_doubles.h"
 #include "support/modal_watcher.h"
 
 #include <QApplication>
@@ -29,36 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// An exercise screen that counts what the dispatcher asks of it.
-class CountingScreen : public TForm, public TExerciseScreen {
-public:
-    CountingScreen() : TForm(100, 100) {}
-    ~CountingScreen() override { UnregisterExerciseScreen(this); }
-    TForm* Window() override { return this; }
-    void Prepare() override {
-        ++prepared;
-        show();
-    }
-    void RunFormShow() override {}
-    int prepared = 0;
-};
-
-// A repeat timer the test drives by hand.
-class ManualTimer : public TRepeatTimer {
-public:
-    void Start(int intervalMs) override {
-        running = true;
-        intervals.push_back(intervalMs);
-    }
-    void SetInterval(int intervalMs) override { intervals.push_back(intervalMs); }
-    void Stop() override { running = false; }
-    void tick() {
-        if (running && OnTimer) OnTimer();
-    }
-    bool running = false;
-    std::vector<int> intervals;
-};
 
 // The colours of the four backgrounds, told apart; light, as the list's panel is.
 const std::vector<std::pair<std::string, QColor>> kBackgrounds = {

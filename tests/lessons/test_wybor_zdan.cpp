@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/rounding.h"
 #include "support/fixture_course.h"
+#include "support/screen_doubles.h"
 #include "support/modal_watcher.h"
 
 #include <QApplication>
@@ -49,33 +50,6 @@ TCW_Info unit(const std::string& key, int type, int level, int score, const std:
     r.Slot = slot;
     return r;
 }
-
-// An exercise screen that counts how often the dispatcher prepares it.
-class CountingScreen : public TForm, public TExerciseScreen {
-public:
-    CountingScreen() : TForm(100, 100) {}
-    ~CountingScreen() override { UnregisterExerciseScreen(this); }
-    TForm* Window() override { return this; }
-    void Prepare() override { ++prepared; }
-    void RunFormShow() override {}
-    int prepared = 0;
-};
-
-// A repeat timer driven by the test.
-class ManualTimer : public TRepeatTimer {
-public:
-    void Start(int intervalMs) override {
-        running = true;
-        interval = intervalMs;
-    }
-    void SetInterval(int intervalMs) override { interval = intervalMs; }
-    void Stop() override { running = false; }
-    void tick() {
-        if (running && OnTimer) OnTimer();
-    }
-    bool running = false;
-    int interval = 0;
-};
 
 // A picture drawn over the plain background, as a list draws it.
 QImage onBackground(const QImage& picture, const QColor& background = kBackground) {
@@ -571,7 +545,7 @@ TEST_F(SelectionScreen, EnterOpensTheChosenUnitByTheKeysPrefix) {
     exercise.Code = "MC";
     exercise.Body = "MC#x#";
     _cwiczenia = {exercise};
-    CountingScreen mcScreen;
+    CountingScreen mcScreen(false);
     RegisterExerciseScreen("MC", &mcScreen);
     std::vector<std::string> opened;
     OpenSentencePackage = [&](int n, int mode) { opened.push_back("zda " + std::to_string(n) + " " + std::to_string(mode)); };
