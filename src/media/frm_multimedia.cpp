@@ -118,6 +118,7 @@ void TMultimediaForm::Open(int kind, const std::string& file) {
         Panel1->Clear();
         mp1.FileName = file;
         if (!mp1.Open()) {
+            if (mp1.Abandoned()) return;
             TellLearner(QStringLiteral("Nie można odtworzyć pliku ") + ResolvePath(file) + QStringLiteral(".\n") +
                         mp1.LastError());
             return;

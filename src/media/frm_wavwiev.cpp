@@ -66,6 +66,7 @@ void playOnSharedPlayer(const std::string& file) {
     TMediaPlayer& player = Form5->MediaPlayer1;
     player.FileName = file;
     if (!player.Open()) {
+        if (player.Abandoned()) return;
         TellLearner(QStringLiteral("Nie można odtworzyć pliku %1.\n%2").arg(ResolvePath(file), player.LastError()));
         return;
     }

@@ -140,6 +140,7 @@ bool TMediaPlayer::Open() {
     ++m_generation;
     const unsigned generation = m_generation;
     m_lastError.clear();
+    m_abandoned = false;
     m_atEnd = false;
     m_offset = 0;
     if (FileName.empty() || !PathExists(FileName)) {
@@ -159,8 +160,12 @@ bool TMediaPlayer::Open() {
         loop.quit();
     });
     e.Load(ResolvePath(FileName));
+    bool timedOut = false;
     if (outcome == Waiting) {
-        QTimer::singleShot(kOpenTimeLimitMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kOpenTimeLimitMs, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
         loop.exec();
     }
     disconnect(loaded);
@@ -168,7 +173,11 @@ bool TMediaPlayer::Open() {
     // Another command came while we waited: it decides.
     if (generation != m_generation) return m_open;
     if (outcome != Done) {
-        if (outcome == Waiting) m_lastError = QStringLiteral("the file did not load in time: ") + ResolvePath(FileName);
+        // The application's exit() ends every event loop, ours too: the program is ending
+        // and the file is no failure of the learner's.
+        if (outcome == Waiting && !timedOut) m_abandoned = true;
+        if (outcome == Waiting && timedOut)
+            m_lastError = QStringLiteral("the file did not load in time: ") + ResolvePath(FileName);
         e.Unload();
         return false;
     }

@@ -75,8 +75,10 @@ public:
 
     // Opens FileName and waits until its length is known or it cannot be played (at most
     // a few seconds, delivering events meanwhile). True when it is open; otherwise
-    // LastError() says why and the player stays closed.
+    // LastError() says why and the player stays closed. When the program is ending, the wait
+    // is cut short: Open is false and Abandoned() true, and there is nothing to tell.
     bool Open();
+    bool Abandoned() const { return m_abandoned; }
     // Stops and forgets the file.
     void Close();
     bool IsOpen() const { return m_open; }
@@ -129,6 +131,7 @@ private:
     bool m_endedWhileWaiting = false;
     qint64 m_offset = 0; // the stream's position when the file was loaded
     QString m_lastError;
+    bool m_abandoned = false;
     // Bumped by every command, so a wait can tell that the play it waits for was replaced.
     unsigned m_generation = 0;
 };

@@ -36,6 +36,7 @@ void PlaySound(const std::string& file, bool wait) {
         player.Close();
         player.FileName = file;
         if (!player.Open()) {
+            if (player.Abandoned()) return;
             TellLearner(QStringLiteral("Nie można odtworzyć pliku ") + ResolvePath(file) + QStringLiteral(".\n") +
                         player.LastError());
             return;

@@ -4,6 +4,8 @@
 # at 1024x768, where the main menu shows (a screenshot of it is kept in the build folder).
 # Usage: startup_on_screens.sh PROGRAM COURSE SCREENSHOT_DIR
 set -euo pipefail
+# xwininfo prints window names in the locale's encoding; the caption has Polish letters.
+export LC_ALL=C.UTF-8
 program=$1
 course=$2
 shots=$3
@@ -61,7 +63,11 @@ sleep 1 # let it paint
 DISPLAY=":$display" import -window root "$shots/login_1024x768.png"
 # The login window is centred: the pointer over it gives it the keys.
 DISPLAY=":$display" xdotool mousemove 512 384 key Return
-for _ in $(seq 200); do [[ -f "$work/course/1/lwa2_55" ]] && break; sleep 0.05; done
+# The results file is written first and the settings file after it.
+for _ in $(seq 200); do
+  [[ -s "$work/course/1/lwa2_55" && -f "$work/course/1/ustaw_lwa2_55.txt" ]] && break
+  sleep 0.05
+done
 check "Enter logs the learner in and builds the results" "[[ -s '$work/course/1/lwa2_55' && -f '$work/course/1/ustaw_lwa2_55.txt' ]]"
 sleep 2 # the main menu shows and paints
 DISPLAY=":$display" xdotool mousemove 0 0

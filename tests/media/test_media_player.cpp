@@ -15,6 +15,12 @@ public:
     qint64 Duration() const override { return TFakePlaybackEngine::Duration() > 0 ? 100 : 0; }
 };
 
+// An engine whose files never finish loading (a busy machine, a slow disk).
+class NeverLoading : public TFakePlaybackEngine {
+public:
+    void Load(const QString&) override {}
+};
+
 } // namespace
 
 TEST_F(SharedPlayer, PlaySoundWithWaitReturnsWhenTheSoundHasEnded) {
@@ -154,6 +160,21 @@ TEST_F(SharedPlayer, AFileThatCannotBeOpenedLeavesThePlayerClosed) {
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].startsWith(QString::fromUtf8("Nie można odtworzyć pliku ") + ResolvePath(course.dir() + "bad.wav")))
         << messages.texts[0].toStdString();
+}
+
+// The program ending while a sound loads (exit() ends every event loop) is nothing to tell
+// the learner about.
+TEST_F(SharedPlayer, TheProgramEndingWhileASoundLoadsShowsNoMessage) {
+    shared().UseEngine(std::make_unique<NeverLoading>());
+    LearnerMessages messages;
+    QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    QElapsedTimer clock;
+    clock.start();
+    PlaySound(toneFile("Wav_r/open.wav", 300), true);
+    EXPECT_LT(clock.elapsed(), TMediaPlayer::kOpenTimeLimitMs / 2);
+    EXPECT_TRUE(shared().Abandoned());
+    EXPECT_FALSE(shared().IsOpen());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
 }
 
 TEST_F(SharedPlayer, AStopDuringAWaitedPlayEndsTheWaitWithoutNotification) {
