@@ -177,7 +177,6 @@ void TMainForm::FormShow() {
     CenterOnScreen();
     LoadLanguagePictures();
     for (const auto& [button, caption] : m_captions) caption->hide();
-    if (PlayOpeningSound) PlayOpeningSound();
 
     const bool local = G.RunMode != kNetworkMode;
     for (TTransparentButton* module : {m_video, m_sent, m_rec, m_conv, m_results, l_powtorki})
@@ -188,6 +187,11 @@ void TMainForm::FormShow() {
     } else {
         Timer2.stop();
     }
+    // The sound starts once the menu is on the screen: opening it waits for the file, and
+    // the menu must not wait unshown meanwhile.
+    if (PlayOpeningSound) QTimer::singleShot(0, this, [this] {
+            if (isVisible() && PlayOpeningSound) PlayOpeningSound();
+        });
 }
 
 void TMainForm::moduleEnter(TImage* caption) {

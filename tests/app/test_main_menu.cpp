@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,6 +185,33 @@ TEST_F(MainMenu, TheRepetitionMarkerBlinksOnlyWhenARepetitionIsDue) {
     EXPECT_EQ(menu->Timer2.interval(), 750);
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu->img_powt->isVisible(); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->img_powt->isVisible(); }, 3000));
+}
+
+// The opening sound waits for its file to load: it starts once the menu is on the screen
+// with its modules set, so the menu never waits unshown.
+TEST_F(MainMenu, TheOpeningSoundStartsOnceTheMenuIsShownEachTimeItShows) {
+    int played = 0;
+    bool shownWhenPlayed = false;
+    bool modulesSetWhenPlayed = false;
+    menu->PlayOpeningSound = [&] {
+        ++played;
+        shownWhenPlayed = menu->windowHandle() && menu->windowHandle()->isVisible();
+        modulesSetWhenPlayed = menu->m_video->isVisible();
+    };
+    menu->show();
+    EXPECT_EQ(played, 0) << "not from inside the show";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return played == 1; }, 3000));
+    EXPECT_TRUE(shownWhenPlayed);
+    EXPECT_TRUE(modulesSetWhenPlayed);
+    menu->hide();
+    showMenu();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return played == 2; }, 3000));
+    // Hidden again before the sound's turn came: no sound.
+    menu->hide();
+    menu->show();
+    menu->hide();
+    QTest::qWait(50);
+    EXPECT_EQ(played, 2);
 }
 
 TEST_F(MainMenu, ModuleButtonsRunTheirScreensAndTheExitAsksFirst) {

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +120,12 @@ void screenshot(QWidget* window, const QString& name) {
         picture = window->grab();
     }
     picture.save(shotsDir() + "/" + name + ".png");
+    // A window that is up but not yet painted grabs as one flat colour.
+    const QImage image = picture.toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 16) << name.toStdString() << " looks unpainted";
 }
 
 std::string readAll(const QString& path) {
