@@ -1,0 +1,80 @@
+// What a learner waits for around the lessons, on a course whose tables are full: building
+// and saving a new learner's results, closing an exercise (its result and repetition stored,
+// both files rewritten whole), switching groups on the selection screen, and the results
+// document of every group.
+
+#include "full_course.h"
+
+#include "app/globals.h"
+#include "course/catalogue.h"
+#include "lessons/results_build.h"
+#include "lessons/results_document.h"
+#include "lessons/results_store.h"
+#include "repetitions/repetition_store.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The full course loaded, and a learner folder of its own.
+class FullCourseLearner {
+public:
+    FullCourseLearner() {
+        UseCourse(m_course);
+        LoadEverything();
+        G.LearnerDir = m_learner.path().toStdString() + "/";
+        G.EditionCode = "lwa2_55";
+        BuildResultsTable();
+    }
+
+private:
+    FullCourse m_course;
+    QTemporaryDir m_learner;
+};
+
+} // namespace
+
+static void BM_NewLearnerResultsBuiltAndSaved(benchmark::State& state) {
+    const FullCourseLearner learner;
+    for (auto _ : state) {
+        BuildResultsTable();
+        SaveResults();
+    }
+    state.counters["records"] = static_cast<double>(Results.size());
+}
+BENCHMARK(BM_NewLearnerResultsBuiltAndSaved)->Unit(benchmark::kMillisecond);
+
+static void BM_ExerciseClosedAndBothFilesSaved(benchmark::State& state) {
+    const FullCourseLearner learner;
+    const std::string key = Results.front().Key;
+    int score = 0;
+    for (auto _ : state) {
+        score = (score + 37) % 101;
+        StoreResult(score, key, Results.front().Type, Results.front().Slot, true);
+        RecordRepetition(score, key, Results.front().Type, 1, Results.front().Slot, true);
+        SaveResults();
+        SaveRepetitions();
+    }
+}
+BENCHMARK(BM_ExerciseClosedAndBothFilesSaved)->Unit(benchmark::kMillisecond);
+
+static void BM_EveryGroupsUnitsSorted(benchmark::State& state) {
+    const FullCourseLearner learner;
+    size_t units = 0;
+    for (auto _ : state) {
+        units = 0;
+        for (const auto& group : _grupy) units += SortedGroupUnits(group.Code).size();
+        benchmark::DoNotOptimize(units);
+    }
+    state.counters["units"] = static_cast<double>(units);
+}
+BENCHMARK(BM_EveryGroupsUnitsSorted)->Unit(benchmark::kMillisecond);
+
+static void BM_ResultsDocumentOfEveryGroupWithDetails(benchmark::State& state) {
+    const FullCourseLearner learner;
+    size_t bytes = 0;
+    for (auto _ : state) bytes = ResultsDocument(true, true, "", "", {}).size();
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ResultsDocumentOfEveryGroupWithDetails)->Unit(benchmark::kMillisecond);
