@@ -24,6 +24,9 @@ constexpr int kLineStep = 24;    // a line of an item, and the gap after each it
 constexpr int kBreakStep = 18;   // a line started by <BR>
 constexpr int kItemLeft = 15;    // where a question starts (and an answer's box)
 constexpr int kTextLeft = 40;    // where an answer's text starts, and where wrapped lines go on
+constexpr int kContentHeight = 390;   // the question area's designed height
+constexpr int kWindowHeight = 600;
+constexpr int kMinContentHeight = 48; // two lines, even for an area placed at the very bottom
 
 TExerciseFrameValues multipleChoiceValues() {
     TExerciseFrameValues values;
@@ -64,7 +67,7 @@ TC_MC_Form::TC_MC_Form(QWidget* parent)
 
     pb_tresc = new TContentBox(this);
     pb_tresc->setObjectName(QStringLiteral("pb_tresc"));
-    pb_tresc->setGeometry(16, 176, 609, 390);
+    pb_tresc->setGeometry(16, 176, 609, kContentHeight);
     pb_tresc->OnPaint = [this](QPainter& painter) { pb_trescPaint(painter); };
     pb_tresc->OnMouseMove = [this](QPoint point) { pb_trescMouseMove(point); };
     pb_tresc->OnMouseDown = [this](QPoint point) { pb_trescMouseDown(point); };
@@ -111,7 +114,10 @@ void TC_MC_Form::Prepare() {
     shuffle();
 
     pb_tresc->move(orDefault(Lesson.P5, 16), orDefault(Lesson.P6, 176));
-    pb_tresc->resize(orDefault(Lesson.P9, 625 - pb_tresc->x()), pb_tresc->height());
+    // The area keeps its designed height but never runs below the window: its last lines and
+    // the down arrow must stay where the learner can reach them.
+    const int height = std::clamp(kWindowHeight - pb_tresc->y(), kMinContentHeight, kContentHeight);
+    pb_tresc->resize(orDefault(Lesson.P9, 625 - pb_tresc->x()), height);
     const int arrowsLeft = pb_tresc->x() + pb_tresc->width() + 5;
     btn_up->move(arrowsLeft, pb_tresc->y());
     btn_dn->move(arrowsLeft, pb_tresc->y() + pb_tresc->height() - btn_dn->height());

@@ -186,7 +186,9 @@ void TExerciseFrame::placeFromParameters() {
 
     const int left = orDefault(Lesson.P3, 16);
     const int top = orDefault(Lesson.P4, m_values.InstructionDefaultTop);
-    int width = InstructionBox->width();
+    // Every load starts from the designed width, not from what an earlier exercise left.
+    if (m_instructionDesignedWidth < 0) m_instructionDesignedWidth = InstructionBox->width();
+    int width = m_instructionDesignedWidth;
     if (left + width > kContentRight) width = kContentRight - left;
     if (left + width < kContentRight) {
         if (m_values.InstructionWidth == TInstructionWidth::ToRightEdge) width = kContentRight - left;

@@ -152,4 +152,5 @@ private:
     void placeFromParameters();
     void fillTabs();
     TExerciseFrameValues m_values;
+    int m_instructionDesignedWidth = -1; // taken at the first load, before any placing
 };

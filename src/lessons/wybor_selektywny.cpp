@@ -256,7 +256,10 @@ void TWybor_selektywny::BuildChoiceList() {
     btn_up->hide();
     btn_dn->setVisible(rowCount() > kVisibleRows);
 
-    // Sort texts: level, kind digit, shown name, "=", record number, "=". The record number
+    // Sort texts: level, kind digit, shown name, "=", record number, "=". The shown name is
+    // the one painted, so a level's texts come in the order of the titles the learner reads
+    // (texts have no entry in the names file; their record numbers would order 10 before 9).
+    // The record number
     // travels with its text rather than being read back from it, since a shown name may itself
     // hold an "=".
     std::vector<std::pair<std::string, int>> rows;
@@ -351,9 +354,9 @@ void TWybor_selektywny::btn_dnClick() {
     btn_up->show();
     btn_dn->setVisible(rowCount() >= TopRow + kVisibleRows);
     // The selection stays on its unit, which moves one row up.
+    // Out of view it stays chosen: the summary still describes it and B_OK still opens it.
     Shape3->Tag = SelectedRow() - 1;
     placeSelection();
-    B_OK->setVisible(Shape3->isVisible());
     pb1->update();
 }
 
@@ -364,7 +367,6 @@ void TWybor_selektywny::btn_upClick() {
     btn_up->setVisible(TopRow > 1);
     Shape3->Tag = SelectedRow() + 1;
     placeSelection();
-    B_OK->setVisible(Shape3->isVisible());
     pb1->update();
 }
 

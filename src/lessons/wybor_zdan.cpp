@@ -301,7 +301,7 @@ void TWyborZdanForm::FormActivate() {
     if (LeftSelected < 1 || LeftSelected > static_cast<int>(LeftEntries.size())) return;
     const int focused = FocusedList();
     const int rightOffset = RightOffset;
-    const int rightSelected = Shape3->isVisible() ? RightSelected : 0;
+    const int rightSelected = RightSelected; // chosen even when scrolled out of view
 
     refreshLeftPercents();
     selectLeftEntry(LeftSelected - 1);

@@ -89,6 +89,26 @@ TEST_F(MultipleChoice, ContentParametersPlaceTheQuestionArea) {
     EXPECT_EQ(mc->pb_tresc->width(), 400);
     EXPECT_EQ(mc->btn_up->pos(), QPoint(435, 200));
     EXPECT_EQ(mc->lbl_komentarz->pos(), QPoint(30, 182));
+    EXPECT_EQ(mc->pb_tresc->height(), 390);
+    EXPECT_EQ(mc->btn_dn->geometry().bottom(), mc->pb_tresc->geometry().bottom());
+}
+
+// Placed low, the area ends at the window's bottom, and so does the down arrow: every
+// question can still be scrolled into view.
+TEST_F(MultipleChoice, AnAreaPlacedLowEndsAtTheWindowsBottomAndStillScrollsToTheEnd) {
+    TCwiczenie e = Exercise("MC", Questions(10));
+    e.P[5] = 300; // P6 top
+    OpenLesson({e});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mc->FirstPaintPending; }, 2000));
+    EXPECT_EQ(mc->pb_tresc->geometry().bottom(), 599);
+    EXPECT_EQ(mc->btn_dn->geometry().bottom(), 599);
+    ASSERT_TRUE(mc->btn_dn->isVisible());
+    while (mc->btn_dn->isVisible()) QTest::mouseClick(mc->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(20);
+    // The last answer's rectangle lies inside the area.
+    const int last = mc->ItemCount[9] - 2;
+    EXPECT_LE(mc->Answers[9][last].Bottom, mc->pb_tresc->height());
+    EXPECT_GE(mc->Answers[9][last].Top, 0);
 }
 
 TEST_F(MultipleChoice, ClickingAnAnswerMarksItAloneInItsQuestion) {

@@ -315,10 +315,16 @@ class InstructionBox : public ExerciseScreenTest, public ::testing::WithParamInt
 TEST_P(InstructionBox, IsPlacedByP3AndP4AndEndsAt657OrIs657Wide) {
     const ClampCase& c = GetParam();
     TCwiczenie e = c.code == "MC" ? Exercise("MC", Questions(2)) : Exercise("TF", TrueFalseContent({"T_A.", "B."}));
+    TExerciseFrame* screen = c.code == "MC" ? static_cast<TExerciseFrame*>(mc.get()) : tf.get();
+    // Each load starts from the designed box, whatever an earlier exercise made of it.
+    TCwiczenie earlier = e;
+    earlier.P[2] = 100;
+    OpenLesson({earlier});
+    ASSERT_TRUE(screen->isVisible());
+    screen->close();
     e.P[2] = c.p3;
     e.P[3] = c.p4;
     OpenLesson({e});
-    TExerciseFrame* screen = c.code == "MC" ? static_cast<TExerciseFrame*>(mc.get()) : tf.get();
     ASSERT_TRUE(screen->isVisible());
     EXPECT_EQ(screen->InstructionBox->objectName(), "pb_polecenie");
     EXPECT_EQ(screen->InstructionBox->geometry().topLeft(), c.expected.topLeft());

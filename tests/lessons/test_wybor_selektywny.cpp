@@ -362,10 +362,14 @@ TEST_F(SelectiveChoice, TwentyOneRowsShowTheDownArrowAndOneStepShowsRowsTwoToTwe
     EXPECT_EQ(screen->TopRow, 2);
     EXPECT_FALSE(screen->btn_dn->isVisible());
     EXPECT_TRUE(screen->btn_up->isVisible());
-    // The selected unit scrolled out of view: the bar, the frame and B_OK go.
+    // The selected unit scrolled out of view: the bar and the frame go; it stays chosen, with
+    // its summary and B_OK.
+    const QString summary = screen->lbl_info->text();
     EXPECT_FALSE(screen->Shape3->isVisible());
     EXPECT_FALSE(screen->shp_focus->isVisible());
-    EXPECT_FALSE(screen->B_OK->isVisible());
+    EXPECT_TRUE(screen->B_OK->isVisible());
+    EXPECT_EQ(screen->TopRow + screen->SelectedRow() - 1, 1) << "still the first unit";
+    EXPECT_EQ(screen->lbl_info->text(), summary);
 
     const QImage after = screen->grab().toImage();
     for (int r = 2; r <= 19; ++r)

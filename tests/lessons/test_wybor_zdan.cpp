@@ -649,6 +649,17 @@ TEST_F(SelectionScreen, ReturningToTheScreenHidesTheMediaWindowAndKeepsTheChoice
     EXPECT_TRUE(screen->lbl_info->text().contains("90%"));
     // The group's mean on the left follows too.
     EXPECT_EQ(screen->LeftEntries[0].Percent, RoundHalfEven(90.0 / 25));
+
+    // A unit opened after scrolling its row out of view stays chosen when the learner is back.
+    for (int step = 0; step < 4; ++step) QTest::mouseClick(screen->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(screen->RightOffset, 6);
+    ASSERT_FALSE(screen->Shape3->isVisible());
+    activate();
+    EXPECT_EQ(screen->RightOffset, 6);
+    EXPECT_EQ(screen->RightSelected, 4);
+    EXPECT_FALSE(screen->Shape3->isVisible());
+    EXPECT_TRUE(screen->B_OK->isVisible());
+    EXPECT_TRUE(screen->lbl_info->text().contains("90%"));
 }
 
 TEST_F(SelectionScreen, TheResultsDocumentCoversTheChosenGroupOrAllGroups) {
