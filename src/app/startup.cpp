@@ -11,6 +11,10 @@
 #include "app/help_hooks.h"
 #include "controls/holder.h"
 #include "exercises/answer_window.h"
+#include "exercises/c_dd.h"
+#include "exercises/c_ddv.h"
+#include "exercises/c_def.h"
+#include "exercises/c_h.h"
 #include "exercises/c_mc.h"
 #include "exercises/c_tf.h"
 #include "exercises/score_window.h"
@@ -63,7 +67,9 @@ struct ProgramWindows {
           form24(std::make_unique<TForm24>()), multimedia(std::make_unique<TMultimediaForm>()),
           wavWiev(std::make_unique<TWavWievForm>()), wyborZdan(std::make_unique<TWyborZdanForm>()),
           wyborSelektywny(std::make_unique<TWybor_selektywny>()), c_mc(std::make_unique<TC_MC_Form>()),
-          c_tf(std::make_unique<TC_TF_Form>()), form6(std::make_unique<TForm6>()),
+          c_tf(std::make_unique<TC_TF_Form>()), c_dd(std::make_unique<TC_DDForm>()),
+          c_h(std::make_unique<TC_HForm>()), c_def(std::make_unique<TC_DefForm>()),
+          c_ddv(std::make_unique<TC_DDVForm>()), form6(std::make_unique<TForm6>()),
           form25(std::make_unique<TForm25>()) {}
     // Destroyed in the reverse order.
     std::unique_ptr<TForm5> form5;
@@ -79,6 +85,10 @@ struct ProgramWindows {
     std::unique_ptr<TWybor_selektywny> wyborSelektywny;
     std::unique_ptr<TC_MC_Form> c_mc;
     std::unique_ptr<TC_TF_Form> c_tf;
+    std::unique_ptr<TC_DDForm> c_dd;
+    std::unique_ptr<TC_HForm> c_h;
+    std::unique_ptr<TC_DefForm> c_def;
+    std::unique_ptr<TC_DDVForm> c_ddv;
     std::unique_ptr<TForm6> form6;
     std::unique_ptr<TForm25> form25;
 };

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QTimer>
 
 namespace {
@@ -195,6 +196,16 @@ void TExerciseFrame::placeFromParameters() {
         else if (m_values.InstructionWidth == TInstructionWidth::Full657) width = kContentRight;
     }
     InstructionBox->setGeometry(left, top, width, InstructionBox->height());
+}
+
+void TExerciseFrame::TellContentProblems(const QStringList& problems) {
+    if (problems.isEmpty() || m_toldExercise == Lesson.CurrentExerciseLine) return;
+    m_toldExercise = Lesson.CurrentExerciseLine;
+    QString text = QString::fromUtf8("Ćwiczenie nr %1 w pliku %2 wykracza poza ograniczenia ekranu:")
+                       .arg(Lesson.CurrentExerciseLine)
+                       .arg(ResolvePath(TextExercisesFileName()));
+    for (const QString& problem : problems) text += QStringLiteral("\n- ") + problem;
+    TellLearner(text);
 }
 
 void TExerciseFrame::PlaceComment(int left, int top) {

@@ -16,6 +16,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <string>
@@ -148,9 +149,15 @@ protected:
     // Run first when the screen closes (the multiple-choice screen hides the media window).
     virtual void BeforeClose() {}
 
+    // Tells the learner (and so the course author) what of the exercise's content lies
+    // outside what the screen can show, naming the exercises file and the exercise's number.
+    // Told once for an exercise: "again" and the second show do not repeat it.
+    void TellContentProblems(const QStringList& problems);
+
 private:
     void placeFromParameters();
     void fillTabs();
     TExerciseFrameValues m_values;
+    int m_toldExercise = 0; // the exercise whose content problems were told last
     int m_instructionDesignedWidth = -1; // taken at the first load, before any placing
 };

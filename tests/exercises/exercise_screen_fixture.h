@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/help_hooks.h"
+#include "app/installation.h"
 #include "app/interface_texts.h"
 #include "app/shell_windows.h"
 #include "controls/holder.h"
@@ -29,7 +30,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -220,5 +224,73 @@ inline QPoint DistinctOpaquePixel(const QImage& picture, const QImage* other = n
         }
     return {-1, -1};
 }
+
+#ifdef VANDOREL_DEMO_COURSE
+// The English demo course (the build's, or the one VANDOREL_DEMO_COURSE names) loaded as the
+// program loads it, with the windows every text-exercise screen needs and a learner folder of
+// its own. A test makes its screens in its body, so they go before these windows. Skipped
+// when the demo course is not built. Screenshots go to `shots`.
+class DemoCourseScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString fromEnvironment = qEnvironmentVariable("VANDOREL_DEMO_COURSE");
+        const std::string demo =
+            (fromEnvironment.isEmpty() ? std::string(VANDOREL_DEMO_COURSE) : fromEnvironment.toStdString()) + "/";
+        if (!QFile::exists(QString::fromStdString(demo + "St_a.txt"))) GTEST_SKIP() << "no demo course at " << demo;
+        previousDir = QDir::currentPath();
+        ResetGlobals();
+        ResetLesson();
+        ClearPathCache();
+        SetPlaybackEngineFactory(FakeEngineFactory(nullptr));
+        FindFolders(demo, [](const QString&) {});
+        G.LearnerDir = learner.path().toStdString() + "/";
+        LoadInterfaceTexts();
+        LoadTextExercises();
+        holder = std::make_unique<TForm5>();
+        holder->LoadButtonPictures();
+        form20 = std::make_unique<TForm20>();
+        media = std::make_unique<TMultimediaForm>();
+        shots = QStringLiteral(VANDOREL_SCREENSHOTS);
+        QDir().mkpath(shots);
+        // No pointer over the screens: nothing depends on where it was left.
+        QCursor::setPos(2000, 2000);
+    }
+
+    void TearDown() override {
+        media.reset();
+        form20.reset();
+        holder.reset();
+        SetPlaybackEngineFactory(nullptr);
+        _cwiczenia.clear();
+        Results.clear();
+        RepetitionStore.clear();
+        ResetLesson();
+        ResetGlobals();
+        if (!previousDir.isEmpty()) QDir::setCurrent(previousDir);
+    }
+
+    // Opens text n on the tab of its first exercise of the code; false when it has none.
+    bool OpenTabOfCode(int text, const std::string& code) {
+        Lesson.LessonKey = "tek_" + std::to_string(text);
+        OpenText(text);
+        QApplication::processEvents();
+        for (int p = 1; p <= Lesson.TabCount; ++p)
+            if (ExerciseCode(Lesson.LessonTabs[static_cast<size_t>(p - 1)]) == code) {
+                OpenPosition(p);
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    }
+
+    QTemporaryDir learner;
+    QString previousDir;
+    std::unique_ptr<TForm5> holder;
+    std::unique_ptr<TForm20> form20;
+    std::unique_ptr<TMultimediaForm> media;
+    QString shots;
+    ModalWatcher watcher; // closes any message, recording its text
+};
+#endif
 
 } // namespace exercise_test

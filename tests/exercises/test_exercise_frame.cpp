@@ -345,71 +345,41 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- On the English demo course -------------------------------------------------------------
 
 #ifdef VANDOREL_DEMO_COURSE
-TEST(DemoCourseScreens, MultipleChoiceAndTrueFalseOnTheEnglishCourse) {
-    // The build's demo course, or another one named by the environment.
-    const QString fromEnvironment = qEnvironmentVariable("VANDOREL_DEMO_COURSE");
-    const std::string demo = (fromEnvironment.isEmpty() ? std::string(VANDOREL_DEMO_COURSE) : fromEnvironment.toStdString()) + "/";
-    if (!QFile::exists(QString::fromStdString(demo + "St_a.txt"))) GTEST_SKIP() << "no demo course at " << demo;
-    const QString previousDir = QDir::currentPath();
-    QTemporaryDir learner;
-    ResetGlobals();
-    ResetLesson();
-    ClearPathCache();
-    SetPlaybackEngineFactory(FakeEngineFactory(nullptr));
-    FindFolders(demo, [](const QString&) {});
-    G.LearnerDir = learner.path().toStdString() + "/";
-    LoadInterfaceTexts();
-    LoadTextExercises();
-    {
-        TForm5 holder;
-        holder.LoadButtonPictures();
-        TForm20 form20;
-        TMultimediaForm media;
-        TC_MC_Form mc;
-        TC_TF_Form tf;
-        ModalWatcher watcher;
-        const QString shots = QStringLiteral(VANDOREL_SCREENSHOTS);
-        QDir().mkpath(shots);
+TEST_F(DemoCourseScreen, MultipleChoiceAndTrueFalseOnTheEnglishCourse) {
+    TC_MC_Form mc;
+    TC_TF_Form tf;
 
-        Lesson.LessonKey = "tek_1";
-        OpenText(1);
-        QApplication::processEvents();
-        mc.grab();
-        ASSERT_TRUE(mc.isVisible());
-        EXPECT_EQ(mc.QuestionCount, 5);
-        EXPECT_TRUE(mc.btn_dn->isVisible()) << "five questions of four items are taller than the box";
-        for (int k = 0; k < 8; ++k) EXPECT_EQ(mc.MImage[k]->isVisible(), k < 4);
-        // Answer the first three, the first of them wrongly, and leave two.
-        for (int q = 0; q < 3; ++q) {
-            const int wanted = q == 0 ? (mc.CorrectItem[q] == 2 ? 3 : 2) : mc.CorrectItem[q];
-            const TMcAnswer& a = mc.Answers[q][wanted - 2];
-            QTest::mouseClick(mc.pb_tresc, Qt::LeftButton, {}, QPoint(a.Left + 30, a.Top + 8));
-        }
-        EXPECT_TRUE(mc.grab().save(shots + "/mc_before_check.png"));
-        QTest::mouseClick(mc.btn_ok, Qt::LeftButton, {}, QPoint(10, 10));
-        EXPECT_EQ(mc.lbl_proc->text(), "40");
-        EXPECT_TRUE(mc.grab().save(shots + "/mc_after_check.png"));
-
-        OpenPosition(2);
-        QApplication::processEvents();
-        tf.grab();
-        ASSERT_TRUE(tf.isVisible());
-        EXPECT_EQ(tf.StatementCount, 5);
-        EXPECT_EQ(tf.TrueTitle, "Prawda");
-        QTest::mouseClick(tf.L[0], Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseClick(tf.R[1], Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_TRUE(tf.grab().save(shots + "/tf_before_check.png"));
-        QTest::mouseClick(tf.btn_ok, Qt::LeftButton, {}, QPoint(10, 10));
-        EXPECT_TRUE(tf.grab().save(shots + "/tf_after_check.png"));
-        tf.Close();
-        EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join("; ").toStdString();
+    Lesson.LessonKey = "tek_1";
+    OpenText(1);
+    QApplication::processEvents();
+    mc.grab();
+    ASSERT_TRUE(mc.isVisible());
+    EXPECT_EQ(mc.QuestionCount, 5);
+    EXPECT_TRUE(mc.btn_dn->isVisible()) << "five questions of four items are taller than the box";
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(mc.MImage[k]->isVisible(), k < 4);
+    // Answer the first three, the first of them wrongly, and leave two.
+    for (int q = 0; q < 3; ++q) {
+        const int wanted = q == 0 ? (mc.CorrectItem[q] == 2 ? 3 : 2) : mc.CorrectItem[q];
+        const TMcAnswer& a = mc.Answers[q][wanted - 2];
+        QTest::mouseClick(mc.pb_tresc, Qt::LeftButton, {}, QPoint(a.Left + 30, a.Top + 8));
     }
-    SetPlaybackEngineFactory(nullptr);
-    _cwiczenia.clear();
-    Results.clear();
-    RepetitionStore.clear();
-    ResetLesson();
-    ResetGlobals();
-    QDir::setCurrent(previousDir);
+    EXPECT_TRUE(mc.grab().save(shots + "/mc_before_check.png"));
+    QTest::mouseClick(mc.btn_ok, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(mc.lbl_proc->text(), "40");
+    EXPECT_TRUE(mc.grab().save(shots + "/mc_after_check.png"));
+
+    OpenPosition(2);
+    QApplication::processEvents();
+    tf.grab();
+    ASSERT_TRUE(tf.isVisible());
+    EXPECT_EQ(tf.StatementCount, 5);
+    EXPECT_EQ(tf.TrueTitle, "Prawda");
+    QTest::mouseClick(tf.L[0], Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(tf.R[1], Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(tf.grab().save(shots + "/tf_before_check.png"));
+    QTest::mouseClick(tf.btn_ok, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(tf.grab().save(shots + "/tf_after_check.png"));
+    tf.Close();
+    EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join("; ").toStdString();
 }
 #endif

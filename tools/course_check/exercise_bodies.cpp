@@ -3,6 +3,7 @@
 #include "app/text_helpers.h"
 #include "course/course_parsing.h"
 #include "exercises/mc_content.h"
+#include "exercises/star_items.h"
 #include "exercises/tf_content.h"
 
 #include <algorithm>
@@ -166,33 +167,18 @@ void sortingIntoCategories(const std::string& content, const std::array<int, 10>
                                " items but the table only " + std::to_string(rows) + " rows");
 }
 
-// Items "left*right#" ("DV": text*row, "HH": left*right, "DF": word*definition).
-struct StarItem {
-    std::string left, right;
-    bool starred = true;
-};
-
-bool starItems(const std::string& content, std::vector<StarItem>& items, std::vector<std::string>& problems) {
-    std::string text = content;
-    while (!isBlank(text)) {
-        const size_t hash = text.find('#');
-        if (hash == std::string::npos) {
-            problems.push_back("text after the last \"#\": " + QuoteText(text) +
-                               " (every item ends with \"#\"; the screen never finishes reading this one)");
-            return false;
-        }
-        const std::string field = text.substr(0, hash);
-        text.erase(0, hash + 1);
-        const size_t star = field.find('*');
-        if (star == std::string::npos) {
-            problems.push_back("item " + std::to_string(items.size() + 1) + " " + QuoteText(field) +
+// Items "left*right#" ("DV": text*row, "HH": left*right, "DF": word*definition), read by
+// the screens' own reader.
+std::vector<TStarItem> starItems(const std::string& content, std::vector<std::string>& problems) {
+    const TStarItems read = ParseStarItems(content);
+    for (size_t k = 0; k < read.Items.size(); ++k)
+        if (!read.Items[k].HasStar)
+            problems.push_back("item " + std::to_string(k + 1) + " " + QuoteText(read.Items[k].First) +
                                " has no \"*\"");
-            items.push_back({field, {}, false});
-            continue;
-        }
-        items.push_back({field.substr(0, star), field.substr(star + 1), true});
-    }
-    return true;
+    if (!read.Unterminated.empty())
+        problems.push_back("text after the last \"#\": " + QuoteText(read.Unterminated) +
+                           " (every item ends with \"#\"; the screen never finishes reading this one)");
+    return read.Items;
 }
 
 void itemCount(size_t count, size_t most, const char* one, const char* many, std::vector<std::string>& problems) {
@@ -202,15 +188,14 @@ void itemCount(size_t count, size_t most, const char* one, const char* many, std
 
 // "DV": items "text*row#", the rows 1 to the number of items, each once.
 void ordering(const std::string& content, std::vector<std::string>& problems) {
-    std::vector<StarItem> items;
-    starItems(content, items, problems);
+    const std::vector<TStarItem> items = starItems(content, problems);
     itemCount(items.size(), 14, "item", "items", problems);
     std::map<int, size_t> itemOfRow;
     for (size_t k = 0; k < items.size(); ++k) {
-        if (!items[k].starred) continue;
+        if (!items[k].HasStar) continue;
         const std::string what = "the row of item " + std::to_string(k + 1);
         int row = 0;
-        if (!integerOf(items[k].right, what, row, problems)) continue;
+        if (!integerOf(items[k].Second, what, row, problems)) continue;
         if (row < 1 || row > static_cast<int>(items.size()))
             problems.push_back(what + " is " + std::to_string(row) + "; rows run from 1 to " +
                                std::to_string(items.size()));
@@ -222,11 +207,10 @@ void ordering(const std::string& content, std::vector<std::string>& problems) {
 
 void pairs(const std::string& content, size_t most, const char* one, const char* many,
            std::vector<std::string>& problems) {
-    std::vector<StarItem> items;
-    starItems(content, items, problems);
+    const std::vector<TStarItem> items = starItems(content, problems);
     itemCount(items.size(), most, one, many, problems);
     for (size_t k = 0; k < items.size(); ++k)
-        if (items[k].starred && (isBlank(items[k].left) || isBlank(items[k].right)))
+        if (items[k].HasStar && (isBlank(items[k].First) || isBlank(items[k].Second)))
             problems.push_back(std::string(one) + " " + std::to_string(k + 1) + " has an empty side");
 }
 
