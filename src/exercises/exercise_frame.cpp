@@ -241,9 +241,17 @@ void TExerciseFrame::FormShow() {
     fillTabs();
 
     if (Lesson.FilmAvailable == 2) {
-        // No film: the text's recording opens at once.
+        // No film: the text's recording opens at once, as soon as the screen is up. Opening
+        // waits for the file in an event loop, which must not run inside the show: the window
+        // would wait unmapped, and a second show (the dispatcher's) would open it twice.
         btn_media->hide();
-        btn_mediaClick();
+        if (!m_recordingPending) {
+            m_recordingPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_recordingPending = false;
+                if (isVisible()) btn_mediaClick();
+            });
+        }
     } else {
         btn_media->show();
         btn_media->raise();

@@ -159,5 +159,6 @@ private:
     void fillTabs();
     TExerciseFrameValues m_values;
     int m_toldExercise = 0; // the exercise whose content problems were told last
+    bool m_recordingPending = false; // the recording opens once the screen is shown
     int m_instructionDesignedWidth = -1; // taken at the first load, before any placing
 };

@@ -13,6 +13,7 @@
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "exercises/c_ddv.h"
 #include "exercises/c_mc.h"
 #include "exercises/c_tf.h"
 #include "lessons/dispatcher.h"
@@ -110,7 +111,7 @@ void click(QWidget* widget, QPoint at = QPoint()) {
 void screenshot(QWidget* window, const QString& name) {
     QDir().mkpath(shotsDir());
     // Let the window reach the screen and paint first.
-    QTest::qWaitForWindowExposed(window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString() << " is not on the screen";
     QTest::qWait(300);
     QPixmap picture;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
@@ -159,7 +160,7 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         int percent = -1;
         QString percentText;
         int slot = 0;
-    } mc, tf;
+    } mc, tf, dv;
     QString groupTitle, groupCode;
 
     // Log in a new learner.
@@ -238,10 +239,31 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         tf.percent = qRound(100.0 * (form.StatementCount - 2) / form.StatementCount);
         tf.slot = Lesson.CurrentSlot;
         screenshot(C_TF_Form, "e2e_tf_after_check");
+        click(form.MImage[2]); // the third tab: ordering
+    });
+    // The ordering screen: the item standing first goes to the last row.
+    driver.add("the ordering screen", [] { return shown(C_DDVForm) && noModalWindow() && !shown(C_TF_Form); }, [&] {
+        TC_DDVForm& form = *C_DDVForm;
+        ASSERT_GE(form.ItemCount, 3);
+        TDragLabel* first = form.lbl[static_cast<size_t>(form.ItemAt[0] - 1)];
+        const TDragLabel* last = form.lbl[static_cast<size_t>(form.ItemAt[static_cast<size_t>(form.ItemCount - 1)] - 1)];
+        const QPoint grip(first->width() / 2, first->height() / 2);
+        const QPoint from = first->pos() + grip;
+        const QPoint to = last->geometry().center();
+        QTest::mousePress(first, Qt::LeftButton, {}, grip);
+        for (int step = 1; step <= 5; ++step) QTest::mouseMove(first, from + (to - from) * step / 5 - first->pos());
+        QTest::mouseRelease(first, Qt::LeftButton, {}, to - first->pos());
+        EXPECT_EQ(form.RowOf[static_cast<size_t>(form.ItemAt[static_cast<size_t>(form.ItemCount - 1)] - 1)], form.ItemCount);
+        screenshot(C_DDVForm, "e2e_dv_moved");
+        click(form.btn_ok);
+        dv.percentText = form.lbl_proc->text();
+        dv.percent = TExerciseFrame::PercentOf(form.GoodCount, form.BadCount);
+        dv.slot = Lesson.CurrentSlot;
+        screenshot(C_DDVForm, "e2e_dv_after_check");
         click(form.lbl_exit);
         after = Now();
     });
-    driver.add("back on the selection screen", [] { return shown(WyborZdanForm) && !shown(C_TF_Form); }, [&] {
+    driver.add("back on the selection screen", [] { return shown(WyborZdanForm) && !shown(C_DDVForm); }, [&] {
         screenshot(WyborZdanForm, "e2e_selection_after_lesson");
         click(WyborZdanForm->b_zamknij);
     });
@@ -299,9 +321,10 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     // What the screens showed.
     EXPECT_EQ(mc.percentText, QString::number(mc.percent));
     EXPECT_EQ(tf.percentText, QString::number(tf.percent));
+    EXPECT_EQ(dv.percentText, QString::number(dv.percent));
 
-    // The results file: the two records of the text's first two exercises changed, and only
-    // they, field by field as the screens showed them.
+    // The results file: the three records of the text's first three exercises changed, and
+    // only they, field by field as the screens showed them.
     const QString learnerDir = course + "/1";
     const std::string finalResults = readAll(learnerDir + "/lwa2_55");
     ASSERT_EQ(finalResults.size(), resultsAtLogin.size());
@@ -312,14 +335,15 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     for (size_t i = 0; i < built.size(); ++i) {
         const bool isMc = built[i].Key == "tek_1" && built[i].Type == 40 && built[i].Slot == mc.slot;
         const bool isTf = built[i].Key == "tek_1" && built[i].Type == 41 && built[i].Slot == tf.slot;
+        const bool isDv = built[i].Key == "tek_1" && built[i].Type == 46 && built[i].Slot == dv.slot;
         const std::string storedBytes = finalResults.substr(i * kCW_InfoSize, kCW_InfoSize);
-        if (!isMc && !isTf) {
+        if (!isMc && !isTf && !isDv) {
             EXPECT_EQ(storedBytes, resultsAtLogin.substr(i * kCW_InfoSize, kCW_InfoSize)) << "record " << i + 1;
             continue;
         }
         ++changed;
         TCW_Info expected = built[i];
-        expected.Score = isMc ? mc.percent : tf.percent;
+        expected.Score = isMc ? mc.percent : isTf ? tf.percent : dv.percent;
         expected.Attempts = 1;
         expected.Done = 1;
         expected.ChosenTitle = ToCp1250(groupTitle).substr(0, 50);
@@ -334,18 +358,18 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         EXPECT_NEAR(stored[i].LastTime, stored[i].LastMoment - static_cast<int>(stored[i].LastMoment), 1e-3);
         EXPECT_EQ(storedBytes, EncodeCW_Info(expected)) << "record " << i + 1;
     }
-    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(changed, 3);
 
     // The repetition file: one entry per exercise, a first repetition in three days (the new
     // learner's settings), in the order the exercises closed.
     const std::string repetitions = readAll(learnerDir + "/powt_lwa2_55");
-    ASSERT_EQ(repetitions.size(), 2 * kRepetitionEntrySize);
+    ASSERT_EQ(repetitions.size(), 3 * kRepetitionEntrySize);
     const struct {
         int type;
         int slot;
         int position;
-    } expectedEntries[] = {{40, mc.slot, 1}, {41, tf.slot, 2}};
-    for (int e = 0; e < 2; ++e) {
+    } expectedEntries[] = {{40, mc.slot, 1}, {41, tf.slot, 2}, {46, dv.slot, 3}};
+    for (int e = 0; e < 3; ++e) {
         const std::string bytes = repetitions.substr(e * kRepetitionEntrySize, kRepetitionEntrySize);
         const RepetitionEntry entry = DecodeRepetitionEntry(bytes);
         RepetitionEntry expected;

@@ -162,6 +162,26 @@ TEST_F(ExerciseFrame, WithoutAFilmTheRecordingOpensAtOnceAndTheMediaButtonIsHidd
     EXPECT_EQ(media->mp1.FileName, G.MediaDir + "Teksty_wav\\7.wav");
     ASSERT_FALSE(log->Loaded.isEmpty());
     EXPECT_TRUE(log->Loaded.last().endsWith("cd/Teksty_wav/7.wav")) << log->Loaded.last().toStdString();
+    EXPECT_EQ(log->Loaded.size(), 1) << "the dispatcher's second show opens it no second time";
+
+    // Shown again in its place (again, another tab of the same type), the screen opens the
+    // recording once it is up, not from inside the show, where the window is not yet mapped.
+    media->hide();
+    mc->hide();
+    mc->show();
+    EXPECT_EQ(log->Loaded.size(), 1);
+    EXPECT_FALSE(media->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return media->isVisible(); }, 2000));
+    EXPECT_EQ(log->Loaded.size(), 2);
+    // Closed before its turn came: nothing opens.
+    media->hide();
+    mc->hide();
+    mc->show();
+    mc->hide();
+    QTest::qWait(50);
+    EXPECT_FALSE(media->isVisible());
+    mc->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return media->isVisible(); }, 2000));
 
     // Closing the screen closes the media window and clears its flag.
     QTest::mouseClick(mc->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
