@@ -61,7 +61,7 @@ public:
     std::array<TDdWordLabel*, kDdMaxItems> lbl{}; // lbl_1 .. lbl_40 (index k - 1)
     QLabel* lbl_tmp;            // hidden, measures texts in the words' font
 
-    // Indexed from 1 as the documents count (index 0 unused), so that "slot s of column c"
+    // Indexed from 1 as the screen counts (index 0 unused), so that "slot s of column c"
     // is Slots[c][s].
     int CategoryCount = 0;
     int RowCount = 0; // the title row plus the slot rows

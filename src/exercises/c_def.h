@@ -58,7 +58,7 @@ public:
     std::array<TShape*, kDfMaxItems> mys{};
     std::array<TMImage*, kDfMaxItems> img{};
 
-    // Numbers of labels, definitions and slots count from 1 as in the documents; the arrays
+    // Labels, definitions and slots are numbered from 1 as on the screen; the arrays
     // are indexed from 0 (label k is index k - 1).
     int ItemCount = 0;
     std::array<std::string, kDfMaxItems> Definitions;  // definition d, as written

@@ -43,7 +43,7 @@ public:
     TFCSImage1* btn_dn;
     TTransparentButton* btn_ok;
 
-    // The questions, indexed from 0 here (question q of the documents is index q - 1; item i
+    // The questions, indexed from 0 here (question q, counted from 1, is index q - 1; item i
     // is Items[q][i - 1]; answer a is Answers[q][a - 1], which is item a + 1).
     int QuestionCount = 0;
     std::array<int, kMcMaxQuestions> ItemCount{};
