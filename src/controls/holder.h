@@ -17,6 +17,17 @@ struct ButtonPicture {
 // The button pictures in the order of their indices.
 const std::vector<ButtonPicture>& ButtonPictures();
 
+// Indices of the pictures that several windows use.
+constexpr int kArrowUpPicture = 4;    // strz_up
+constexpr int kArrowDownPicture = 5;  // strz_dn
+constexpr int kCheckPicture = 8;      // ok_duzy
+constexpr int kAgainPicture = 12;     // repeat_cw
+constexpr int kBackPicture = 27;      // cw_back
+constexpr int kClosePicture = 43;     // close_panel
+constexpr int kHelpPicture = 44;      // help
+constexpr int kOpenPicture = 47;      // Wybor_ok
+constexpr int kMediaPicture = 50;     // panel_film
+
 class TForm5 : public QWidget {
     Q_OBJECT
 public:

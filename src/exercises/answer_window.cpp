@@ -11,12 +11,6 @@
 
 TForm6* Form6 = nullptr;
 
-namespace {
-
-constexpr int kClosePicture = 43;
-
-} // namespace
-
 void TForm6::TDragLabel::mousePressEvent(QMouseEvent* event) {
     if (OnMouseDown) OnMouseDown(event->position().toPoint());
 }

@@ -17,15 +17,11 @@ TC_MC_Form* C_MC_Form = nullptr;
 
 namespace {
 
-constexpr int kArrowUpPicture = 4;   // strz_up
-constexpr int kArrowDownPicture = 5; // strz_dn
-
 constexpr int kLineStep = 24;    // a line of an item, and the gap after each item and question
 constexpr int kBreakStep = 18;   // a line started by <BR>
 constexpr int kItemLeft = 15;    // where a question starts (and an answer's box)
 constexpr int kTextLeft = 40;    // where an answer's text starts, and where wrapped lines go on
 constexpr int kContentHeight = 390;   // the question area's designed height
-constexpr int kWindowHeight = 600;
 constexpr int kMinContentHeight = 48; // two lines, even for an area placed at the very bottom
 
 TExerciseFrameValues multipleChoiceValues() {
@@ -116,8 +112,8 @@ void TC_MC_Form::Prepare() {
     pb_tresc->move(orDefault(Lesson.P5, 16), orDefault(Lesson.P6, 176));
     // The area keeps its designed height but never runs below the window: its last lines and
     // the down arrow must stay where the learner can reach them.
-    const int height = std::clamp(kWindowHeight - pb_tresc->y(), kMinContentHeight, kContentHeight);
-    pb_tresc->resize(orDefault(Lesson.P9, 625 - pb_tresc->x()), height);
+    const int areaHeight = std::clamp(height() - pb_tresc->y(), kMinContentHeight, kContentHeight);
+    pb_tresc->resize(orDefault(Lesson.P9, 625 - pb_tresc->x()), areaHeight);
     const int arrowsLeft = pb_tresc->x() + pb_tresc->width() + 5;
     btn_up->move(arrowsLeft, pb_tresc->y());
     btn_dn->move(arrowsLeft, pb_tresc->y() + pb_tresc->height() - btn_dn->height());

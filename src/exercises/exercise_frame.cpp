@@ -31,12 +31,6 @@
 
 namespace {
 
-// Pictures of the shared button list.
-constexpr int kCheckPicture = 8;   // ok_duzy
-constexpr int kAgainPicture = 12;  // repeat_cw
-constexpr int kExitPicture = 43;   // close_panel
-constexpr int kMediaPicture = 50;  // panel_film
-
 // The right end of the instruction box and of the content areas.
 constexpr int kContentRight = 657;
 constexpr int kDesignedInstructionLeft = 16;
@@ -131,7 +125,7 @@ TExerciseFrame::TExerciseFrame(TExerciseFrameValues values, QWidget* parent)
     lbl_proc->setStyleSheet(QStringLiteral("color: white;"));
     lbl_proc->hide();
 
-    lbl_exit = NewImageButton(this, kExitPicture, 776, 0);
+    lbl_exit = NewImageButton(this, kClosePicture, 776, 0);
     lbl_exit->setObjectName(QStringLiteral("lbl_exit"));
     lbl_exit->setCursor(Qt::PointingHandCursor);
     lbl_exit->OnClick = [this] { lbl_exitClick(); };

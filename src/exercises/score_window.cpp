@@ -14,14 +14,6 @@
 
 TForm25* Form25 = nullptr;
 
-namespace {
-
-constexpr int kClosePicture = 43;
-constexpr int kBackPicture = 27;
-constexpr int kHelpPicture = 44;
-
-} // namespace
-
 TForm25::TForm25(QWidget* parent) : TForm(300, 220, parent) {
     Form25 = this;
     setWindowTitle(FromCp1250(G.WindowCaption));

@@ -66,13 +66,16 @@ std::vector<TUnitEntry> GroupUnits(const std::string& groupCode) {
     return units;
 }
 
+std::string ModuleDigit(int type) {
+    if (type >= 40 && type <= 46) return "1";
+    if (type >= 70 && type <= 74) return "2";
+    if (type == 54) return "3";
+    if (type >= 50 && type <= 52) return "4";
+    return "";
+}
+
 std::string UnitSortText(const TCW_Info& record) {
-    std::string module;
-    if (record.Type >= 40 && record.Type <= 46) module = "1";
-    else if (record.Type >= 70 && record.Type <= 74) module = "2";
-    else if (record.Type == 54) module = "3";
-    else if (record.Type >= 50 && record.Type <= 52) module = "4";
-    return module + std::to_string(record.Level) + DisplayName(record.StoredName);
+    return ModuleDigit(record.Type) + std::to_string(record.Level) + DisplayName(record.StoredName);
 }
 
 void SortLeadingTextsByLevel(std::vector<TUnitEntry>& units) {

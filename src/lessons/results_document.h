@@ -28,6 +28,11 @@ int GroupMeanPercent(const std::string& groupCode);
 // the run's scores. Every other record is an entry with its own score.
 std::vector<TUnitEntry> GroupUnits(const std::string& groupCode);
 
+// The digit that groups a unit's module in the sorts of both selection screens: "1" texts
+// (types 40 to 46), "2" dialogues (70 to 74), "3" picture comprehension (54), "4" sentences
+// (50 to 52), nothing for other types.
+std::string ModuleDigit(int type);
+
 // The text the right list is sorted by: a module digit ("1" texts, "2" dialogues, "3"
 // picture comprehension, "4" sentences, nothing for other types), the level in decimal and
 // the display name.

@@ -14,6 +14,7 @@
 #include "course/content.h"
 #include "lessons/dispatcher.h"
 #include "lessons/results_build.h"
+#include "lessons/results_document.h"
 #include "lessons/results_store.h"
 #include "lessons/unit_opening.h"
 #include "media/frm_multimedia.h"
@@ -36,17 +37,6 @@ namespace {
 // Where the list and the summary stand: on the two panels of the backgrounds.
 const QRect kListBox(60, 120, 357, 361);
 const QRect kInfoBox(470, 120, 271, 96);
-
-// Pictures of the shared button list.
-constexpr int kArrowUpPicture = 4;
-constexpr int kArrowDownPicture = 5;
-constexpr int kClosePicture = 43;
-constexpr int kHelpPicture = 44;
-constexpr int kOpenPicture = 47;
-
-bool isTextType(int type) { return type >= 40 && type <= 46; }
-bool isSentenceType(int type) { return type >= 50 && type <= 52; }
-bool isDialogueType(int type) { return type >= 70 && type <= 74; }
 
 // Record k (from 1), or nullptr when the table no longer has it.
 const TCW_Info* recordAt(int k) {
@@ -77,15 +67,6 @@ bool textHasFilm(const TCW_Info& record) {
 bool ofKind(const TCW_Info& record, int choiceKind) {
     return record.Type == choiceKind || (choiceKind == 50 && record.Type == 54) ||
            (choiceKind == 40 && record.Type >= 41 && record.Type <= 46);
-}
-
-// The digit that groups the kinds in the sort: texts, dialogues, pictures, sentences.
-std::string kindDigit(int type) {
-    if (isTextType(type)) return "1";
-    if (isDialogueType(type)) return "2";
-    if (type == 54) return "3";
-    if (isSentenceType(type)) return "4";
-    return "";
 }
 
 // The name a unit shows: the display name of its stored name; a name that the names file
@@ -265,7 +246,7 @@ void TWybor_selektywny::BuildChoiceList() {
     std::vector<std::pair<std::string, int>> rows;
     for (int k : ChoiceList) {
         const TCW_Info& record = Results[static_cast<size_t>(k - 1)];
-        rows.emplace_back(std::to_string(record.Level) + kindDigit(record.Type) + shownName(record) + "=" +
+        rows.emplace_back(std::to_string(record.Level) + ModuleDigit(record.Type) + shownName(record) + "=" +
                               std::to_string(k) + "=",
                           k);
     }

@@ -45,13 +45,6 @@ namespace {
 const QRect kLeftBox(47, 76, 274, 217);
 const QRect kRightBox(362, 164, 379, 325);
 
-// Button pictures of the shared list.
-constexpr int kArrowUpPicture = 4;
-constexpr int kArrowDownPicture = 5;
-constexpr int kOpenPicture = 47;
-constexpr int kClosePicture = 43;
-constexpr int kHelpPicture = 44;
-
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 const TCW_Info& recordOf(const TUnitEntry& entry) { return Results[static_cast<size_t>(entry.Record - 1)]; }
