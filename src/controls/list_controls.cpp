@@ -1,5 +1,7 @@
 #include "controls/list_controls.h"
 
+#include "controls/small_controls.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -27,4 +29,16 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (OnMouseDown) OnMouseDown(at);
     if (OnDblClick) OnDblClick(at);
+}
+
+TFCSImage1* NewListArrow(QWidget* parent, int left, int top, std::function<void()> onClick) {
+    auto* image = new TFCSImage1(parent);
+    image->setGeometry(left, top, 24, 24);
+    image->AutoSize = true;
+    image->InitRepeatpause = 250;
+    image->Repeatpause = 60;
+    image->setCursor(Qt::PointingHandCursor);
+    image->OnClick = std::move(onClick);
+    image->hide();
+    return image;
 }

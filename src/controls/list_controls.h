@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <functional>
 
+class TFCSImage1;
+
 // The selected row's bar (a pale sky blue) and the focus frame round it (navy).
 inline const QColor kRowHighlight(170, 227, 255);
 inline const QColor kRowFocusFrame(0x1f, 0x2a, 0x5a);
@@ -39,3 +41,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
+
+// A hidden scroll arrow of a list, at (left, top), 24x24 until its picture sizes it,
+// repeating while held: first after 250 ms, then every 60 ms.
+TFCSImage1* NewListArrow(QWidget* parent, int left, int top, std::function<void()> onClick);

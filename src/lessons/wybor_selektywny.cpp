@@ -145,19 +145,8 @@ TWybor_selektywny::TWybor_selektywny(QWidget* parent) : TForm(800, 600, parent) 
     lbl_pominiete->hide();
 
     // The arrows stand at the right corners of the list's panel: up above it, down below.
-    const auto arrow = [this](int left, int top, void (TWybor_selektywny::*click)()) {
-        auto* image = new TFCSImage1(this);
-        image->setGeometry(left, top, 24, 24);
-        image->AutoSize = true;
-        image->InitRepeatpause = 250;
-        image->Repeatpause = 60;
-        image->setCursor(Qt::PointingHandCursor);
-        image->OnClick = [this, click] { (this->*click)(); };
-        image->hide();
-        return image;
-    };
-    btn_up = arrow(399, 88, &TWybor_selektywny::btn_upClick);
-    btn_dn = arrow(399, 490, &TWybor_selektywny::btn_dnClick);
+    btn_up = NewListArrow(this, 399, 88, [this] { btn_upClick(); });
+    btn_dn = NewListArrow(this, 399, 490, [this] { btn_dnClick(); });
 
     B_OK = NewImageButton(this, kOpenPicture, 669, 228);
     B_OK->setCursor(Qt::PointingHandCursor);

@@ -142,23 +142,11 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
     shp_focus->Tag = 1;
     shp_focus->hide();
 
-    const auto arrow = [this](int left, int top, void (TWyborZdanForm::*click)()) {
-        auto* image = new TFCSImage1(this);
-        image->move(left, top);
-        image->resize(24, 24);
-        image->AutoSize = true;
-        image->InitRepeatpause = 250;
-        image->Repeatpause = 60;
-        image->setCursor(Qt::PointingHandCursor);
-        image->OnClick = [this, click] { (this->*click)(); };
-        image->hide();
-        return image;
-    };
     // The arrows stand at the outer corners of their list's panel: up above it, down below.
-    L_btn_up = arrow(303, 43, &TWyborZdanForm::L_btn_upClick);
-    L_btn_dn = arrow(303, 302, &TWyborZdanForm::L_btn_dnClick);
-    btn_up = arrow(723, 131, &TWyborZdanForm::btn_upClick);
-    btn_dn = arrow(723, 498, &TWyborZdanForm::btn_dnClick);
+    L_btn_up = NewListArrow(this, 303, 43, [this] { L_btn_upClick(); });
+    L_btn_dn = NewListArrow(this, 303, 302, [this] { L_btn_dnClick(); });
+    btn_up = NewListArrow(this, 723, 131, [this] { btn_upClick(); });
+    btn_dn = NewListArrow(this, 723, 498, [this] { btn_dnClick(); });
 
     lbl_info = new QLabel(this);
     lbl_info->setGeometry(47, 346, 274, 140);
