@@ -6,11 +6,11 @@
 #include "controls/form.h"
 #include "course/content.h"
 #include "lessons/exercise_types.h"
+#include "lessons/results_document.h"
 #include "lessons/results_store.h"
 #include "media/playback.h"
 #include "platform/paths.h"
 
-#include <charconv>
 #include <map>
 
 TLessonState Lesson;
@@ -25,11 +25,7 @@ std::map<std::string, TExerciseScreen*>& screens() {
 
 // The number after "tek_" in a results key, when the rest is a decimal number.
 bool textNumberOfKey(const std::string& key, int& number) {
-    if (key.size() <= 4 || key.compare(0, 4, "tek_") != 0) return false;
-    const char* first = key.data() + 4;
-    const char* last = key.data() + key.size();
-    const auto [end, error] = std::from_chars(first, last, number);
-    return error == std::errc() && end == last;
+    return key.compare(0, 4, "tek_") == 0 && UnitNumberOfKey(key, number);
 }
 
 } // namespace

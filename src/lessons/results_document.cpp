@@ -1,10 +1,12 @@
 #include "lessons/results_document.h"
 
+#include "app/text_helpers.h"
 #include "course/catalogue.h"
 #include "lessons/results_store.h"
 #include "platform/rounding.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -64,6 +66,19 @@ std::vector<TUnitEntry> GroupUnits(const std::string& groupCode) {
         }
     }
     return units;
+}
+
+bool UnitNumberOfKey(const std::string& key, int& number) {
+    if (key.size() <= 4) return false;
+    const char* first = key.data() + 4;
+    const char* last = key.data() + key.size();
+    const auto [end, error] = std::from_chars(first, last, number);
+    return error == std::errc() && end == last;
+}
+
+std::string UnitShownName(const TCW_Info& record) {
+    const std::string shown = DisplayName(Trim(record.StoredName));
+    return shown.empty() ? record.StoredName : shown;
 }
 
 std::string ModuleDigit(int type) {

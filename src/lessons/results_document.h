@@ -28,6 +28,14 @@ int GroupMeanPercent(const std::string& groupCode);
 // the run's scores. Every other record is an entry with its own score.
 std::vector<TUnitEntry> GroupUnits(const std::string& groupCode);
 
+// The number after a results key's four-character prefix ("tek_12" gives 12); false when
+// the rest is not a decimal number.
+bool UnitNumberOfKey(const std::string& key, int& number);
+
+// The name a unit shows: the display name of its trimmed stored name; a name the names file
+// does not list (a text's own title) shows as it is stored.
+std::string UnitShownName(const TCW_Info& record);
+
 // The digit that groups a unit's module in the sorts of both selection screens: "1" texts
 // (types 40 to 46), "2" dialogues (70 to 74), "3" picture comprehension (54), "4" sentences
 // (50 to 52), nothing for other types.

@@ -27,7 +27,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 TWybor_selektywny* Wybor_selektywny = nullptr;
@@ -44,20 +43,11 @@ const TCW_Info* recordAt(int k) {
     return &Results[static_cast<size_t>(k - 1)];
 }
 
-// The number after a key's four-character prefix; false when the rest is not a number.
-bool numberAfterPrefix(const std::string& key, int& number) {
-    if (key.size() <= 4) return false;
-    const char* first = key.data() + 4;
-    const char* last = key.data() + key.size();
-    const auto [end, error] = std::from_chars(first, last, number);
-    return error == std::errc() && end == last;
-}
-
 // Whether the text of a "tek_" record has its film: the film is named by the text field of
 // the text's exercises.
 bool textHasFilm(const TCW_Info& record) {
     int number = 0;
-    if (!numberAfterPrefix(record.Key, number)) return false;
+    if (!UnitNumberOfKey(record.Key, number)) return false;
     const std::vector<int> exercises = ExercisesOfText(number);
     if (exercises.empty()) return false;
     return PathExists(FilmPathOf(_cwiczenia[static_cast<size_t>(exercises.front() - 1)].TextField));
@@ -67,13 +57,6 @@ bool textHasFilm(const TCW_Info& record) {
 bool ofKind(const TCW_Info& record, int choiceKind) {
     return record.Type == choiceKind || (choiceKind == 50 && record.Type == 54) ||
            (choiceKind == 40 && record.Type >= 41 && record.Type <= 46);
-}
-
-// The name a unit shows: the display name of its stored name; a name that the names file
-// does not list (a text's own title) shows as it is stored.
-std::string shownName(const TCW_Info& record) {
-    const std::string shown = DisplayName(Trim(record.StoredName));
-    return shown.empty() ? record.StoredName : shown;
 }
 
 // Worked on: any record of the unit has an attempt; a picture-comprehension exercise is a
@@ -235,7 +218,7 @@ void TWybor_selektywny::BuildChoiceList() {
     std::vector<std::pair<std::string, int>> rows;
     for (int k : ChoiceList) {
         const TCW_Info& record = Results[static_cast<size_t>(k - 1)];
-        rows.emplace_back(std::to_string(record.Level) + ModuleDigit(record.Type) + shownName(record) + "=" +
+        rows.emplace_back(std::to_string(record.Level) + ModuleDigit(record.Type) + UnitShownName(record) + "=" +
                               std::to_string(k) + "=",
                           k);
     }
@@ -286,7 +269,7 @@ void TWybor_selektywny::pb1Paint(QPainter& painter) {
             painter.drawImage(QPoint(x, y + 1), BuiltinPicture(record->Type == 54 ? "img_rpg" : "zda_roz"));
             x += iconWidth + 3;
         }
-        painter.drawText(x, y + metrics.ascent(), FromCp1250(shownName(*record)));
+        painter.drawText(x, y + metrics.ascent(), FromCp1250(UnitShownName(*record)));
     }
 }
 
@@ -368,7 +351,7 @@ void TWybor_selektywny::B_OKClick() {
     Lesson.CurrentStoredName = record.StoredName;
 
     int number = 0;
-    if (!numberAfterPrefix(record.Key, number)) return;
+    if (!UnitNumberOfKey(record.Key, number)) return;
     const std::string prefix = record.Key.substr(0, 4);
     if (prefix == "dia_") {
         // Dialogues open on their first tab.

@@ -28,7 +28,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <charconv>
 
 TWyborZdanForm* WyborZdanForm = nullptr;
 std::function<TClassroomChoice()> ClassroomChoice;
@@ -78,21 +77,6 @@ const char* unitIconName(int type, int view) {
     if (type >= 70 && type <= 74) return "img_dia";
     if (type == 90) return view == 1 ? "Img_otw" : "img_rpg";
     return nullptr;
-}
-
-// The name a unit shows: the display name of its trimmed stored name, or the stored name.
-QString unitName(const TCW_Info& record) {
-    const std::string shown = DisplayName(Trim(record.StoredName));
-    return FromCp1250(shown.empty() ? record.StoredName : shown);
-}
-
-// The number after a key's four-character prefix; false when the rest is not a number.
-bool numberAfterPrefix(const std::string& key, int& number) {
-    if (key.size() <= 4) return false;
-    const char* first = key.data() + 4;
-    const char* last = key.data() + key.size();
-    const auto [end, error] = std::from_chars(first, last, number);
-    return error == std::errc() && end == last;
 }
 
 } // namespace
@@ -605,7 +589,7 @@ void TWyborZdanForm::openUnit(const TCW_Info& chosen) {
     Lesson.CurrentStoredName = record.StoredName;
     const std::string key = LowerAZ(record.Key);
     int number = 0;
-    if (!numberAfterPrefix(key, number)) return;
+    if (!UnitNumberOfKey(key, number)) return;
     if (startsWith(key, "tek_")) {
         OpenText(number);
     } else if (startsWith(key, "zda_")) {
@@ -693,11 +677,11 @@ void TWyborZdanForm::pb_paczkiPaint(QPainter& painter) {
             painter.drawImage(QPoint(19, top + 1), BuiltinPicture(practised(entry) ? "rob_yes" : "rob_no"));
             if (icon) painter.drawImage(QPoint(38, top + 1), BuiltinPicture(icon));
             painter.drawText(QRect(66, top, kRightBox.width() - 66, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             unitName(record));
+                             FromCp1250(UnitShownName(record)));
         } else {
             if (icon) painter.drawImage(QPoint(19, top + 1), BuiltinPicture(icon));
             painter.drawText(QRect(47, top, 255 - 47, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             shortened(metrics, unitName(record), 195));
+                             shortened(metrics, FromCp1250(UnitShownName(record)), 195));
             paintBar(painter, top, 255, 295, entry.Percent);
         }
     }
