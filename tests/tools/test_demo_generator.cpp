@@ -1,11 +1,15 @@
 #include "support/printers.h"
+#include "demo_gen/course_pictures.h"
 #include "demo_gen/generator.h"
 #include "demo_gen/source_text.h"
+#include "sorting_picture_checks.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -63,6 +67,24 @@ QByteArray bytesOf(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// Frame `number` of a film, decoded by ffmpeg.
+QImage filmFrame(const QString& film, int number) {
+    const QString png = film + QStringLiteral(".%1.png").arg(number);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", film, "-vf",
+                            QStringLiteral("select=eq(n\\,%1)").arg(number), "-vsync", "0", "-frames:v", "1", png});
+    ffmpeg.waitForFinished(60000);
+    return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean distance of two pictures' colours, per pixel.
+double meanDistance(const QImage& a, const QImage& b) {
+    long total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) total += sorting_check::Distance(a.pixelColor(x, y), b.pixelColor(x, y));
+    return double(total) / (a.width() * a.height());
 }
 
 } // namespace
@@ -158,6 +180,11 @@ TEST(DemoGenerator, FaultsInTheSourcesNameTheFileAndTheLine) {
         {"de/media.txt", "voice narrator de+m3\nvoice sentences de+f2\nvoice pictures de+m1\nvoice speaker1 de+f3\n"
                          "passage 1\nText.\nend\n",
          "demo/de/media.txt", 0},
+        // Two sorting exercises on one background whose columns lie in different places.
+        {"de/course/St_n.txt",
+         "ST#1#park#i2#i0#i1#-####\nDD#2#3#Lena#Paul#Tee*1#Kaffee*2#\n10=10=\n"
+         "ST#1#park#i2#i0#i1#-####\nDD#2#3#Lena#Paul#Orangensaft*1#Kaffee*2#\n10=10=\n",
+         "demo/de/course/St_n.txt", 4},
     };
     for (const Case& c : cases) {
         DemoSources sources;
@@ -171,4 +198,44 @@ TEST(DemoGenerator, FaultsInTheSourcesNameTheFileAndTheLine) {
             EXPECT_EQ(e.line(), c.line) << e.what();
         }
     }
+}
+
+TEST(DemoGenerator, TheSortingBackgroundHasTheColumnsOfItsExercise) {
+    DemoSources sources;
+    const QString content = QStringLiteral("3#3#Obst#Gemüse#Bäckerei#Äpfel*1#Birnen*1#Tomaten*2#Kartoffeln*2#Brot*3#");
+    sources.set("de/course/St_n.txt", "ST#1#park#i2#i0#i1#-####\nMC#Wo?=T_hier=dort#\n10=10=\n"
+                                      "ST#1#market#i2#i0#i1#-####\nDD#" + content.toUtf8() + "\n10=10=-1=-1=-1=260=\n");
+    QTemporaryDir out;
+    sources.generate(out.filePath("de"));
+    const QImage picture(out.filePath("de/cd/teksty/market.bmp"));
+    ASSERT_EQ(picture.size(), QSize(700, 600));
+    const demo::SortingTable table = demo::SortingTableOf(content, {10, 10, -1, -1, -1, 260, -1, -1, -1, -1});
+    EXPECT_EQ(table.top, 260);
+    sorting_check::ExpectColumnsShown(picture.convertToFormat(QImage::Format_RGB32), table, "market.bmp");
+    EXPECT_TRUE(QFile::exists(out.filePath("de/cd/teksty/park.jpg"))) << "the other exercise's page";
+}
+
+TEST(DemoGenerator, TheFilmShowsItsSceneAndNoneOfItsWords) {
+    // Two films of one scene whose only sentences differ: while either is spoken, the
+    // pictures are the same, and they are the scene filling the frame.
+    auto film = [](const QByteArray& sentence, const QString& out) {
+        DemoSources sources;
+        sources.set("de/media.txt", "voice narrator de+m3\nvoice sentences de+f2\nvoice pictures de+m1\nvoice speaker1 de+f3\n"
+                                    "voice speaker2 de+m2\nfilm 1 market\n" + sentence + "\nend\n");
+        sources.generate(out);
+        return filmFrame(out + "/Teksty_mpg_r/1.mpg", 25);
+    };
+    QTemporaryDir a, b;
+    const QImage one = film("Heute ist Markt auf dem Platz.", a.filePath("de"));
+    const QImage two = film("Morgen kaufen wir Brot, Käse und Äpfel.", b.filePath("de"));
+    ASSERT_EQ(one.size(), QSize(320, 240));
+    ASSERT_EQ(two.size(), QSize(320, 240));
+    int differing = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (sorting_check::Distance(one.pixelColor(x, y), two.pixelColor(x, y)) > 60) ++differing;
+    EXPECT_LT(differing, 20) << "the words spoken are not shown";
+    // Frame 25 is 1 s in, 0.6 s into the first sentence's shot.
+    const QImage scene = demo::FilmFrame("market", {0.4}, 1.0, 320, 240).convertToFormat(QImage::Format_RGB32);
+    EXPECT_LT(meanDistance(one, scene), 20.0);
 }

@@ -78,6 +78,14 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
             e.textNumber = header[1];
             e.picture = header[2];
             e.code = lines[i + 1].trimmed().section('#', 0, 0);
+            e.content = lines[i + 1].mid(lines[i + 1].indexOf('#') + 1);
+            // The program refuses a parameter that is no number; here it is only left out.
+            const QStringList parameters = TerminatedFields(lines[i + 2].trimmed(), '=');
+            for (int k = 0; k < 10; ++k) {
+                bool number = false;
+                const int value = k < parameters.size() ? parameters[k].trimmed().toInt(&number) : -1;
+                e.parameters << (number ? value : -1);
+            }
             c.exercises << e;
             i += 3;
         }

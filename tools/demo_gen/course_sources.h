@@ -22,6 +22,8 @@ struct TextExerciseEntry : NamedAt {
     QString textNumber;
     QString picture;
     QString code;
+    QString content;       // the body after its "code#"
+    QList<int> parameters; // P1 to P10 of the parameter line, -1 where none is given
 };
 struct SentenceEntry : NamedAt {
     QString text;

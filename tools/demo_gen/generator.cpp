@@ -2,6 +2,7 @@
 
 #include "demo_gen/build_state.h"
 #include "demo_gen/buttons.h"
+#include "demo_gen/course_pictures.h"
 #include "demo_gen/course_sources.h"
 #include "demo_gen/labels.h"
 #include "demo_gen/media_tools.h"
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QSaveFile>
 #include <functional>
@@ -35,6 +37,10 @@ namespace {
 
 // Bump when the way recordings are made changes without a change of the tools.
 constexpr int kSpeechRecipe = 1;
+
+// The films' frame size.
+constexpr int kFilmWidth = 320;
+constexpr int kFilmHeight = 240;
 
 QByteArray digestOfFile(const QString& path) {
     QFile file(path);
@@ -89,6 +95,22 @@ private:
             if (!SceneExists(e.picture))
                 throw SourceError(e.file, e.line,
                                   QStringLiteral("the picture \"%1\" is no scene the generator can draw (%2)").arg(e.picture, scenes));
+        // Sorting exercises that share a background must share its columns too.
+        QHash<QString, const TextExerciseEntry*> sortingByPicture;
+        for (const TextExerciseEntry& e : c.exercises) {
+            if (e.code != "DD") continue;
+            const TextExerciseEntry* first = sortingByPicture.value(e.picture);
+            if (!first) {
+                sortingByPicture.insert(e.picture, &e);
+            } else if (describe(SortingTableOf(first->content, first->parameters)) !=
+                       describe(SortingTableOf(e.content, e.parameters))) {
+                throw SourceError(e.file, e.line,
+                                  QStringLiteral("the sorting exercise's background %1.bmp is drawn with the columns of the "
+                                                 "exercise of line %2, which lie elsewhere; give it a picture of its own")
+                                      .arg(e.picture)
+                                      .arg(first->line));
+            }
+        }
         for (const DialogueEntry& d : c.dialogues)
             if (!SceneExists(d.pictureCode.mid(2)))
                 throw SourceError(d.file, d.line, QStringLiteral("the picture code \"%1\" must be two characters and a scene (%2)")
@@ -262,22 +284,6 @@ private:
 
     // ---- Pictures of the course ---------------------------------------------------------------
 
-    QImage textBackground(const QString& scene) {
-        QImage img = style::NewImage(700, 600, style::Paper);
-        QPainter p(&img);
-        style::Smooth(p);
-        // A frieze: the lower part of a larger scene, cropped by the band.
-        p.save();
-        p.setClipRect(QRectF(0, 0, 700, 96));
-        PaintScene(p, QRectF(0, -58, 700, 178), scene, 0, 0);
-        p.restore();
-        p.fillRect(QRectF(0, 96, 700, 3), style::Amber);
-        style::FillVertical(p, QRectF(0, 99, 700, 501), style::Paper, QColor(0xF6, 0xEE, 0xDE));
-        style::WaveEmblem(p, QRectF(420, 520, 280, 80), style::Sea, 0.08);
-        p.fillRect(QRectF(692, 99, 8, 501), QColor(0xEA, 0xDF, 0xC9));
-        return img;
-    }
-
     QImage sentencesBackground(int number) {
         const char* scenes[] = {"park", "city", "beach", "mountains", "market", "station", "cafe", "shop", "home", "office"};
         QImage img = style::NewImage(700, 600, style::Paper);
@@ -297,11 +303,26 @@ private:
         return img;
     }
 
+    static QString describe(const SortingTable& table) {
+        return QStringLiteral("%1 rows, columns of %2 at %3,%4: %5")
+            .arg(table.rows)
+            .arg(table.columnWidth)
+            .arg(table.left)
+            .arg(table.top)
+            .arg(table.titles.join('|'));
+    }
+
     void coursePictures(const CourseSources& c) {
         for (const TextExerciseEntry& e : c.exercises) {
-            // The sorting exercise shows a .bmp background, all others a .jpg.
-            const QString ext = e.code == "DD" ? ".bmp" : ".jpg";
-            pictureJob("exercise background", "cd/teksty/" + e.picture + ext, e.picture, [&] { return textBackground(e.picture); });
+            // The sorting exercise shows a .bmp background with its columns, all others a .jpg.
+            if (e.code == "DD") {
+                const SortingTable table = SortingTableOf(e.content, e.parameters);
+                pictureJob("exercise background", "cd/teksty/" + e.picture + ".bmp", e.picture + '|' + describe(table),
+                           [&] { return SortingBackground(e.picture, table); });
+            } else {
+                pictureJob("exercise background", "cd/teksty/" + e.picture + ".jpg", e.picture,
+                           [&] { return TextExerciseBackground(e.picture); });
+            }
         }
         for (int k = 1; k <= 20; ++k)
             pictureJob("sentence background", QStringLiteral("cd/Zdania/Zdania%1.jpg").arg(k), QString::number(k),
@@ -403,7 +424,8 @@ private:
                             '|' + QByteArray::number(voice.speed) + '|' + n.scene.toUtf8();
         for (const QString& s : n.sentences) recipe += '|' + s.toUtf8();
         fileJob("film", "Teksty_mpg_r/" + n.textNumber + ".mpg", recipe, [&](const QString& out) {
-            // Each sentence is spoken on its own, so its subtitle can be shown while it is heard.
+            // Each sentence is spoken on its own and gets a shot of its own. The frames show
+            // the scene only: the learner listens, so no word of the text is ever shown.
             QStringList parts;
             QList<double> starts;
             double at = 0.4;
@@ -421,23 +443,9 @@ private:
             tools().Sox(parts + QStringList{soundtrack, "pad", "0", "0.6"});
             const double seconds = MediaTools::WavSeconds(soundtrack);
             const int count = qMax(1, int(seconds * 25));
-            const int w = 320, h = 240;
-            tools().EncodeFilm(w, h, count, [&](int i) {
-                const double t = i / 25.0;
-                QImage img = style::NewImage(w, h, style::Paper);
-                QPainter p(&img);
-                style::Smooth(p);
-                PaintScene(p, QRectF(0, 0, w, h - 44), n.scene, 0, t);
-                p.fillRect(QRectF(0, h - 44, w, 44), style::NavyDark);
-                p.fillRect(QRectF(0, h - 44, w, 2), style::Amber);
-                int current = -1;
-                for (int k = 0; k < starts.size(); ++k)
-                    if (t >= starts[k]) current = k;
-                if (current >= 0)
-                    style::WrappedText(p, QRectF(8, h - 40, w - 16, 38), n.sentences[current], style::Font(12, true), style::Paper,
-                                       Qt::AlignHCenter | Qt::AlignVCenter);
-                return img;
-            }, soundtrack, out);
+            tools().EncodeFilm(
+                kFilmWidth, kFilmHeight, count,
+                [&](int i) { return FilmFrame(n.scene, starts, i / 25.0, kFilmWidth, kFilmHeight); }, soundtrack, out);
         });
     }
 
