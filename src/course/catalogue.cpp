@@ -49,6 +49,7 @@ std::vector<TTekst> ParseTexts(const std::vector<std::string>& lines, const std:
         text.Level = IntegerField(FieldAt(fields, 2), file, at, "pole 2 (poziom)");
         text.Group = IntegerField(FieldAt(fields, 3), file, at, "pole 3 (grupa)");
         text.TextName = FieldAt(fields, 4);
+        text.Line = at;
         AddWithinCapacity(texts, std::move(text), kTextCapacity, file, at, "Za dużo tekstów");
     }
     return texts;

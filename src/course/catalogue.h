@@ -43,6 +43,7 @@ struct TTekst {
     int Level = 0;        // field 2, 1 to 4
     int Group = 0;        // field 3, a line of the groups file
     std::string TextName; // field 4, ending at the fourth "="; not trimmed
+    int Line = 0;         // its line in the file, from 1 (for what the learner is told)
 };
 
 extern std::vector<TTekst> _teksty;

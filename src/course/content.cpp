@@ -49,6 +49,7 @@ std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines
         }
         const int headerLine = static_cast<int>(i + 1);
         TCwiczenie exercise;
+        exercise.Line = headerLine;
         exercise.Header = lineAt(i);
         exercise.Body = lineAt(i + 1);
         exercise.Parameters = lineAt(i + 2);
@@ -176,6 +177,34 @@ std::vector<TOtwarte> ParseOpenExercises(const std::vector<std::string>& lines, 
                           "Za dużo ćwiczeń otwartych");
     }
     return exercises;
+}
+
+std::string OpenExerciseTitle(const std::string& task) {
+    // The markup becomes a blank; runs of blanks become one.
+    std::string words;
+    for (size_t i = 0; i < task.size(); ++i) {
+        char c = task[i];
+        if (c == '<') {
+            const size_t close = task.find('>', i);
+            if (close != std::string::npos) {
+                i = close;
+                c = ' ';
+            }
+        }
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+        if (c == ' ' && (words.empty() || words.back() == ' ')) continue;
+        words += c;
+    }
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    if (words.size() <= kOpenExerciseTitleLength) return words;
+
+    // Room for the ellipsis (one character in Windows-1250), then back to the last whole word.
+    const size_t room = kOpenExerciseTitleLength - 1;
+    size_t cut = words.rfind(' ', room);
+    if (cut == std::string::npos || cut == 0) cut = room; // one long word: cut inside it
+    std::string title = words.substr(0, cut);
+    while (!title.empty() && std::string(" ,;:-").find(title.back()) != std::string::npos) title.pop_back();
+    return title + "\x85";
 }
 
 bool LoadOpenExercises() {

@@ -34,6 +34,7 @@ struct TCwiczenie {
     std::array<int, 3> FilmMarks = {-1, -1, -1};   // fields 7 to 9 in seconds; -1 when blank
 
     std::string Code; // the body up to its first "#": "MC", "TF", "DD", "HH", "WP", "DF", "DV"
+    int Line = 0;     // the header's line in the file, from 1 (for what the learner is told)
     // P1 to P10 of the parameter line; -1 for a field that is missing or blank.
     std::array<int, kParameterCount> P = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
@@ -117,6 +118,14 @@ struct TOtwarte {
 
 // Open exercise k (results key "otw_" + k) is _otwarte[k - 1].
 extern std::vector<TOtwarte> _otwarte;
+
+// The longest name an open exercise shows under.
+constexpr size_t kOpenExerciseTitleLength = 40;
+
+// The name an open exercise shows under in the lists: the first words of its task without
+// the task's markup ("<BR>", "<B>"), at most 40 characters, cut at a word; a cut name ends
+// with an ellipsis. Empty when the task is.
+std::string OpenExerciseTitle(const std::string& task);
 
 std::string OpenExercisesFileName();
 // A line whose first character is "/" is a comment; every other line is an exercise of five

@@ -39,6 +39,9 @@ std::string TypeName(int type) {
     if (type >= 50 && type <= 52) return InterfaceText(type - 50 + 36);
     if (type == 54) return InterfaceText(39);
     if (type >= 70 && type <= 74) return InterfaceText(type - 70 + 40);
+    // Open exercises have no interface text of their own; a number would mean nothing to
+    // the learner.
+    if (type == 90) return text("Ćwiczenie otwarte");
     return "CW numer" + std::to_string(type);
 }
 

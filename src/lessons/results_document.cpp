@@ -2,6 +2,7 @@
 
 #include "app/text_helpers.h"
 #include "course/catalogue.h"
+#include "course/content.h"
 #include "lessons/results_store.h"
 #include "platform/rounding.h"
 
@@ -76,7 +77,22 @@ bool UnitNumberOfKey(const std::string& key, int& number) {
     return error == std::errc() && end == last;
 }
 
+namespace {
+
+// A local open exercise shows under the first words of its task: its stored name is a
+// placeholder that no names entry lists. (The class server's "Otw_" records carry their own
+// names.) Empty for every other unit.
+std::string openExerciseTitleOf(const TCW_Info& record) {
+    int number = 0;
+    if (!startsWith(record.Key, "otw_") || !UnitNumberOfKey(record.Key, number)) return {};
+    if (number < 1 || number > static_cast<int>(_otwarte.size())) return {};
+    return OpenExerciseTitle(_otwarte[static_cast<size_t>(number - 1)].Task);
+}
+
+} // namespace
+
 std::string UnitShownName(const TCW_Info& record) {
+    if (std::string title = openExerciseTitleOf(record); !title.empty()) return title;
     const std::string shown = DisplayName(Trim(record.StoredName));
     return shown.empty() ? record.StoredName : shown;
 }
@@ -90,7 +106,9 @@ std::string ModuleDigit(int type) {
 }
 
 std::string UnitSortText(const TCW_Info& record) {
-    return ModuleDigit(record.Type) + std::to_string(record.Level) + DisplayName(record.StoredName);
+    std::string name = openExerciseTitleOf(record);
+    if (name.empty()) name = DisplayName(record.StoredName);
+    return ModuleDigit(record.Type) + std::to_string(record.Level) + name;
 }
 
 void SortLeadingTextsByLevel(std::vector<TUnitEntry>& units) {

@@ -33,7 +33,8 @@ std::vector<TUnitEntry> GroupUnits(const std::string& groupCode);
 bool UnitNumberOfKey(const std::string& key, int& number);
 
 // The name a unit shows: the display name of its trimmed stored name; a name the names file
-// does not list (a text's own title) shows as it is stored.
+// does not list (a text's own title) shows as it is stored. A local open exercise ("otw_")
+// shows under the first words of its task (OpenExerciseTitle).
 std::string UnitShownName(const TCW_Info& record);
 
 // The digit that groups a unit's module in the sorts of both selection screens: "1" texts
@@ -43,7 +44,7 @@ std::string ModuleDigit(int type);
 
 // The text the right list is sorted by: a module digit ("1" texts, "2" dialogues, "3"
 // picture comprehension, "4" sentences, nothing for other types), the level in decimal and
-// the display name.
+// the display name (for a local open exercise, the name it shows under).
 std::string UnitSortText(const TCW_Info& record);
 
 // A list that begins with a run of "tek_" entries followed by at least one other entry gets

@@ -54,6 +54,8 @@ TEST(Texts, FieldsAndCommentLines) {
     EXPECT_EQ(texts[0].TextName, " Przy stole "); // not trimmed
     EXPECT_EQ(texts[1].TextName, "");             // no fourth "="
     EXPECT_EQ(texts[2].TextName, "Imi\xEA");      // ends at the fourth "="
+    EXPECT_EQ(texts[0].Line, 2);                  // the comment is line 1
+    EXPECT_EQ(texts[2].Line, 4);
 }
 
 TEST(Texts, AFieldThatIsNoIntegerNamesTheFileTheLineAndTheField) {

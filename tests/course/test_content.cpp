@@ -78,6 +78,10 @@ TEST(TextExercises, BlankAndCommentLinesAreRecordLinesInsideARecord) {
     // The last record is cut by the end of the file: its missing lines read as empty.
     EXPECT_EQ(exercises[2].TextField, "3");
     EXPECT_EQ(exercises[2].Code, "");
+    // Each record knows its header's line, to name it to the learner.
+    EXPECT_EQ(exercises[0].Line, 4);
+    EXPECT_EQ(exercises[1].Line, 8);
+    EXPECT_EQ(exercises[2].Line, 11);
 }
 
 TEST(TextExercises, NumbersThatAreNoIntegersNameTheirLine) {
@@ -226,4 +230,34 @@ TEST(OpenExercises, TwoHundredFiftyFitAndOneMoreIsRefused) {
     EXPECT_EQ(ParseOpenExercises(lines, "otwarte.txt").size(), 250u);
     lines.push_back("1=1=1=p=t=");
     ExpectFault([&] { ParseOpenExercises(lines, "otwarte.txt"); }, "otwarte.txt", 251, {"250"});
+}
+
+TEST(OpenExercises, TheNameShownIsTheTasksFirstWordsCutAtAWord) {
+    struct Case {
+        std::string task;
+        std::string title;
+    };
+    const std::string ellipsis = "\x85"; // "…" in Windows-1250
+    const Case cases[] = {
+        {"Write a letter.", "Write a letter."},
+        {"", ""},
+        // Markup and runs of blanks are one blank.
+        {"Write  a <B>short</B> letter<BR>to a friend.", "Write a short letter to a friend."},
+        {"<BR>  Napisz list. <BR>", "Napisz list."},
+        // Forty characters fit whole; more are cut at the last word that leaves room for "…".
+        {"0123456789 0123456789 0123456789 0123456", "0123456789 0123456789 0123456789 0123456"},
+        {"Look at the picture. What are the people in the park doing?",
+         "Look at the picture. What are the" + ellipsis},
+        // A cut does not end on a comma or a dash.
+        {"Describe your flat, your street, and the town where you live.",
+         "Describe your flat, your street, and" + ellipsis},
+        {"Look at this picture for a long time - then describe it.", "Look at this picture for a long time" + ellipsis},
+        // One word longer than the room is cut inside it.
+        {std::string(60, 'x'), std::string(39, 'x') + ellipsis},
+    };
+    for (const Case& c : cases) {
+        const std::string title = OpenExerciseTitle(c.task);
+        EXPECT_EQ(title, c.title) << c.task;
+        EXPECT_LE(title.size(), kOpenExerciseTitleLength) << c.task;
+    }
 }

@@ -258,6 +258,51 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::vector<Expected>{
                           {"St_a.txt", c.lineBeginning("St_a.txt", "ST#1#", 9), "Za dużo ćwiczeń do tekstu 1 (najwyżej 8)"}};
                   }},
+        // ---- files cut short, records that open nothing ----
+        BreakCase{"ExercisesFileCutAfterAHeader",
+                  [](CourseCopy& c) {
+                      auto lines = c.lines("St_a.txt");
+                      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+                      lines.resize(lines.size() - 2); // the last exercise keeps only its header
+                      c.write("St_a.txt", lines);
+                      const int header = static_cast<int>(lines.size());
+                      return std::vector<Expected>{{"St_a.txt", header, "the file ends in the middle of this exercise"},
+                                                   {"St_a.txt", header, "has no body after its header"}};
+                  }},
+        BreakCase{"ExercisesFileCutInAParameterLine",
+                  [](CourseCopy& c) {
+                      auto lines = c.lines("St_a.txt");
+                      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+                      std::string& last = lines.back();
+                      last = last.substr(0, last.size() - 2);
+                      c.write("St_a.txt", lines);
+                      return std::vector<Expected>{{"St_a.txt", static_cast<int>(lines.size()), "parameter line does not end"}};
+                  }},
+        BreakCase{"TextsFileCutInItsLastLine",
+                  [](CourseCopy& c) {
+                      auto lines = c.lines("rozumienie_a.txt");
+                      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+                      std::string& last = lines.back();
+                      last = last.substr(0, last.rfind('=', last.size() - 2) + 4); // into the name
+                      c.write("rozumienie_a.txt", lines);
+                      const int line = static_cast<int>(lines.size());
+                      return std::vector<Expected>{{"rozumienie_a.txt", line, "looks cut short"},
+                                                   {"rozumienie_a.txt", line, "has no name (field 4)"}};
+                  }},
+        BreakCase{"OpenExerciseWithoutTask",
+                  [](CourseCopy& c) {
+                      const int line = c.lineBeginning("otwarte.txt", "101=");
+                      auto lines = c.lines("otwarte.txt");
+                      std::string& exercise = lines[static_cast<size_t>(line - 1)];
+                      const size_t fourth = [&] {
+                          size_t at = 0;
+                          for (int k = 0; k < 4; ++k) at = exercise.find('=', at) + 1;
+                          return at;
+                      }();
+                      exercise = exercise.substr(0, fourth) + "=";
+                      c.write("otwarte.txt", lines);
+                      return std::vector<Expected>{{"otwarte.txt", line, "has no task (field 5)"}};
+                  }},
         // ---- exercise content and interface texts ----
         BreakCase{"QuestionWithoutCorrectAnswer",
                   [](CourseCopy& c) {

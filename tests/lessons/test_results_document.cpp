@@ -1,5 +1,8 @@
 #include "app/globals.h"
 #include "course/catalogue.h"
+#include "course/content.h"
+#include "lessons/exercise_types.h"
+#include "platform/codepage.h"
 #include "lessons/results_document.h"
 #include "lessons/results_store.h"
 
@@ -100,6 +103,24 @@ TEST_F(UnitLists, SortTextsAreModuleLevelAndDisplayName) {
         {record("xyz_1", 12, 10, 0, "DOM"), "10"},
     };
     for (const Case& c : cases) EXPECT_EQ(UnitSortText(c.r), c.text) << c.r.Key;
+}
+
+TEST_F(UnitLists, ALocalOpenExerciseShowsAndSortsUnderTheFirstWordsOfItsTask) {
+    _otwarte = {TOtwarte{101, 1, 2, "", "Look at the picture. What are the people in the park doing?"},
+                TOtwarte{102, 1, 1, "park.bmp", ""}};
+    const std::string placeholder = "Nazwa1 PL=Nazwa2 ANG=Nazwa3 NIEM=";
+    const TCW_Info first = record("otw_1", 90, 2, 0, "DOM", placeholder);
+    EXPECT_EQ(UnitShownName(first), "Look at the picture. What are the\x85");
+    EXPECT_EQ(UnitSortText(first), "2Look at the picture. What are the\x85");
+    // Without a task, beyond the course's exercises, or held by the class server: the
+    // stored name, as before.
+    EXPECT_EQ(UnitShownName(record("otw_2", 90, 1, 0, "DOM", placeholder)), placeholder);
+    EXPECT_EQ(UnitShownName(record("otw_3", 90, 1, 0, "DOM", placeholder)), placeholder);
+    EXPECT_EQ(UnitShownName(record("Otw_2001", 90, 1, 0, "Otw", "Wypracowanie o wakacjach")),
+              "Wypracowanie o wakacjach");
+    // The type's own name in the summaries.
+    EXPECT_EQ(TypeName(90), ToCp1250(QString::fromUtf8("Ćwiczenie otwarte")));
+    _otwarte.clear();
 }
 
 TEST_F(UnitLists, TheRightListIsSortedByteByByteAndKeepsEqualTextsInTableOrder) {

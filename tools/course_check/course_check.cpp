@@ -133,6 +133,10 @@ private:
     void helpPages();
     void unitsPerGroup();
 
+    // A file of one record a line, each ending with its terminator: a last record that does
+    // not is what a file cut short looks like (its last fields are lost).
+    void cutLastLine(const std::string& file, const std::vector<std::string>& lines, char terminator);
+
     // A unit's group number, checked against the groups of every language.
     void checkGroup(const At& at, int group, const std::string& unit);
     // A catalogue name that DisplayName looks up in every language's names.
@@ -439,6 +443,7 @@ void Checker::texts() {
     if (!table) return;
     _teksty = *table;
     m_textsRead = true;
+    cutLastLine(file, *lines, '=');
     for (size_t i = 0; i < lines->size(); ++i)
         if ((*lines)[i].empty() || (*lines)[i][0] != '/') m_textLines.push_back(static_cast<int>(i + 1));
     std::map<int, int> lineOfNumber;
@@ -459,6 +464,18 @@ void Checker::texts() {
     }
 }
 
+void Checker::cutLastLine(const std::string& file, const std::vector<std::string>& lines, char terminator) {
+    for (size_t i = lines.size(); i-- > 0;) {
+        const std::string line = Trim(lines[i]);
+        if (line.empty() || lines[i][0] == '/') continue;
+        if (line.back() != terminator)
+            report(file, static_cast<int>(i + 1),
+                   std::string("the line does not end with „") + terminator +
+                       "”: the file looks cut short in the middle of its last record, whose last field is lost");
+        return;
+    }
+}
+
 void Checker::sentences() {
     const std::string file = SentencesFileName();
     const auto lines = linesOf(file, "the sentences");
@@ -466,6 +483,7 @@ void Checker::sentences() {
     const auto table = parsed(file, *lines, ParseSentences);
     if (!table) return;
     _zdania = *table;
+    cutLastLine(file, *lines, '=');
     try {
         _paczki = PackagesOf(_zdania, file);
     } catch (const FileError& error) {
@@ -492,6 +510,7 @@ void Checker::pictureComprehension() {
     if (const auto lines = linesOf(itemsFile, "the picture-comprehension items")) {
         if (const auto items = parsed(itemsFile, *lines, ParsePictureItems)) {
             _RozumieniaKurs_zdania = *items;
+            cutLastLine(itemsFile, *lines, '=');
             m_itemsRead = true;
             for (size_t i = 0; i < lines->size(); ++i)
                 if ((*lines)[i].compare(0, 2, "//") != 0) m_itemLines.push_back(static_cast<int>(i + 1));
@@ -584,6 +603,20 @@ void Checker::textExercises() {
         m_exerciseLines.push_back(static_cast<int>(i + 1));
         i += 3;
     }
+    // A record's three lines run past the end of a file that was cut short.
+    if (!m_exerciseLines.empty()) {
+        const int last = m_exerciseLines.back();
+        const int present = static_cast<int>(lines->size()) - last + 1; // lines of the last record in the file
+        if (present < 3)
+            report(file, last,
+                   std::string("the file ends in the middle of this exercise: its ") +
+                       (present == 1 ? "body and parameter lines are" : "parameter line is") +
+                       " missing, so the file looks cut short");
+        else if (const std::string parameters = Trim((*lines)[static_cast<size_t>(last + 1)]);
+                 !parameters.empty() && parameters.back() != '=')
+            report(file, last + 2,
+                   "the parameter line does not end with „=”: the file looks cut short in the middle of it");
+    }
 
     const bool polish = std::any_of(m_languages.begin(), m_languages.end(), [](const Language& l) { return l.number == 0; });
     const bool english = std::any_of(m_languages.begin(), m_languages.end(), [](const Language& l) { return l.number == 1; });
@@ -609,7 +642,10 @@ void Checker::textExercises() {
         if (english && Trim(exercise.Instruction1).empty())
             report(header, unit + " has no instruction for the English interface (header field 5)");
 
-        if (!IsExerciseCode(exercise.Code)) {
+        if (Trim(exercise.Body).empty()) {
+            report(header, unit + " has no body after its header (line " + std::to_string(body.line) +
+                               " is blank or missing): its tab would open nothing");
+        } else if (!IsExerciseCode(exercise.Code)) {
             report(body, unit + ": type code " + QuoteText(exercise.Code) +
                              " is not one of MC, TF, DD, HH, WP, DF, DV, so the exercise opens no screen");
         } else {
@@ -658,6 +694,7 @@ void Checker::openExercises() {
     const auto table = parsed(file, *lines, ParseOpenExercises);
     if (!table) return;
     _otwarte = *table;
+    cutLastLine(file, *lines, '=');
     for (size_t i = 0; i < lines->size(); ++i)
         if ((*lines)[i].empty() || (*lines)[i][0] != '/') m_openLines.push_back(static_cast<int>(i + 1));
     std::map<int, int> lineOfIdentifier;
@@ -667,6 +704,9 @@ void Checker::openExercises() {
         const std::string unit = "open exercise " + std::to_string(k + 1);
         checkGroup(at, exercise.Group, unit);
         if (exercise.Picture.empty() && exercise.Task.empty()) report(at, unit + " has neither a picture nor a task");
+        else if (exercise.Task.empty())
+            report(at, unit + " has no task (field 5): the learner is not told what to write, and the lists, which "
+                              "show an open exercise under the first words of its task, show it without a name");
         if (!exercise.Picture.empty())
             need(at, G.ProgramDir + "Otwarte_r\\" + exercise.Picture, MediaKind::Picture, "picture");
         const auto [it, added] = lineOfIdentifier.emplace(exercise.Identifier, at.line);
