@@ -1,6 +1,7 @@
 #pragma once
 // The help window and the information window, which every screen opens (its F1 key and its
-// information button). They register themselves here when they are created.
+// information button). They register themselves here when they are created; until a window
+// is there, asking for it tells the learner that the function is not available.
 
 #include <functional>
 #include <string>
@@ -11,9 +12,9 @@ extern std::function<void(const std::string& page)> OpenHelpPage;
 // Shows the information window on a topic ("HH_" followed by an interface text).
 extern std::function<void(const std::string& topic)> OpenInformation;
 
-inline void ShowHelpPage(const std::string& page) {
-    if (OpenHelpPage) OpenHelpPage(page);
-}
-inline void ShowInformation(const std::string& topic) {
-    if (OpenInformation) OpenInformation(topic);
-}
+void ShowHelpPage(const std::string& page);
+void ShowInformation(const std::string& topic);
+
+// Tells the learner, in the message window, that what they asked for is not available
+// (interface text 85), and changes nothing else.
+void ShowNotAvailable();

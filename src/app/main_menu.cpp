@@ -96,10 +96,11 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent) : TForm(800
     lbl_exit->OnClick = [this] { Close(); };
 
     lbl_autorzy = textArea(532, 12, 229, 101, [] { ShowHelpPage(G.ProgramDir + "\\Htm_r\\h_dormo.html"); });
-    lbl_serwisy = textArea(92, 580, 117, 21, [] { QDesktopServices::openUrl(QUrl(WebSiteAddress())); });
+    lbl_serwisy = textArea(92, 580, 117, 21, [] { lbl_serwisyClick(); });
     lbl_pomoc = textArea(252, 580, 49, 21, [] { ShowHelpPage(G.ProgramDir + "Htm_r\\h_index.html"); });
     lbl_opcje = textArea(344, 580, 61, 21, [this] {
         if (OpenOptions) OpenOptions();
+        else ShowNotAvailable();
     });
 
     Kropka = new TAnimate(this);
@@ -124,9 +125,10 @@ TTransparentButton* TMainForm::moduleButton(int bitmap, int left, int top, TImag
     m_captions.emplace_back(button, caption);
     button->OnMouseEnter = [this, caption] { moduleEnter(caption); };
     button->OnMouseLeave = [this, caption] { moduleLeave(caption); };
-    // A module whose screen is not connected does nothing.
+    // A module whose screen is not there yet says so and leaves the learner in the menu.
     button->OnClick = [this, action] {
         if (this->*action) (this->*action)();
+        else ShowNotAvailable();
     };
     return button;
 }
@@ -158,6 +160,15 @@ QString TMainForm::WebSiteAddress() {
     return QSettings(QStringLiteral("Vandorel"), QStringLiteral("Vandorel"))
         .value(QStringLiteral("website"), QStringLiteral("https://vandorel.example/"))
         .toString();
+}
+
+void TMainForm::lbl_serwisyClick() {
+    const QString address = WebSiteAddress();
+    if (QDesktopServices::openUrl(QUrl(address))) return;
+    // Without a browser (or with nothing to open web pages) the learner hears why.
+    ShowMessage(ToCp1250(QString::fromUtf8("Nie można otworzyć strony %1: na tym komputerze nie ma przeglądarki "
+                                          "internetowej, która by ją pokazała.")
+                             .arg(address)));
 }
 
 void TMainForm::LoadLanguagePictures() {

@@ -63,6 +63,8 @@ public:
     TImage* CaptionOf(TTransparentButton* module) const;
     // The address the web site area opens.
     static QString WebSiteAddress();
+    // Opens the web site in the desktop's browser, or tells the learner that it cannot.
+    static void lbl_serwisyClick();
 
 protected:
     void FormShow() override;

@@ -37,6 +37,8 @@ constexpr int kDesignedInstructionLeft = 16;
 constexpr int kDesignedInstructionHeight = 54;
 
 const QColor kPanelAmber(0xf2, 0xa5, 0x41);
+// Behind an exercise whose background picture is missing.
+const QColor kPlainBackground(0xf4, 0xf1, 0xe6);
 
 int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
 
@@ -221,7 +223,7 @@ void TExerciseFrame::FormShow() {
     btn_media->setToolTip(FromCp1250(InterfaceText(89)));
 
     const std::string background = G.MediaDir + "teksty\\" + PictureName + m_values.BackgroundExtension;
-    img_tlo->LoadFromFile(background);
+    if (!img_tlo->LoadFromFile(background)) showPlainBackground(background);
     Label1->setText(FromCp1250(background));
 
     lbl_jeszcze_raz->setToolTip(FromCp1250(InterfaceText(m_values.AgainHintText)));
@@ -250,6 +252,22 @@ void TExerciseFrame::FormShow() {
         btn_media->show();
         btn_media->raise();
     }
+}
+
+void TExerciseFrame::showPlainBackground(const std::string& missing) {
+    // Without its picture the exercise would be black, and its black text invisible: a plain
+    // light background keeps it usable, and the course's missing file is named once.
+    QImage plain(kPanelLeft, 600, QImage::Format_RGB32);
+    plain.fill(kPlainBackground);
+    img_tlo->SetPicture(plain);
+    if (!m_toldMissingPictures.insert(missing).second) return;
+    // The message waits in a loop of its own, which must not run inside the show.
+    const QString text = QString::fromUtf8("Brak obrazka tła ćwiczenia: %1 (ćwiczenie nr %2 w pliku %3). "
+                                           "Ćwiczenie pokazano na jednolitym tle.")
+                             .arg(ResolvePath(missing))
+                             .arg(Lesson.CurrentExerciseLine)
+                             .arg(ResolvePath(TextExercisesFileName()));
+    QTimer::singleShot(0, this, [text] { TellLearner(text); });
 }
 
 void TExerciseFrame::fillTabs() {
@@ -296,6 +314,12 @@ void TExerciseFrame::lbl_exitClick() {
 }
 
 void TExerciseFrame::lbl_jeszcze_razClick() {
+    // A checked exercise is a finished attempt: it is stored (and both files written) as
+    // closing would store it, before the exercise starts over untouched.
+    if (CheckDone) {
+        RecordResult();
+        SaveLearnerFiles();
+    }
     Prepare();
     FormShow();
 }
@@ -338,18 +362,28 @@ void TExerciseFrame::FormClose() {
     if (Timer1) Timer1->stop();
     RegisterProgressTimer(nullptr);
 
+    if (Touched) RecordResult();
+    // Both files are written on every close.
+    SaveLearnerFiles();
+
+    MediaWindowShown = false;
+    if (MultimediaForm) MultimediaForm->hide();
+}
+
+void TExerciseFrame::RecordResult() {
     const int percent = Percent();
     const int tab = Lesson.CurrentTab;
     const int slot = tab >= 1 && tab <= kMaxLessonTabs ? Lesson.TabExerciseNumbers[static_cast<size_t>(tab - 1)] : 0;
-    if (Touched) {
-        StoreResult(percent, Lesson.LessonKey, m_values.TypeNumber, slot, CheckDone);
-        if (!RecordRepetition(percent, Lesson.LessonKey, m_values.TypeNumber, tab, slot, CheckDone))
-            TellLearner(QString::fromUtf8("Lista powtórek jest pełna (%1 pozycji): tego ćwiczenia nie dopisano "
-                                          "do powtórek.")
-                            .arg(kRepetitionCapacity));
-    }
-    // Both files are written on every close. A file that cannot be written keeps its earlier
-    // contents; the results stay in memory and the next close writes them again.
+    StoreResult(percent, Lesson.LessonKey, m_values.TypeNumber, slot, CheckDone);
+    if (!RecordRepetition(percent, Lesson.LessonKey, m_values.TypeNumber, tab, slot, CheckDone))
+        TellLearner(QString::fromUtf8("Lista powtórek jest pełna (%1 pozycji): tego ćwiczenia nie dopisano "
+                                      "do powtórek.")
+                        .arg(kRepetitionCapacity));
+}
+
+void TExerciseFrame::SaveLearnerFiles() {
+    // A file that cannot be written keeps its earlier contents; the results stay in memory
+    // and the next close writes them again.
     try {
         SaveResults();
     } catch (const FileError& error) {
@@ -362,7 +396,4 @@ void TExerciseFrame::FormClose() {
         TellLearner(QString::fromUtf8("Nie można zapisać pliku powtórek %1: %2")
                         .arg(ResolvePath(error.file()), QString::fromLocal8Bit(error.what())));
     }
-
-    MediaWindowShown = false;
-    if (MultimediaForm) MultimediaForm->hide();
 }

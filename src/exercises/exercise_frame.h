@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 
 class QFrame;
@@ -149,6 +150,13 @@ protected:
     // Run first when the screen closes (the multiple-choice screen hides the media window).
     virtual void BeforeClose() {}
 
+    // Stores the result of the exercise as it stands (percent, done when checked) and its
+    // repetition.
+    void RecordResult();
+    // Writes the results file and the repetition file, telling the learner of a file that
+    // cannot be written.
+    void SaveLearnerFiles();
+
     // Tells the learner (and so the course author) what of the exercise's content lies
     // outside what the screen can show, naming the exercises file and the exercise's number.
     // Told once for an exercise: "again" and the second show do not repeat it.
@@ -157,6 +165,8 @@ protected:
 private:
     void placeFromParameters();
     void fillTabs();
+    void showPlainBackground(const std::string& missing);
+    std::set<std::string> m_toldMissingPictures; // missing backgrounds the learner was told of
     TExerciseFrameValues m_values;
     int m_toldExercise = 0; // the exercise whose content problems were told last
     bool m_recordingPending = false; // the recording opens once the screen is shown

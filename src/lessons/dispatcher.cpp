@@ -4,12 +4,17 @@
 #include "app/interface_texts.h"
 #include "app/shell_windows.h"
 #include "controls/form.h"
+#include "app/text_helpers.h"
+#include "course/catalogue.h"
 #include "course/content.h"
 #include "lessons/exercise_types.h"
 #include "lessons/results_document.h"
 #include "lessons/results_store.h"
 #include "media/playback.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
+
+#include <QString>
 
 #include <map>
 
@@ -61,10 +66,19 @@ void ResetLesson() {
 }
 
 void OpenText(int n) {
-    Lesson.FilmMarks = {-1, -1, -1, -1};
+    if (BeginText(n)) OpenPosition(1);
+}
 
+bool BeginText(int n) {
     // The text's exercises in file order; they share the text's film and its marks.
     const std::vector<int> records = ExercisesOfText(n);
+    if (records.empty()) {
+        // Nothing to open: the learner stays where they were and hears what is missing.
+        ShowMessage(TextWithoutExercisesMessage(n));
+        return false;
+    }
+
+    Lesson.FilmMarks = {-1, -1, -1, -1};
     Lesson.TabCount = 0;
     Lesson.LessonTabs.fill(0);
     for (int r : records) {
@@ -92,7 +106,7 @@ void OpenText(int n) {
     Lesson.CurrentScreen = nullptr;
     Lesson.CurrentTab = kNoTab;
     Lesson.Opened.fill(false);
-    OpenPosition(1);
+    return true;
 }
 
 void OpenPosition(int n) {
@@ -110,12 +124,54 @@ void OpenPosition(int n) {
     }
     if (n == Lesson.CurrentTab) return;
 
+    // An exercise that cannot be shown leaves the open one as it is: the learner is told
+    // why and stays where they were.
+    const int record = Lesson.LessonTabs[n - 1];
+    if (TypeOfCode(code) < 0) {
+        ShowMessage(ExerciseWithoutBodyMessage(record));
+        return;
+    }
+    if (!ExerciseScreenOf(code)) {
+        ShowMessage(InterfaceText(85));
+        return;
+    }
+
     StopPlayback();
     Lesson.Opened[n - 1] = true;
     // Closing the open exercise stores its result.
     if (Lesson.CurrentScreen && Lesson.CurrentScreen->Window()->isVisible()) Lesson.CurrentScreen->Window()->Close();
     Lesson.CurrentTab = n;
     LoadExercise(Lesson.LessonTabs[n - 1]);
+}
+
+std::string TextWithoutExercisesMessage(int n) {
+    QString where;
+    for (const TTekst& text : _teksty)
+        if (text.Number == n) {
+            where = QString::fromUtf8(" („%1”, plik %2, wiersz %3)")
+                        .arg(FromCp1250(Trim(text.TextName)), ResolvePath(TextsFileName()))
+                        .arg(text.Line);
+            break;
+        }
+    return ToCp1250(QString::fromUtf8("Tekst nr %1%2 nie ma żadnego ćwiczenia w pliku %3.")
+                        .arg(n)
+                        .arg(where, ResolvePath(TextExercisesFileName())));
+}
+
+std::string ExerciseWithoutBodyMessage(int r) {
+    if (r < 1 || r > static_cast<int>(_cwiczenia.size())) return {};
+    const TCwiczenie& exercise = _cwiczenia[static_cast<size_t>(r - 1)];
+    const QString file = ResolvePath(TextExercisesFileName());
+    if (Trim(exercise.Body).empty())
+        return ToCp1250(QString::fromUtf8("Ćwiczenie z pliku %1, wiersz %2, nie ma treści: po nagłówku brakuje "
+                                          "wiersza z rodzajem ćwiczenia (na przykład „MC#…”).")
+                            .arg(file)
+                            .arg(exercise.Line));
+    return ToCp1250(QString::fromUtf8("Ćwiczenie z pliku %1, wiersz %2, ma nieznany rodzaj „%3” (wiersz %4).")
+                        .arg(file)
+                        .arg(exercise.Line)
+                        .arg(FromCp1250(exercise.Code))
+                        .arg(exercise.Line + 1));
 }
 
 void LoadExercise(int r) {

@@ -60,13 +60,23 @@ void UnregisterExerciseScreen(TExerciseScreen* screen);
 TExerciseScreen* ExerciseScreenOf(const std::string& code);
 
 // Starts the lesson of text number n and opens its first exercise. The caller has set
-// Lesson.LessonKey.
+// Lesson.LessonKey. A text without exercises opens nothing and the learner is told so.
 void OpenText(int n);
+// The first half of OpenText: the lesson of text n (its tabs, their results slots, its film)
+// with no exercise open yet. False, the learner told, for a text without exercises.
+bool BeginText(int n);
 
 // Opens the exercise at position n (1..8) of the current lesson. Refuses the typing
 // exercise (interface text 84 in the message window) while the learner must first do the
-// others; does nothing for the open position.
+// others; does nothing for the open position. An exercise without a body or of an unknown
+// kind, or one whose screen is not there yet (interface text 85), is not opened: the open
+// exercise stays open and the learner is told why.
 void OpenPosition(int n);
+
+// What the learner is told about a text without exercises and about exercise record r
+// whose body is missing or of an unknown kind (the exercises file and the line).
+std::string TextWithoutExercisesMessage(int n);
+std::string ExerciseWithoutBodyMessage(int r);
 
 // Reads exercise record r, sets the parameters and the current type and shows its screen.
 void LoadExercise(int r);

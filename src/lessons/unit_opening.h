@@ -1,6 +1,7 @@
 #pragma once
 // How the selection screens open the units that are not texts: the module screens set these
-// when they are created. A unit whose module is not there opens nothing.
+// when they are created. Until a module's screen is there, choosing one of its units tells
+// the learner that it is not available and leaves them where they were.
 
 #include <functional>
 
@@ -12,3 +13,6 @@ extern std::function<void(int number)> OpenPictureExercise;
 extern std::function<void(int number, int startTab)> OpenDialogue;
 // The open exercise n: below 2000 a local one, from 2000 one held by the class server.
 extern std::function<void(int number)> OpenOpenExercise;
+
+// Puts back what the hooks are before any module screen sets them.
+void ResetUnitOpening();

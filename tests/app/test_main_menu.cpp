@@ -11,6 +11,7 @@
 #include "controls/transparent_button.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "support/modal_watcher.h"
 #include "users/local_login.h"
 
 #include <QDir>
@@ -215,12 +216,17 @@ TEST_F(MainMenu, TheOpeningSoundStartsOnceTheMenuIsShownEachTimeItShows) {
 }
 
 TEST_F(MainMenu, ModuleButtonsRunTheirScreensAndTheExitAsksFirst) {
+    TForm20 form20;
+    ModalWatcher watcher;
     showMenu();
     int opened = 0;
     menu->OpenTexts = [&] { ++opened; };
     QTest::mouseClick(menu->m_subj, Qt::LeftButton, {}, QPoint(16, 16));
-    QTest::mouseClick(menu->m_video, Qt::LeftButton, {}, QPoint(16, 16)); // not connected: nothing
+    // A module whose screen is not there says so, and the menu stays.
+    QTest::mouseClick(menu->m_video, Qt::LeftButton, {}, QPoint(16, 16));
     EXPECT_EQ(opened, 1);
+    EXPECT_EQ(watcher.texts, QStringList{"Tekst 85"});
+    EXPECT_TRUE(menu->isVisible());
 
     // Esc in the confirmation: the menu stays open.
     menu->RepetitionDue = [] { return true; };
@@ -244,6 +250,35 @@ TEST_F(MainMenu, HelpAreasAndF1OpenTheirPages) {
     EXPECT_TRUE(pages[0].ends_with("Htm_r\\h_index.html"));
     EXPECT_TRUE(pages[1].ends_with("Htm_r\\h_dormo.html"));
     EXPECT_TRUE(pages[2].ends_with("Htm_r\\h_index.html"));
+}
+
+TEST_F(MainMenu, ControlsWhoseWindowsAreMissingSayThatTheyAreNotAvailable) {
+    TForm20 form20;
+    ModalWatcher watcher;
+    OpenHelpPage = nullptr;
+    OpenInformation = nullptr;
+    showMenu();
+    // Options, repetitions, help, the course's description and F1: each says so once.
+    QTest::mouseClick(menu->lbl_opcje, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(menu->l_powtorki, Qt::LeftButton, {}, QPoint(16, 16));
+    QTest::mouseClick(menu->lbl_pomoc, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(menu->lbl_autorzy, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::keyClick(menu.get(), Qt::Key_F1);
+    EXPECT_EQ(watcher.texts, QStringList(5, "Tekst 85"));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(form20.isVisible());
+}
+
+TEST_F(MainMenu, TheWebSitesWithoutABrowserSaySoInTheMessageWindow) {
+    TForm20 form20;
+    ModalWatcher watcher;
+    showMenu();
+    // The offscreen desktop has no browser: opening the address fails, as on a computer
+    // without one.
+    QTest::mouseClick(menu->lbl_serwisy, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(watcher.texts.size(), 1);
+    EXPECT_TRUE(watcher.texts[0].contains(TMainForm::WebSiteAddress())) << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("przeglądarki"))) << watcher.texts[0].toStdString();
 }
 
 // The whole start-up on a fixture course, inside the program's own event loop.

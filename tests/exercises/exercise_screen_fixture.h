@@ -272,8 +272,8 @@ protected:
     // Opens text n on the tab of its first exercise of the code; false when it has none.
     bool OpenTabOfCode(int text, const std::string& code) {
         Lesson.LessonKey = "tek_" + std::to_string(text);
-        OpenText(text);
-        QApplication::processEvents();
+        // Not OpenText: the text's first tab may be of a screen this test does not make.
+        if (!BeginText(text)) return false;
         for (int p = 1; p <= Lesson.TabCount; ++p)
             if (ExerciseCode(Lesson.LessonTabs[static_cast<size_t>(p - 1)]) == code) {
                 OpenPosition(p);

@@ -724,7 +724,7 @@ TEST_F(DemoCourseScreen, TheParkTextsDefinitionsBeforeAndAfterACheck) {
 
     // The text of the park, whose lesson has a definitions exercise.
     Lesson.LessonKey = "tek_3";
-    OpenText(3);
+    ASSERT_TRUE(BeginText(3)); // not OpenText: its first tab's screen is not made here
     int position = 0;
     for (int p = 1; p <= Lesson.TabCount; ++p)
         if (ExerciseCode(Lesson.LessonTabs[static_cast<size_t>(p - 1)]) == "DF") position = p;

@@ -8,6 +8,7 @@
 #include "app/text_helpers.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
+#include "course/catalogue.h"
 #include "platform/files.h"
 #include "support/printers.h"
 
@@ -315,6 +316,127 @@ TEST_F(ExerciseFrame, F1OpensTheScreensHelpPage) {
                                                    G.ProgramDir + "Htm_r\\h_comp.html#tf"}));
 }
 
+TEST_F(ExerciseFrame, AgainAfterACheckStoresTheCheckedResultBeforeStartingOver) {
+    OpenLesson({Exercise("MC", Questions(3))});
+    for (int q = 0; q < 3; ++q) choose(q, "right " + std::to_string(q + 1));
+    QTest::mouseClick(mc->btn_ok, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(mc->lbl_proc->text(), "100");
+
+    // Again: the finished attempt is stored and written at once, then the exercise is new.
+    QTest::mouseClick(mc->lbl_jeszcze_raz, Qt::LeftButton, {}, QPoint(5, 5));
+    Settle();
+    EXPECT_FALSE(mc->Touched);
+    ClearPathCache();
+    const std::vector<TCW_Info> written = resultsFile();
+    ASSERT_EQ(written.size(), Results.size());
+    const size_t slot = static_cast<size_t>(Lesson.TabExerciseNumbers[0] - 1);
+    EXPECT_EQ(written[slot].Score, 100);
+    EXPECT_EQ(written[slot].Attempts, 1);
+    EXPECT_EQ(written[slot].Done, 1);
+    EXPECT_EQ(repetitionFile().size(), RepetitionStore.size());
+
+    // Closed without touching the new round: the checked result stays, one attempt.
+    QTest::mouseClick(mc->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(ResultOfTab(1).Score, 100);
+    EXPECT_EQ(ResultOfTab(1).Attempts, 1);
+    EXPECT_EQ(ResultOfTab(1).Done, 1);
+
+    // Checked at 67 %, again, then checked at 100 % and closed: two attempts, the last one
+    // standing.
+    Results.clear();
+    RepetitionStore.clear();
+    OpenLesson({Exercise("MC", Questions(3))});
+    choose(0, "right 1");
+    choose(1, "right 2");
+    choose(2, "wrong 3 a");
+    QTest::mouseClick(mc->btn_ok, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(mc->lbl_jeszcze_raz, Qt::LeftButton, {}, QPoint(5, 5));
+    Settle();
+    EXPECT_EQ(ResultOfTab(1).Score, 67);
+    for (int q = 0; q < 3; ++q) choose(q, "right " + std::to_string(q + 1));
+    QTest::mouseClick(mc->btn_ok, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(mc->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(ResultOfTab(1).Score, 100);
+    EXPECT_EQ(ResultOfTab(1).Attempts, 2);
+    EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join("; ").toStdString();
+}
+
+TEST_F(ExerciseFrame, AMissingBackgroundIsPaintedPlainAndNamedOnce) {
+    OpenLesson({Exercise("MC", Questions(2), "nowhere")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.texts.isEmpty(); }, 2000));
+    ASSERT_EQ(watcher.texts.size(), 1);
+    EXPECT_TRUE(watcher.texts[0].contains("teksty/nowhere.jpg")) << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains("St_a.txt")) << watcher.texts[0].toStdString();
+
+    // Light where the picture would be, so the black questions can be read.
+    const QImage shown = Settle(mc.get());
+    const QColor below = shown.pixelColor(350, 590);
+    EXPECT_GT(below.lightness(), 200) << below.name().toStdString();
+    EXPECT_EQ(mc->img_tlo->Picture().size(), QSize(700, 600));
+
+    // Again, and the same exercise opened later: painted plain, named no second time.
+    choose(0, "right 1");
+    QTest::mouseClick(mc->btn_ok, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(mc->lbl_jeszcze_raz, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(mc->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
+    Results.clear();
+    OpenLesson({Exercise("MC", Questions(2), "nowhere")});
+    QTest::qWait(50);
+    EXPECT_EQ(watcher.texts.size(), 1);
+    EXPECT_GT(Settle(mc.get()).pixelColor(350, 590).lightness(), 200);
+}
+
+// ---- Tabs that lead nowhere -------------------------------------------------------------------
+
+TEST_F(ExerciseFrame, ATabWithoutItsScreenSaysSoAndLeavesTheOpenExerciseAsItIs) {
+    // The fixture has the multiple-choice and true/false screens only.
+    OpenLesson({Exercise("MC", Questions(2)), Exercise("WP", "a_rain"), Exercise("DD", "2#A#B#")});
+    choose(0, "right 1");
+    for (int tab : {2, 3}) {
+        QTest::mouseClick(mc->MImage[static_cast<size_t>(tab - 1)], Qt::LeftButton, {}, QPoint(50, 12));
+        EXPECT_TRUE(mc->isVisible()) << "tab " << tab;
+        EXPECT_EQ(Lesson.CurrentTab, 1);
+        EXPECT_TRUE(mc->Touched) << "the open exercise was not closed";
+        EXPECT_EQ(ResultOfTab(1).Attempts, 0) << "nothing was stored";
+    }
+    EXPECT_EQ(watcher.texts, QStringList({"Tekst 85", "Tekst 85"}));
+}
+
+TEST_F(ExerciseFrame, AnExerciseWithoutABodyIsNamedByFileAndLineAndNothingCloses) {
+    TCwiczenie headerOnly = Exercise("MC", "");
+    headerOnly.Body.clear();
+    headerOnly.Code.clear();
+    headerOnly.Line = 13;
+    TCwiczenie unknown = Exercise("XY", "whatever");
+    unknown.Line = 16;
+    OpenLesson({Exercise("MC", Questions(2)), headerOnly, unknown});
+    QTest::mouseClick(mc->MImage[1], Qt::LeftButton, {}, QPoint(50, 12));
+    QTest::mouseClick(mc->MImage[2], Qt::LeftButton, {}, QPoint(50, 12));
+    EXPECT_TRUE(mc->isVisible());
+    EXPECT_EQ(Lesson.CurrentTab, 1);
+    ASSERT_EQ(watcher.texts.size(), 2);
+    for (const QString& text : watcher.texts) EXPECT_TRUE(text.contains("St_a.txt")) << text.toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains("wiersz 13")) << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("nie ma treści"))) << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[1].contains("wiersz 16")) << watcher.texts[1].toStdString();
+    EXPECT_TRUE(watcher.texts[1].contains(QString::fromUtf8("„XY”"))) << watcher.texts[1].toStdString();
+}
+
+TEST_F(ExerciseFrame, ATextWithoutExercisesSaysWhatIsMissingAndOpensNothing) {
+    _teksty = {TTekst{kText, 1, 1, "Text seven", 4}};
+    Lesson.LessonKey = kKey;
+    OpenText(kText);
+    QApplication::processEvents();
+    EXPECT_FALSE(mc->isVisible());
+    EXPECT_FALSE(tf->isVisible());
+    ASSERT_EQ(watcher.texts.size(), 1);
+    const QString text = watcher.texts[0];
+    EXPECT_TRUE(text.contains("Text seven")) << text.toStdString();
+    EXPECT_TRUE(text.contains("wiersz 4")) << text.toStdString();
+    EXPECT_TRUE(text.contains("St_a.txt")) << text.toStdString();
+    _teksty.clear();
+}
+
 // ---- The instruction box --------------------------------------------------------------------
 
 namespace {
@@ -401,5 +523,24 @@ TEST_F(DemoCourseScreen, MultipleChoiceAndTrueFalseOnTheEnglishCourse) {
     EXPECT_TRUE(tf.grab().save(shots + "/tf_after_check.png"));
     tf.Close();
     EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join("; ").toStdString();
+}
+
+TEST_F(DemoCourseScreen, BelowAShortTabStripTheSidePanelIsPlain) {
+    TC_MC_Form mc;
+    TC_TF_Form tf;
+    Lesson.LessonKey = "tek_1";
+    OpenText(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(mc.isVisible());
+    ASSERT_LT(Lesson.TabCount, 8);
+    const QImage shown = mc.grab().toImage();
+    // Where the missing tabs would be, each row of the panel is one colour: no strip of the
+    // rail shows beside nothing.
+    const int below = kTabTop + Lesson.TabCount * kTabStep;
+    for (int y = below; y < kTabTop + 8 * kTabStep; ++y)
+        for (int x = kPanelLeft; x < kPanelLeft + 10; ++x)
+            ASSERT_EQ(shown.pixelColor(x, y).name(), shown.pixelColor(kPanelLeft + 50, y).name())
+                << "at " << x << "," << y;
+    mc.Close();
 }
 #endif

@@ -200,22 +200,26 @@ TEST_F(Dispatcher, TheSameWindowShownAgainGetsItsShowHandlerOnceMore) {
     EXPECT_TRUE(screen("MC").isVisible());
 }
 
-TEST_F(Dispatcher, AnUnknownCodeOpensNothingAndStillEndsTheOneTimeHint) {
+TEST_F(Dispatcher, AnUnknownCodeOpensNothingSaysWhereItIsAndKeepsTheOneTimeHintForTheFirstScreen) {
     _cwiczenia[0].Code = "XX";
+    _cwiczenia[0].Line = 4;
     G.Settings.ExerciseHintPending = true;
     {
         ModalWatcher watcher;
         OpenText(5);
-        EXPECT_EQ(watcher.texts, QStringList{"Tekst 63"});
+        ASSERT_EQ(watcher.texts.size(), 1);
+        EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("„XX”"))) << watcher.texts[0].toStdString();
+        EXPECT_TRUE(watcher.texts[0].contains("wiersz 4")) << watcher.texts[0].toStdString();
     }
-    EXPECT_FALSE(G.Settings.ExerciseHintPending);
+    EXPECT_TRUE(G.Settings.ExerciseHintPending) << "no exercise was shown, so the hint waits";
     EXPECT_EQ(preparedTotal(), 0);
     EXPECT_EQ(Lesson.CurrentScreen, nullptr);
     {
         ModalWatcher watcher;
-        OpenPosition(2); // the hint is shown once only
-        EXPECT_TRUE(watcher.texts.isEmpty());
+        OpenPosition(2);
+        EXPECT_EQ(watcher.texts, QStringList{"Tekst 63"});
     }
+    EXPECT_FALSE(G.Settings.ExerciseHintPending);
     EXPECT_EQ(screen("TF").prepared, 1);
 }
 
