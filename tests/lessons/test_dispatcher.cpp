@@ -7,6 +7,8 @@
 #include "course/content.h"
 #include "lessons/dispatcher.h"
 #include "lessons/results_store.h"
+#include "lessons/unit_opening.h"
+#include "app/help_hooks.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
 #include "support/screen_doubles.h"
@@ -230,4 +232,27 @@ TEST_F(Dispatcher, AScreenThatGoesAwayLeavesTheLesson) {
     EXPECT_EQ(ExerciseScreenOf("MC"), nullptr);
     OpenPosition(2); // nothing to close: no crash
     EXPECT_EQ(screen("TF").prepared, 1);
+}
+
+TEST_F(Dispatcher, UnitsAndWindowsWhoseScreensAreNotThereSayThatTheyAreNotAvailable) {
+    ResetUnitOpening();
+    OpenHelpPage = nullptr;
+    OpenInformation = nullptr;
+    ModalWatcher watcher;
+    OpenSentencePackage(1, 50);
+    OpenPictureExercise(1);
+    OpenDialogue(1, 0);
+    OpenOpenExercise(1);
+    ShowHelpPage(G.ProgramDir + "Htm_r\\h_comp.html#mc");
+    ShowInformation("HH_x");
+    EXPECT_EQ(watcher.texts, QStringList(6, "Tekst 85"));
+    EXPECT_EQ(preparedTotal(), 0);
+
+    // A module screen that is there takes the unit over.
+    int opened = 0;
+    OpenDialogue = [&](int, int) { ++opened; };
+    OpenDialogue(2, 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(watcher.texts.size(), 6);
+    ResetUnitOpening();
 }
