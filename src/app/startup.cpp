@@ -25,6 +25,7 @@
 #include "media/playback.h"
 #include "course/catalogue.h"
 #include "repetitions/repetition_store.h"
+#include "users/learners.h"
 #include "users/local_login.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -150,6 +151,7 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     G.RunMode = kLocalMode;
     int code = 0;
     try {
+        if (Form9->LearnersLeftOut > 0) ShowMessage(LearnersLeftOutMessage(Form9->LearnersLeftOut));
         Form9->ShowModal();
         if (!Form9->EndProgram && !G.LearnerDir.empty()) {
             MainForm->show();

@@ -2,10 +2,32 @@
 
 #include "platform/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+long long g_folderSyncs = 0;
+
+// Makes a rename in the folder durable. A failure is not reported: the file itself has been
+// written and renamed, and the learner's work is in it.
+void syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fsync(fd) == 0) ++g_folderSyncs;
+    ::close(fd);
+}
+
+} // namespace
 
 FileError::FileError(std::string file, int line, const std::string& message)
     : std::runtime_error(message), m_file(std::move(file)), m_line(line) {}
@@ -52,6 +74,60 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
     const bool committed = file.commit();
     InvalidateFolderOf(local);
     if (!committed) throw FileError(path, 0, "cannot write the file: " + file.errorString().toStdString());
+    syncFolder(QFileInfo(local).path());
+}
+
+long long FolderSyncs() {
+    return g_folderSyncs;
+}
+
+std::vector<QString> RemoveWriteLeftovers(const std::vector<std::string>& files) {
+    std::vector<QString> removed;
+    for (const std::string& path : files) {
+        // The writer names its temporary file after the file as it resolves on disk.
+        const QFileInfo target(ResolvePath(path));
+        const QRegularExpression temporary("^" + QRegularExpression::escape(target.fileName()) +
+                                           "\\.[A-Za-z]{6}$");
+        const QDir folder(target.path());
+        const QStringList names =
+            folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        for (const QString& name : names) {
+            if (!temporary.match(name).hasMatch()) continue;
+            const QString leftover = folder.filePath(name);
+            if (QFile::remove(leftover)) removed.push_back(leftover);
+        }
+        if (!removed.empty()) InvalidateFolderOf(target.filePath());
+    }
+    return removed;
+}
+
+void MakeFolderOrThrow(const std::string& path) {
+    if (MakeFolder(path)) return;
+    // Find the system's reason: make each missing level in turn until one fails.
+    const QString local = ResolvePath(path);
+    QStringList levels;
+    for (QString level = local; level.size() > 1 && !QFileInfo(level).isDir();
+         level = QFileInfo(level).path())
+        levels.prepend(level);
+    std::string reason = "the folder could not be made";
+    for (const QString& level : levels) {
+        // A file in the way of a parent shows in the reason for the level under it.
+        if (level != local && QFileInfo::exists(level)) continue;
+        if (::mkdir(QFile::encodeName(level).constData(), 0777) != 0) {
+            reason = std::strerror(errno);
+            break;
+        }
+    }
+    InvalidateFolderOf(local);
+    throw FileError(path, 0, "cannot create the folder: " + reason);
+}
+
+std::string KeepDamagedCopy(const std::string& path, const std::string& bytes) {
+    std::string copy = path + ".damaged";
+    for (int n = 2; PathExists(copy); ++n)
+        copy = path + ".damaged." + std::to_string(n);
+    WriteFileAtomic(copy, bytes);
+    return copy;
 }
 
 std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
@@ -74,8 +150,7 @@ RecordFile ReadRecordFile(const std::string& path, size_t recordSize) {
     for (size_t i = 0; i < whole; ++i) file.records.push_back(bytes->substr(i * recordSize, recordSize));
     if (bytes->size() % recordSize != 0) {
         file.damaged = true;
-        file.damagedCopy = path + ".damaged";
-        WriteFileAtomic(file.damagedCopy, *bytes);
+        file.damagedCopy = KeepDamagedCopy(path, *bytes);
     }
     return file;
 }

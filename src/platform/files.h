@@ -3,8 +3,10 @@
 //
 // Every file written for a learner goes through WriteFileAtomic: the bytes go to a
 // temporary file in the same folder, are flushed to disk, and the temporary file is renamed
-// over the old one, so a crash or a full disk leaves the previous file intact.
+// over the old one, so a crash or a full disk leaves the previous file intact. The folder is
+// synced after the rename, so that the rename itself survives a power cut.
 
+#include <QString>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +39,24 @@ std::vector<std::string> SplitLines(const std::string& text);
 // which case the previous file is untouched.
 void WriteFileAtomic(const std::string& path, const std::string& bytes);
 
+// How many folders have been synced after a rename since the start (for tests).
+long long FolderSyncs();
+
+// Removes what writes cut short (the program killed between the temporary file's naming
+// and its rename) left beside each of these files: the writer's temporary files, named as
+// the file followed by "." and six letters. Nothing else is touched. Returns the local paths
+// removed.
+std::vector<QString> RemoveWriteLeftovers(const std::vector<std::string>& files);
+
+// Creates the folder (and missing parents); throws FileError naming the folder, with the
+// system's reason, when it cannot be made.
+void MakeFolderOrThrow(const std::string& path);
+
+// Keeps bytes of a damaged file beside it, as path + ".damaged", or ".damaged.2",
+// ".damaged.3" and so on when earlier copies exist: an earlier copy is never overwritten.
+// Returns the copy's path; throws FileError when it cannot be written.
+std::string KeepDamagedCopy(const std::string& path, const std::string& bytes);
+
 // A file of fixed-size records without a header.
 struct RecordFile {
     bool exists = false;
@@ -47,9 +67,9 @@ struct RecordFile {
     std::string damagedCopy;
 };
 
-// Reads every whole record of the file. A damaged file is copied whole beside itself with
-// ".damaged" appended to its name before anything can overwrite it. Throws FileError when
-// the file exists but cannot be read.
+// Reads every whole record of the file. A damaged file is copied whole beside itself
+// (KeepDamagedCopy) before anything can overwrite it. Throws FileError when the file exists
+// but cannot be read.
 RecordFile ReadRecordFile(const std::string& path, size_t recordSize);
 
 // Joins lines with CR LF after each, as Windows text files are written.

@@ -10,17 +10,27 @@
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
 
+#include <QFileInfo>
+
 std::vector<TLearner> Learners;
 
 std::string LearnersFilePath() { return G.ProgramDir + "usr.t"; }
 
-std::vector<TLearner> ParseLearners(const std::vector<std::string>& lines, const std::string& file) {
+std::vector<TLearner> ParseLearners(const std::vector<std::string>& lines, const std::string& file,
+                                    int* leftOut) {
     std::vector<TLearner> learners;
+    if (leftOut) *leftOut = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i) + 1;
         const std::string line = Trim(lines[i]);
         const size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
+        if (learners.size() >= kLearnerCapacity) {
+            // The program starts with the learners it has room for; the rest stay in the
+            // file, which is not rewritten while the table is full.
+            if (leftOut) ++*leftOut;
+            continue;
+        }
         const std::string number = line.substr(0, equals);
         // A plain decimal number: no blanks around it, unlike what IntOfText would accept.
         if (number.empty() || number != Trim(number))
@@ -32,18 +42,27 @@ std::vector<TLearner> ParseLearners(const std::vector<std::string>& lines, const
             throw FileError(file, lineNumber, e.what());
         }
         learner.Name = Trim(line.substr(equals + 1));
-        if (learners.size() >= kLearnerCapacity)
-            throw FileError(file, lineNumber, "more than " + std::to_string(kLearnerCapacity) + " learners");
         learners.push_back(learner);
     }
     return learners;
 }
 
-void ReadLearners() {
+int ReadLearners() {
     Learners.clear();
     const std::string path = LearnersFilePath();
-    if (!PathExists(path)) return;
-    Learners = ParseLearners(ReadTextLines(path), path);
+    if (!PathExists(path)) return 0;
+    int leftOut = 0;
+    Learners = ParseLearners(ReadTextLines(path), path, &leftOut);
+    return leftOut;
+}
+
+std::string LearnersLeftOutMessage(int leftOut) {
+    return ToCp1250(
+        QString::fromUtf8("Plik uczniów %1 zawiera więcej uczniów, niż program może obsłużyć. "
+                          "Wczytano pierwszych %2, pominięto %3.")
+            .arg(ResolvePath(LearnersFilePath()))
+            .arg(kLearnerCapacity)
+            .arg(leftOut));
 }
 
 void WriteLearners() {
@@ -78,31 +97,105 @@ std::string damagedMessage(const std::string& what, const std::string& file, con
                         .arg(QString::fromUtf8(what.c_str()), ResolvePath(file), ResolvePath(copy)));
 }
 
-} // namespace
-
-LoginReport LogInLearner(int position, const std::function<void()>& closeLoginWindow, int newLearnerLang) {
-    LoginReport report;
-    const TLearner& learner = Learners.at(static_cast<size_t>(position - 1));
-    G.LearnerDir = G.ProgramDir + std::to_string(learner.Number);
-    if (G.LearnerDir.back() != '\\' && G.LearnerDir.back() != '/') G.LearnerDir += '\\';
-    if (!MakeFolder(G.LearnerDir)) throw FileError(G.LearnerDir, 0, "cannot create the learner's folder");
-
-    const ResultsLoad results = LoadResults();
-    if (results.damaged) report.problems.push_back(damagedMessage("wyników", ResultsFilePath(), results.damagedCopy));
+// Reads the learner's results; builds them for a new learner and fits them to the course
+// otherwise. A file that lost records on the way is kept whole beside itself first.
+void loadResultsForLogin(LoginReport& report) {
+    const ResultsLoad load = LoadResults();
+    bool save = load.damaged; // the file is mended at once, so that the copy is made once
+    QString message;
+    if (load.damaged)
+        message = FromCp1250(damagedMessage("wyników", ResultsFilePath(), load.damagedCopy));
     if (Results.empty()) {
         BuildResultsTable();
-        SaveResults();
+        save = true;
+    } else {
+        const ResultsFit fit = FitResultsToCourse();
+        save = save || fit.rebuilt;
+        if (fit.dropped > 0) {
+            std::string copy = load.damagedCopy;
+            if (copy.empty()) {
+                const auto bytes = ReadFileBytes(ResultsFilePath());
+                if (!bytes) throw FileError(ResultsFilePath(), 0, "cannot read the file");
+                copy = KeepDamagedCopy(ResultsFilePath(), *bytes);
+            }
+            message = QString::fromUtf8(
+                          "Plik wyników %1 był uszkodzony albo nie pasował do kursu: %2 jego "
+                          "rekordów nie odpowiadało żadnemu ćwiczeniu. Cały plik zachowano jako "
+                          "%3, a tabelę wyników odtworzono z kursu, przenosząc do niej wyniki "
+                          "%4 ćwiczeń.")
+                          .arg(ResolvePath(ResultsFilePath()))
+                          .arg(fit.dropped)
+                          .arg(ResolvePath(copy))
+                          .arg(fit.carried);
+        } else if (fit.added > 0) {
+            if (!message.isEmpty()) message += ' ';
+            message += QString::fromUtf8(
+                           "Kurs ma ćwiczenia, których nie było w tabeli wyników (%1); dodano je "
+                           "do niej. Dotychczasowe wyniki zostały zachowane.")
+                           .arg(fit.added);
+        }
     }
+    if (save) SaveResults();
+    if (!message.isEmpty()) report.problems.push_back(ToCp1250(message));
+}
 
+void loadRepetitionsForLogin(LoginReport& report) {
     const RepetitionsLoad repetitions = LoadRepetitions();
-    if (repetitions.damaged)
+    if (repetitions.damaged) {
         report.problems.push_back(damagedMessage("powtórek", RepetitionFilePath(), repetitions.damagedCopy));
+        // The copy holds the whole file; mending it now keeps a copy from being made at
+        // every login.
+        SaveRepetitions();
+    }
     if (repetitions.leftOut > 0)
         report.problems.push_back(ToCp1250(QString::fromUtf8("Plik powtórek %1 ma więcej niż %2 pozycji; "
                                                              "pominięto %3.")
                                                .arg(ResolvePath(RepetitionFilePath()))
                                                .arg(kRepetitionCapacity)
                                                .arg(repetitions.leftOut)));
+}
+
+} // namespace
+
+std::string LoginFailureMessage(const FileError& error) {
+    // FileError says what failed, then after ": " the system's reason.
+    const std::string what = error.what();
+    const size_t colon = what.find(": ");
+    const QString reason =
+        QString::fromLocal8Bit(colon == std::string::npos ? what : what.substr(colon + 2));
+    const QString local = ResolvePath(error.file());
+    const bool isFolder = error.file().ends_with('\\') || error.file().ends_with('/');
+    QString text;
+    if (isFolder)
+        text = QString::fromUtf8("Nie można zalogować ucznia: nie da się utworzyć jego folderu %1.")
+                   .arg(local);
+    else
+        text =
+            QString::fromUtf8("Nie można zalogować ucznia: w folderze %1 nie da się %2 pliku %3.")
+                .arg(QFileInfo(local).path(),
+                     QString::fromUtf8(what.starts_with("cannot read") ? "odczytać" : "zapisać"),
+                     QFileInfo(local).fileName());
+    return ToCp1250(text + QString::fromUtf8("\rPrzyczyna: ") + reason);
+}
+
+LoginReport LogInLearner(int position, const std::function<void()>& closeLoginWindow,
+                         int newLearnerLang) {
+    LoginReport report;
+    const TLearner& learner = Learners.at(static_cast<size_t>(position - 1));
+    G.LearnerDir = G.ProgramDir + std::to_string(learner.Number);
+    if (G.LearnerDir.back() != '\\' && G.LearnerDir.back() != '/') G.LearnerDir += '\\';
+    try {
+        MakeFolderOrThrow(G.LearnerDir);
+        RemoveWriteLeftovers({ResultsFilePath(), RepetitionFilePath(), SettingsFilePath()});
+        loadResultsForLogin(report);
+        loadRepetitionsForLogin(report);
+    } catch (const FileError&) {
+        // Nobody is logged in: nothing may be saved into this folder, nor another learner's.
+        G.LearnerDir.clear();
+        Results.clear();
+        RepetitionStore.clear();
+        throw;
+    }
 
     if (closeLoginWindow) closeLoginWindow();
     try {

@@ -3,6 +3,8 @@
 // creation), each with a folder named after the number that holds their results,
 // repetitions and settings.
 
+#include "platform/files.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,10 +23,15 @@ extern std::vector<TLearner> Learners;
 std::string LearnersFilePath();
 
 // Reads the lines of usr.t; a line without "=" is skipped. Throws FileError naming the line
-// whose text before the "=" is not a plain decimal number, or beyond the capacity.
-std::vector<TLearner> ParseLearners(const std::vector<std::string>& lines, const std::string& file);
-// Empties the table and reads usr.t when it exists.
-void ReadLearners();
+// whose text before the "=" is not a plain decimal number. Only the first kLearnerCapacity
+// learners are read; leftOut (when given) gets the number of learner lines after them.
+std::vector<TLearner> ParseLearners(const std::vector<std::string>& lines, const std::string& file,
+                                    int* leftOut = nullptr);
+// Empties the table and reads usr.t when it exists; returns how many learners of the file
+// were left out for want of room.
+int ReadLearners();
+// What the learner is told when usr.t holds more learners than the table (Windows-1250).
+std::string LearnersLeftOutMessage(int leftOut);
 // Rewrites usr.t with the whole table (CR LF), atomically.
 void WriteLearners();
 
@@ -38,8 +45,15 @@ struct LoginReport {
 };
 
 // Makes the learner at this place (from 1) the current one: sets and creates LearnerDir,
-// reads the results (building and saving them for a new learner) and the repetitions, lets
+// removes what writes cut short left there, reads the results (building and saving them
+// for a new learner, fitting them to the course otherwise) and the repetitions, lets
 // closeLoginWindow close the window, then reads the settings (a learner without a settings
 // file gets newLearnerLang as language). Problems with damaged files are reported, never
-// hidden, and never cost the learner data.
+// hidden, and never cost the learner data. Throws FileError when the learner's folder or
+// files cannot be made or written; then nobody is logged in (LearnerDir is empty) and the
+// results and repetition tables are empty.
 LoginReport LogInLearner(int position, const std::function<void()>& closeLoginWindow = {}, int newLearnerLang = 0);
+
+// What the learner is told when a login failed on a folder or file (Windows-1250): the
+// folder, the file, and the system's reason.
+std::string LoginFailureMessage(const FileError& error);

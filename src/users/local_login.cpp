@@ -10,6 +10,8 @@
 #include "controls/image.h"
 #include "controls/transparent_button.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "users/learners.h"
 
 #include <QComboBox>
@@ -29,6 +31,22 @@ QString shown(const std::string& bytes) { return FromCp1250(bytes); }
 
 void ShowLoginProblems(const std::vector<std::string>& problems) {
     for (const std::string& problem : problems) ShowMessage(problem);
+}
+
+bool RunLogin(const std::function<LoginReport()>& logIn) {
+    LoginReport report;
+    try {
+        report = logIn();
+    } catch (const FileError& e) {
+        ShowMessage(LoginFailureMessage(e));
+        return false;
+    } catch (const std::exception& e) {
+        ShowMessage(ToCp1250(QString::fromUtf8("Nie można zalogować ucznia: %1")
+                                 .arg(QString::fromLocal8Bit(e.what()))));
+        return false;
+    }
+    ShowLoginProblems(report.problems);
+    return true;
 }
 
 // ---- TForm9 -----------------------------------------------------------------------------------
@@ -54,7 +72,7 @@ TForm9::TForm9(QWidget* parent) : TForm(300, 200, parent) {
         if (B_OK->isVisible()) B_OKClick();
     });
 
-    ReadLearners();
+    LearnersLeftOut = ReadLearners();
     fillList();
 }
 
@@ -91,8 +109,8 @@ void TForm9::FormClose() { Image1->Clear(); }
 void TForm9::B_OKClick() {
     const int position = ComboBox1->currentRow() + 1;
     if (position < 1) return;
-    const LoginReport report = LogInLearner(position, [this] { Close(); });
-    ShowLoginProblems(report.problems);
+    // A login that fails leaves the learner here, to choose again or end the program.
+    RunLogin([&] { return LogInLearner(position, [this] { Close(); }); });
 }
 
 void TForm9::B_ZamknijClick() {
@@ -175,7 +193,15 @@ void TForm10::FormClose() { Image1->Clear(); }
 
 void TForm10::B_OKClick() {
     const std::string name = Trim(ToCp1250(Edit1->text()));
-    const AddLearnerResult added = AddLearner(name);
+    AddLearnerResult added;
+    try {
+        added = AddLearner(name);
+    } catch (const FileError& e) {
+        ShowMessage(ToCp1250(
+            QString::fromUtf8("Nie można dodać ucznia: nie da się zapisać pliku %1.\rPrzyczyna: %2")
+                .arg(ResolvePath(e.file()), QString::fromLocal8Bit(e.what()))));
+        return;
+    }
     if (added == AddLearnerResult::Duplicate) {
         ShowMessage(InterfaceText(83));
         Edit1->clear();
@@ -193,11 +219,17 @@ void TForm10::B_OKClick() {
     G.LangDir = LangDirOf(folder);
     if (OnReloadInterface) OnReloadInterface();
 
-    const LoginReport report = LogInLearner(static_cast<int>(Learners.size()), [] {
-        if (Form9) Form9->Close();
-    }, folder);
+    // The learner exists now whether the login succeeds or not: this window closes either
+    // way, and a failed login leaves the login window open with the new name in its list.
     Close();
-    ShowLoginProblems(report.problems);
+    RunLogin([&] {
+        return LogInLearner(
+            static_cast<int>(Learners.size()),
+            [] {
+                if (Form9) Form9->Close();
+            },
+            folder);
+    });
 }
 
 bool TForm10::FormShortCut(QKeyEvent* key) {

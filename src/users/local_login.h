@@ -3,6 +3,9 @@
 // new learner with the interface language of their choice.
 
 #include "controls/form.h"
+#include "users/learners.h"
+
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -26,6 +29,8 @@ public:
 
     // Set when the learner chose to end the program instead of logging in.
     bool EndProgram = false;
+    // Learners of usr.t left out for want of room when the window was created.
+    int LearnersLeftOut = 0;
 
     void B_OKClick();
     void B_ZamknijClick();
@@ -72,3 +77,8 @@ extern TForm10* Form10;
 
 // Tells the learner each problem the login found (damaged files kept aside).
 void ShowLoginProblems(const std::vector<std::string>& problems);
+
+// Runs a login from a window's handler and tells the learner what it found. A folder or
+// file that cannot be made or written is told here too, so that no exception reaches the
+// event loop; returns false then, and nobody is logged in.
+bool RunLogin(const std::function<LoginReport()>& logIn);

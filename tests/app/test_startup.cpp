@@ -141,3 +141,56 @@ TEST_F(Startup, ABadLearnersFileEndsTheProgramNamingTheLine) {
     ASSERT_EQ(watcher.texts.size(), 1);
     EXPECT_TRUE(watcher.texts[0].contains("usr.t, wiersz 2")) << watcher.texts[0].toStdString();
 }
+
+// A regular file stands where the learner's folder should be (a read-only folder would not
+// stop a test run as root).
+TEST_F(Startup, AFolderThatCannotBeMadeIsNamedAndTheLoginStaysOpen) {
+    course.writeInstallation();
+    course.writeInterface(0);
+    course.write("usr.t", {"1=Ala"});
+    course.writeBytes("1", "not a folder");
+    ModalWatcher watcher;
+    bool loginStayed = false;
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, [&loginStayed, poll] {
+        if (!Form9 || !Form9->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        QTest::keyClick(Form9, Qt::Key_Return);
+        loginStayed = Form9->isVisible();
+        QTest::keyClick(Form9, Qt::Key_Escape);
+    });
+    poll->start(10);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(loginStayed);
+    ASSERT_EQ(watcher.texts.size(), 1);
+    EXPECT_FALSE(watcher.texts[0].contains(QString::fromUtf8("Brak plików systemowych")))
+        << watcher.texts[0].toStdString();
+    EXPECT_TRUE(
+        watcher.texts[0].contains(QDir(QString::fromStdString(course.dir() + "1")).absolutePath()))
+        << watcher.texts[0].toStdString();
+    EXPECT_TRUE(G.LearnerDir.empty());
+    EXPECT_EQ(course.read("1"), "not a folder");
+}
+
+TEST_F(Startup, MoreThan250LearnersStartWithTheFirst250AndSaySoOnce) {
+    course.writeInstallation();
+    course.writeInterface(0);
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 253; ++n)
+        lines.push_back(std::to_string(n) + "=u" + std::to_string(n));
+    course.write("usr.t", lines);
+    ModalWatcher watcher;
+    EXPECT_TRUE(runUntilMainMenu());
+    EXPECT_EQ(G.LearnerDir, course.dir() + "250\\") << "the last learner listed is preselected";
+    ASSERT_EQ(watcher.texts.size(), 1) << watcher.texts.join("|").toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("pominięto 3")))
+        << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains("usr.t"));
+    EXPECT_EQ(course.read("usr.t").size(), [&] {
+        size_t size = 0;
+        for (const auto& line : lines)
+            size += line.size() + 2;
+        return size;
+    }()) << "the file keeps every learner";
+}

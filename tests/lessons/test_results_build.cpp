@@ -11,7 +11,9 @@
 #include "platform/paths.h"
 #include "support/fixture_course.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -196,6 +198,164 @@ TEST_F(ResultsBuild, SummariesListTheExercisesWithTheirResults) {
     EXPECT_EQ(UnitSummary("dia_1", 0), "Typ 40\rTyp 42\rTyp 44\r");
 }
 
+namespace {
+
+// A learner's result on a record: everything fitting must carry over.
+void putResult(TCW_Info& r, int score) {
+    r.Score = score;
+    r.Attempts = 3;
+    r.Done = 1;
+    r.LastMoment = 46000.5;
+    r.LastTime = 0.5;
+    r.ChosenTitle = "Wybrany";
+    r.ChosenMode = 3;
+    r.ChosenCode = "K7";
+    r.Reserved = "r";
+    r.ReservedInt1 = 5;
+    r.ReservedInt2 = 6;
+}
+
+TCW_Info serverRecord() {
+    TCW_Info r;
+    r.Key = "Otw_2005";
+    r.Type = 90;
+    r.GroupCode = "Otw";
+    r.ChosenMode = 2;
+    r.Score = 70;
+    return r;
+}
+
+void expectResultOf(const TCW_Info& r, int score) {
+    TCW_Info expected = r;
+    putResult(expected, score);
+    EXPECT_EQ(r, expected) << r.Key << " type " << r.Type;
+}
+
+} // namespace
+
+TEST_F(ResultsBuild, FittingLeavesATableOfTheCourseAsItIs) {
+    BuildResultsTable();
+    putResult(Results[1], 80);
+    // The class server's records may stand anywhere: they are its own.
+    Results.insert(Results.begin() + 5, serverRecord());
+    const std::vector<TCW_Info> before = Results;
+    const ResultsFit fit = FitResultsToCourse();
+    EXPECT_FALSE(fit.rebuilt);
+    EXPECT_EQ(fit.dropped, 0);
+    EXPECT_EQ(fit.added, 0);
+    EXPECT_EQ(Results, before);
+}
+
+TEST_F(ResultsBuild, FittingDropsWhatTheCourseCannotHaveAndCarriesTheResultsOver) {
+    BuildResultsTable();
+    const std::vector<TCW_Info> built = Results;
+    ASSERT_EQ(built.size(), 18u);
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<TCW_Info>&)> damage;
+        int dropped;
+        int added;
+        bool serverKept;
+    };
+    std::mt19937 random(55);
+    std::string garbage(kCW_InfoSize, '\0');
+    for (char& c : garbage)
+        c = static_cast<char>(random());
+    const Case cases[] = {
+        {"unknown key prefix", [](auto& t) { t.push_back(t[0]), t.back().Key = "xyz_7"; }, 1, 0,
+         true},
+        {"unknown type", [](auto& t) { t.push_back(t[0]), t.back().Type = 47; }, 1, 0, true},
+        {"score over 100", [](auto& t) { t[3].Score = 101; }, 1, 1, true},
+        {"a unit the course lacks", [](auto& t) { t.push_back(t[0]), t.back().Key = "tek_99"; }, 1,
+         0, true},
+        {"random bytes", [&](auto& t) { t.insert(t.begin() + 4, DecodeCW_Info(garbage)); }, 1, 0,
+         true},
+        {"cut at a record boundary", [](auto& t) { t.resize(10); }, 0, 8, false},
+        {"an earlier copy of an exercise",
+         [](auto& t) {
+             t.insert(t.begin(), t[1]);
+             t[0].Score = 10; // stale: only the later copy ever received results
+         },
+         1, 0, true},
+        {"exercises out of order", [](auto& t) { std::swap(t[0], t[2]); }, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Results = built;
+        putResult(Results[1], 80);
+        Results.push_back(serverRecord());
+        c.damage(Results);
+
+        const ResultsFit fit = FitResultsToCourse();
+        EXPECT_TRUE(fit.rebuilt);
+        EXPECT_EQ(fit.dropped, c.dropped);
+        EXPECT_EQ(fit.added, c.added);
+        EXPECT_EQ(fit.carried, static_cast<int>(built.size()) - c.added);
+        ASSERT_EQ(Results.size(), built.size() + (c.serverKept ? 1 : 0));
+        for (size_t i = 0; i < built.size(); ++i) {
+            EXPECT_EQ(Results[i].Key, built[i].Key) << "record " << i + 1;
+            EXPECT_EQ(Results[i].Type, built[i].Type) << "record " << i + 1;
+            EXPECT_EQ(Results[i].Slot, built[i].Slot) << "record " << i + 1;
+            if (i != 1) {
+                EXPECT_EQ(Results[i].Attempts, 0) << "record " << i + 1;
+            }
+        }
+        expectResultOf(Results[1], 80);
+        if (c.serverKept) {
+            EXPECT_EQ(Results.back(), serverRecord());
+        }
+        EXPECT_EQ(StoreResult(90, "tek_3", 41, 4, true), 3) << "every exercise can take a result";
+    }
+}
+
+TEST_F(ResultsBuild, ANewTextOfTheCourseJoinsTheTableAndTheResultsStay) {
+    BuildResultsTable();
+    putResult(Results[3], 40); // tek_3, true/false
+    putResult(Results[5], 60); // the picture exercise
+    // The course is updated: a new text with two exercises after the others.
+    _teksty.push_back({9, 1, 2, "Nowy"});
+    _cwiczenia.push_back(exerciseOf(9, "MC"));
+    _cwiczenia.push_back(exerciseOf(9, "HH"));
+
+    const ResultsFit fit = FitResultsToCourse();
+    EXPECT_TRUE(fit.rebuilt);
+    EXPECT_EQ(fit.dropped, 0) << "nothing of the learner's is lost";
+    EXPECT_EQ(fit.added, 2);
+    ASSERT_EQ(Results.size(), 20u);
+    EXPECT_EQ(Results[5].Key, "tek_9");
+    EXPECT_EQ(Results[6].Slot, 7);
+    EXPECT_EQ(Results[6].Attempts, 0);
+    expectResultOf(Results[3], 40);
+    EXPECT_EQ(Results[7].Key, "rpg_1");
+    expectResultOf(Results[7], 60);
+}
+
+TEST_F(ResultsBuild, ANewTextBeforeTheOthersMovesTheirSlotsAndTheirResultsGoWithThem) {
+    BuildResultsTable();
+    // tek_7's records come first: MC, DD, DV (slots 1 to 3), then tek_3's TF and WP.
+    ASSERT_EQ(Results[2].Key, "tek_7");
+    ASSERT_EQ(Results[2].Type, 46);
+    putResult(Results[2], 70); // tek_7, ordering
+    putResult(Results[3], 40); // tek_3, true/false
+    // The course is updated: a new text with two exercises before the others.
+    _teksty.insert(_teksty.begin(), TTekst{9, 1, 2, "Nowy"});
+    _cwiczenia.insert(_cwiczenia.begin(), {exerciseOf(9, "MC"), exerciseOf(9, "HH")});
+
+    const ResultsFit fit = FitResultsToCourse();
+    EXPECT_TRUE(fit.rebuilt);
+    EXPECT_EQ(fit.dropped, 0) << "nothing of the learner's is lost";
+    EXPECT_EQ(fit.added, 2);
+    ASSERT_EQ(Results[4].Key, "tek_7");
+    ASSERT_EQ(Results[4].Type, 46);
+    EXPECT_EQ(Results[4].Slot, 5) << "the slot is the record's new place";
+    EXPECT_EQ(Results[4].Score, 70);
+    EXPECT_EQ(Results[4].Attempts, 3);
+    ASSERT_EQ(Results[5].Key, "tek_3");
+    EXPECT_EQ(Results[5].Score, 40);
+    EXPECT_EQ(Results[5].Slot, 6);
+    EXPECT_EQ(Results[0].Attempts, 0);
+}
+
 TEST(TypeNames, BuiltInNamesFollowTheEdition) {
     ResetGlobals();
     G.Edition = 2;
@@ -204,7 +364,7 @@ TEST(TypeNames, BuiltInNamesFollowTheEdition) {
     G.Edition = 3;
     EXPECT_EQ(FromCp1250(TypeName(14)), QString::fromUtf8("Zdania - tłumaczenie (p->f)"));
     EXPECT_EQ(FromCp1250(TypeName(9)), QString::fromUtf8("Ćwiczenie wymowy"));
-    EXPECT_EQ(TypeName(90), "CW numer90");
+    EXPECT_EQ(FromCp1250(TypeName(90)), QString::fromUtf8("Ćwiczenie otwarte")); // not a number
     EXPECT_EQ(TypeName(99), "CW numer99");
     EXPECT_EQ(TypeName(-3), "CW numer-3");
     EXPECT_EQ(TypeOfCode("DV"), 46);

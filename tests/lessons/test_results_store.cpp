@@ -187,6 +187,17 @@ TEST_F(ResultsStore, ADamagedFileKeepsItsWholeRecordsAndACopy) {
     EXPECT_EQ(course.read("1/lwa2_55"), file) << "nothing is overwritten by the load";
 }
 
+TEST_F(ResultsStore, ALaterDamageKeepsTheEarlierCopy) {
+    const std::string first = handImage() + std::string(100, 'x');
+    const std::string second = handImage() + handImage() + std::string(7, 'y');
+    course.writeBytes("1/lwa2_55", first);
+    EXPECT_EQ(LoadResults().damagedCopy, ResultsFilePath() + ".damaged");
+    course.writeBytes("1/lwa2_55", second);
+    EXPECT_EQ(LoadResults().damagedCopy, ResultsFilePath() + ".damaged.2");
+    EXPECT_EQ(course.read("1/lwa2_55.damaged"), first);
+    EXPECT_EQ(course.read("1/lwa2_55.damaged.2"), second);
+}
+
 TEST_F(ResultsStore, ASaveThatCannotBeWrittenLeavesThePreviousFileWhole) {
     Results = {sampleRecord()};
     SaveResults();

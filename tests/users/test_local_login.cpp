@@ -1,4 +1,3 @@
-#include "support/printers.h"
 #include "app/globals.h"
 #include "app/help_hooks.h"
 #include "app/interface_texts.h"
@@ -8,14 +7,17 @@
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
 #include "lessons/results_store.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
+#include "support/printers.h"
 #include "users/learners.h"
 #include "users/local_login.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -239,4 +241,85 @@ TEST_F(LocalLogin, TheLanguageListFollowsTheFoldersAndTheEdition) {
     EXPECT_EQ(form10->cb_lang->count(), 1);
     EXPECT_EQ(form10->cb_lang->currentText(), "polski");
     form10->Close();
+}
+
+// The tests may run as root, who may write into any folder: a regular file stands where the
+// learner's folder should be, so that it cannot be made.
+TEST_F(LocalLogin, AFolderThatCannotBeMadeIsToldAndTheLearnerStaysAtTheLogin) {
+    course.write("usr.t", {"1=Anna"});
+    course.writeBytes("1", "not a folder");
+    makeWindows();
+    ModalWatcher watcher;
+    bool stillOpen = false;
+    whenShown(form9.get(), [&] {
+        QTest::keyClick(form9->ComboBox1, Qt::Key_Return);
+        stillOpen = form9->isVisible();
+        QTest::keyClick(form9.get(), Qt::Key_Escape);
+    });
+    form9->ShowModal();
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(watcher.texts.size(), 1);
+    EXPECT_TRUE(watcher.texts[0].contains(ResolvePath(course.dir() + "1")))
+        << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains("File exists")) << watcher.texts[0].toStdString();
+    EXPECT_TRUE(form9->EndProgram);
+    EXPECT_TRUE(G.LearnerDir.empty());
+}
+
+TEST_F(LocalLogin, ANewLearnerWhoseFolderCannotBeMadeIsListedButNotLoggedIn) {
+    course.write("usr.t", {"1=Anna"});
+    course.writeBytes("2", "not a folder");
+    makeWindows();
+    ModalWatcher watcher;
+    bool loginClosed = true;
+    createLearner("Ewa", 0, &loginClosed);
+    EXPECT_FALSE(loginClosed);
+    EXPECT_FALSE(form10->isVisible());
+    ASSERT_EQ(watcher.texts.size(), 1);
+    EXPECT_TRUE(watcher.texts[0].contains(ResolvePath(course.dir() + "2")))
+        << watcher.texts[0].toStdString();
+    EXPECT_EQ(course.read("usr.t"), "1=Anna\r\n2=Ewa\r\n");
+    EXPECT_EQ(form9->ComboBox1->count(), 2);
+    EXPECT_TRUE(G.LearnerDir.empty());
+}
+
+TEST_F(LocalLogin, OnlyTheFirst250LearnersAreListed) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 260; ++n)
+        lines.push_back(std::to_string(n) + "=u" + std::to_string(n));
+    course.write("usr.t", lines);
+    makeWindows();
+    EXPECT_EQ(form9->ComboBox1->count(), 250);
+    EXPECT_EQ(form9->ComboBox1->item(249)->text(), "u250");
+    EXPECT_EQ(form9->LearnersLeftOut, 10);
+    EXPECT_TRUE(FromCp1250(LearnersLeftOutMessage(10)).contains(QString::fromUtf8("pominięto 10")));
+}
+
+TEST_F(LocalLogin, ALearnersFileThatCannotBeWrittenIsToldAndNobodyIsAdded) {
+    course.write("usr.t", {"1=Anna"});
+    makeWindows();
+    // A folder now stands where usr.t is rewritten.
+    course.remove("usr.t");
+    QDir().mkpath(QString::fromStdString(course.dir() + "usr.t"));
+    ClearPathCache();
+    ModalWatcher watcher;
+    bool stillOpen = false;
+    whenShown(form9.get(), [&] {
+        whenShown(form10.get(), [&] {
+            QTest::keyClicks(form10->Edit1, "Ewa");
+            QTest::keyClick(form10->Edit1, Qt::Key_Return);
+            stillOpen = form10->isVisible();
+            QTest::keyClick(form10.get(), Qt::Key_Escape);
+        });
+        QTest::mouseClick(form9->L_powtorki, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(form9.get(), Qt::Key_Escape);
+    });
+    form9->ShowModal();
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(watcher.texts.size(), 1);
+    EXPECT_TRUE(watcher.texts[0].contains(ResolvePath(course.dir() + "usr.t")))
+        << watcher.texts[0].toStdString();
+    EXPECT_EQ(Learners.size(), 1u);
+    EXPECT_EQ(form9->ComboBox1->count(), 1);
+    EXPECT_TRUE(G.LearnerDir.empty());
 }
