@@ -25,24 +25,25 @@ class QtPlaybackEngine : public TPlaybackEngine {
 public:
     QtPlaybackEngine() {
         m_player.setAudioOutput(&m_output);
-        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            switch (status) {
-            case QMediaPlayer::LoadedMedia:
-                if (m_loading) {
-                    m_loading = false;
-                    emit Loaded();
-                }
-                break;
-            case QMediaPlayer::InvalidMedia:
-                fail(m_player.errorString());
-                break;
-            case QMediaPlayer::EndOfMedia:
-                emit Ended();
-                break;
-            default:
-                break;
-            }
-        });
+        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, this,
+                         [this](QMediaPlayer::MediaStatus status) {
+                             switch (status) {
+                             case QMediaPlayer::LoadedMedia:
+                                 if (m_loading) {
+                                     m_loading = false;
+                                     emit Loaded();
+                                 }
+                                 break;
+                             case QMediaPlayer::InvalidMedia:
+                                 fail(m_player.errorString());
+                                 break;
+                             case QMediaPlayer::EndOfMedia:
+                                 emit Ended();
+                                 break;
+                             default:
+                                 break;
+                             }
+                         });
         QObject::connect(&m_player, &QMediaPlayer::errorOccurred, this,
                          [this](QMediaPlayer::Error, const QString& text) { fail(text); });
     }
@@ -53,6 +54,7 @@ public:
         if (m_player.source() == url) m_player.setSource(QUrl());
         m_loading = true;
         m_failed = false;
+        m_neverPlayed = true;
         m_player.setSource(url);
     }
     void Unload() override {
@@ -60,7 +62,22 @@ public:
         m_player.stop();
         m_player.setSource(QUrl());
     }
-    void Play() override { m_player.play(); }
+    void Play() override {
+        if (m_neverPlayed) {
+            // Loading prerolls the file into a sound stream whose clock runs from then on,
+            // though nothing plays: the first play would put its sound as far into that stream
+            // as the file has waited: silence as long as the wait, then the recording from
+            // seconds into it. An output made afresh now starts its stream with this play.
+            // Once a stream has played, pausing and stopping keep its clock right. A film
+            // without sound has no such stream, and a new output would hold its pictures back.
+            m_neverPlayed = false;
+            if (m_player.hasAudio()) {
+                m_player.setAudioOutput(nullptr);
+                m_player.setAudioOutput(&m_output);
+            }
+        }
+        m_player.play();
+    }
     void Pause() override { m_player.pause(); }
     void Stop() override { m_player.stop(); }
     void SetPosition(qint64 ms) override { m_player.setPosition(ms); }
@@ -80,20 +97,27 @@ private:
         static bool warned = false;
         if (warned || !QMediaDevices::audioOutputs().isEmpty()) return;
         warned = true;
-        std::fprintf(stderr, "vandorel: no sound output device was found; sounds play without being heard\n");
+        std::fprintf(
+            stderr,
+            "vandorel: no sound output device was found; sounds play without being heard\n");
     }
 
     QMediaPlayer m_player;
     QAudioOutput m_output;
     bool m_loading = false;
     bool m_failed = false;
+    bool m_neverPlayed = true; // since the file was loaded
 };
 
 } // namespace
 
-void SetPlaybackEngineFactory(TPlaybackEngineFactory factory) { engineFactory() = std::move(factory); }
+void SetPlaybackEngineFactory(TPlaybackEngineFactory factory) {
+    engineFactory() = std::move(factory);
+}
 
-std::unique_ptr<TPlaybackEngine> MakeQtPlaybackEngine() { return std::make_unique<QtPlaybackEngine>(); }
+std::unique_ptr<TPlaybackEngine> MakeQtPlaybackEngine() {
+    return std::make_unique<QtPlaybackEngine>();
+}
 
 std::unique_ptr<TPlaybackEngine> MakePlaybackEngine() {
     if (engineFactory()) return engineFactory()();
@@ -110,7 +134,9 @@ void TMediaPlayer::UseEngine(std::unique_ptr<TPlaybackEngine> engine) {
     connectEngine();
 }
 
-TPlaybackEngine* TMediaPlayer::Engine() { return &engine(); }
+TPlaybackEngine* TMediaPlayer::Engine() {
+    return &engine();
+}
 
 TPlaybackEngine& TMediaPlayer::engine() {
     if (!m_engine) {
@@ -127,7 +153,9 @@ void TMediaPlayer::connectEngine() {
     connect(m_engine.get(), &TPlaybackEngine::Failed, this, &TMediaPlayer::engineFailed);
 }
 
-TMPMode TMediaPlayer::Mode() const { return m_open ? m_mode : TMPMode::NotReady; }
+TMPMode TMediaPlayer::Mode() const {
+    return m_open ? m_mode : TMPMode::NotReady;
+}
 
 void TMediaPlayer::setMode(TMPMode mode) {
     if (m_mode == mode) return;
@@ -257,7 +285,8 @@ void TMediaPlayer::waitForEnd() {
     if (m_mode == TMPMode::Playing && m_open) loop.exec();
     disconnect(changed);
     if (timedOut && generation == m_generation && m_mode == TMPMode::Playing) {
-        std::fprintf(stderr, "vandorel: %s did not end within %d ms; stopped\n", qPrintable(ResolvePath(FileName)), limit);
+        std::fprintf(stderr, "vandorel: %s did not end within %d ms; stopped\n",
+                     qPrintable(ResolvePath(FileName)), limit);
         Stop();
     }
 }
@@ -313,7 +342,8 @@ void TMediaPlayer::engineEnded() {
 void TMediaPlayer::engineFailed(const QString& reason) {
     if (!m_open) return; // a failure while opening is Open's to report
     m_lastError = reason;
-    std::fprintf(stderr, "vandorel: %s: %s\n", qPrintable(ResolvePath(FileName)), qPrintable(reason));
+    std::fprintf(stderr, "vandorel: %s: %s\n", qPrintable(ResolvePath(FileName)),
+                 qPrintable(reason));
     m_notifyAtEnd = false;
     setMode(TMPMode::Stopped);
 }
