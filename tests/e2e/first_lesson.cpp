@@ -6,6 +6,7 @@
 // repetition file are compared byte for byte with what the screens showed.
 
 #include "app/globals.h"
+#include "app/interface_texts.h"
 #include "app/main_menu.h"
 #include "app/shell_windows.h"
 #include "app/startup.h"
@@ -13,10 +14,12 @@
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "exercises/c_dd.h"
 #include "exercises/c_ddv.h"
 #include "exercises/c_mc.h"
 #include "exercises/c_tf.h"
 #include "lessons/dispatcher.h"
+#include "lessons/results_document.h"
 #include "lessons/results_store.h"
 #include "lessons/wybor_selektywny.h"
 #include "lessons/wybor_zdan.h"
@@ -162,6 +165,8 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         int slot = 0;
     } mc, tf, dv;
     QString groupTitle, groupCode;
+    QStringList notAvailable;     // what the typing tab said
+    QString openExerciseName;     // the name the first open exercise is listed under
 
     // Log in a new learner.
     driver.add("the login window", [] { return shown(Form9); }, [] { click(Form9->L_powtorki); });
@@ -260,13 +265,56 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         dv.percent = TExerciseFrame::PercentOf(form.GoodCount, form.BadCount);
         dv.slot = Lesson.CurrentSlot;
         screenshot(C_DDVForm, "e2e_dv_after_check");
-        click(form.lbl_exit);
+        // The fourth tab is the typing exercise, whose screen the program does not have yet.
+        ASSERT_EQ(ExerciseCode(Lesson.LessonTabs[3]), "WP");
+        click(form.MImage[3]);
+    });
+    driver.add("the typing tab's message", [] { return shown(Form20); }, [&] {
+        notAvailable << Form20->Label1->text();
+        screenshot(Form20, "e2e_typing_tab_not_available");
+        click(Form20->B_OK);
+    });
+    driver.add("the ordering screen, still open", [] { return noModalWindow(); }, [&] {
+        EXPECT_TRUE(shown(C_DDVForm)) << "the typing tab closed the open exercise";
+        EXPECT_EQ(Lesson.CurrentTab, 3);
+        click(C_DDVForm->lbl_exit);
         after = Now();
     });
+    // The group of the first open exercise lists it under the first words of its task.
     driver.add("back on the selection screen", [] { return shown(WyborZdanForm) && !shown(C_DDVForm); }, [&] {
         screenshot(WyborZdanForm, "e2e_selection_after_lesson");
-        click(WyborZdanForm->b_zamknij);
+        TWyborZdanForm& form = *WyborZdanForm;
+        const int leftRow = _otwarte.at(0).Group - 1 - form.LeftOffset;
+        ASSERT_TRUE(leftRow >= 0 && leftRow < TWyborZdanForm::kLeftRows);
+        click(form.pb_dzialy2, QPoint(20, leftRow * TWyborZdanForm::kRowHeight + 9));
+        int rightRow = -1;
+        for (size_t i = 0; i < form.RightEntries.size(); ++i)
+            if (Results.at(form.RightEntries[i].Record - 1).Key == "otw_1") rightRow = static_cast<int>(i) - form.RightOffset;
+        ASSERT_TRUE(rightRow >= 0 && rightRow < TWyborZdanForm::kRightRows);
+        click(form.pb_paczki, QPoint(80, rightRow * TWyborZdanForm::kRowHeight + 9));
+        openExerciseName = FromCp1250(UnitShownName(Results.at(form.RightEntries[form.RightOffset + rightRow].Record - 1)));
+        screenshot(WyborZdanForm, "e2e_selection_open_exercise");
+        // Text 2, whose second exercise sorts words into columns.
+        const int textGroupRow = _teksty.at(1).Group - 1 - form.LeftOffset;
+        ASSERT_TRUE(textGroupRow >= 0 && textGroupRow < TWyborZdanForm::kLeftRows);
+        click(form.pb_dzialy2, QPoint(20, textGroupRow * TWyborZdanForm::kRowHeight + 9));
+        rightRow = -1;
+        for (size_t i = 0; i < form.RightEntries.size(); ++i)
+            if (Results.at(form.RightEntries[i].Record - 1).Key == "tek_2") rightRow = static_cast<int>(i) - form.RightOffset;
+        ASSERT_TRUE(rightRow >= 0 && rightRow < TWyborZdanForm::kRightRows);
+        click(form.pb_paczki, QPoint(80, rightRow * TWyborZdanForm::kRowHeight + 9));
+        click(form.B_OK);
     });
+    driver.add("text 2's first exercise", [] { return shown(C_MC_Form) && noModalWindow() && !C_MC_Form->FirstPaintPending; }, [] {
+        ASSERT_EQ(ExerciseCode(Lesson.LessonTabs[1]), "DD");
+        click(C_MC_Form->MImage[1]);
+    });
+    driver.add("the sorting screen", [] { return shown(C_DDForm) && noModalWindow() && !shown(C_MC_Form); }, [] {
+        screenshot(C_DDForm, "e2e_dd_columns");
+        click(C_DDForm->lbl_exit);
+    });
+    driver.add("back on the selection screen after text 2", [] { return shown(WyborZdanForm) && !shown(C_DDForm) && noModalWindow(); },
+               [] { click(WyborZdanForm->b_zamknij); });
     // The results view, then the four kinds of the selective choice screen.
     driver.add("the main menu again", [] { return shown(MainForm) && !shown(WyborZdanForm) && noModalWindow(); },
                [] { click(MainForm->m_results); });
@@ -299,7 +347,11 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     }
     driver.add("the main menu at the end", [] { return shown(MainForm) && !shown(Wybor_selektywny) && noModalWindow(); },
                [] { click(MainForm->lbl_exit); });
-    driver.add("the exit question", [] { return shown(Form24); }, [] { click(Form24->B_OK); });
+    // Enter answers yes.
+    driver.add("the exit question", [] { return shown(Form24); }, [] {
+        screenshot(Form24, "e2e_exit_question");
+        QTest::keyClick(Form24, Qt::Key_Return);
+    });
 
     driver.start();
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -308,6 +360,8 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     ASSERT_TRUE(driver.finished());
     EXPECT_EQ(code, 0);
     EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(notAvailable, QStringList{FromCp1250(InterfaceText(85))});
+    EXPECT_TRUE(openExerciseName.startsWith("Look at the picture")) << openExerciseName.toStdString();
 
     // The demo has one film, of text 4: films list it alone, recordings the six others.
     EXPECT_EQ(listed["films"], std::vector<std::string>{"tek_4"});
