@@ -109,8 +109,14 @@ void TForm24::FormShow() {
 void TForm24::FormClose() { Image1->Clear(); }
 
 bool TForm24::FormShortCut(QKeyEvent* key) {
-    if (key->key() != Qt::Key_Escape) return false;
-    ExitAnswer = false;
+    // Enter answers yes, as B_OK does; Esc answers no.
+    if (IsEnterKey(key)) {
+        ExitAnswer = true;
+    } else if (key->key() == Qt::Key_Escape) {
+        ExitAnswer = false;
+    } else {
+        return false;
+    }
     Close();
     return true;
 }

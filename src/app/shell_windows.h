@@ -35,7 +35,8 @@ protected:
     bool FormShortCut(QKeyEvent* key) override;
 };
 
-// The exit confirmation: yes (B_OK) or no (B_Zamknij, Esc).
+// The exit confirmation: yes (B_OK, Enter) or no (B_Zamknij, Esc). Its language picture
+// carries the title and the question.
 class TForm24 : public TForm {
     Q_OBJECT
 public:

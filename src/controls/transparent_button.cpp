@@ -58,6 +58,12 @@ void TTransparentButton::leaveEvent(QEvent*) {
     if (OnMouseLeave) OnMouseLeave();
 }
 
+void TTransparentButton::hideEvent(QHideEvent*) {
+    // A button (or its window) hidden while under the mouse never sees the mouse leave: a
+    // window closed by its own close button would show that button lit when it comes back.
+    if (Style & tbs_Highlighted) SetStan(0);
+}
+
 void TTransparentButton::mousePressEvent(QMouseEvent* event) {
     if (OnMouseDown) OnMouseDown(event);
     if (event->button() == Qt::LeftButton && (Style & tbs_Pressed)) SetStan(2);

@@ -4,6 +4,7 @@
 #include "app/text_helpers.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
+#include "controls/list_controls.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "media/frm_multimedia.h"
@@ -21,6 +22,7 @@ constexpr int kLineStep = 24;    // a line of an item, and the gap after each it
 constexpr int kBreakStep = 18;   // a line started by <BR>
 constexpr int kItemLeft = 15;    // where a question starts (and an answer's box)
 constexpr int kTextLeft = 40;    // where an answer's text starts, and where wrapped lines go on
+constexpr int kTopMargin = 2;    // a box stands 2 pixels above its line: room for it at the top
 constexpr int kContentHeight = 390;   // the question area's designed height
 constexpr int kMinContentHeight = 48; // two lines, even for an area placed at the very bottom
 
@@ -67,6 +69,7 @@ TC_MC_Form::TC_MC_Form(QWidget* parent)
     pb_tresc->OnPaint = [this](QPainter& painter) { pb_trescPaint(painter); };
     pb_tresc->OnMouseMove = [this](QPoint point) { pb_trescMouseMove(point); };
     pb_tresc->OnMouseDown = [this](QPoint point) { pb_trescMouseDown(point); };
+    new TWheelSteps(pb_tresc, [this](int step) { step < 0 ? btn_upClick() : btn_dnClick(); });
 
     btn_up = new TFCSImage1(this);
     btn_up->setObjectName(QStringLiteral("btn_up"));
@@ -96,7 +99,9 @@ void TC_MC_Form::Prepare() {
     QuestionCount = 0;
     FirstPaintPending = true;
     ScrollLines = 0;
+    ScrollLimit = 0; // until the first paint measures the questions
     btn_up->hide();
+    btn_dn->hide();
     ItemCount.fill(0);
     CorrectItem.fill(0);
 
@@ -154,15 +159,25 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
     bool bold = false; // stays as the last <b> or </b> left it, across items
     bool italic = false;
     const int boxWidth = pb_tresc->width();
-    int y = -kLineStep * ScrollLines;
+    // Scrolling moves by whole lines, and a line is drawn only when all of it (its box
+    // included) lies below the area's top, so the first answer shown has its whole box.
+    int y = kTopMargin - kLineStep * ScrollLines;
     int x = kItemLeft;
+    int contentBottom = 0;
     for (int q = 0; q < QuestionCount; ++q) {
         for (int i = 1; i <= ItemCount[q]; ++i) {
             painter.setPen(Qt::black);
             TMcAnswer* answer = i >= 2 ? &Answers[q][i - 2] : nullptr;
             if (answer) {
-                if (CheckDone && answer->Flagged) painter.drawImage(x - 15, y - 2, tmp_wykrzykniczek);
-                painter.drawImage(x, y - 2, answer->Wrong ? img_bad : answer->Chosen ? img_checked : img_normal);
+                if (y - kTopMargin >= 0) {
+                    if (CheckDone && answer->Flagged)
+                        painter.drawImage(x - 15, y - 2, tmp_wykrzykniczek);
+                    painter.drawImage(x, y - 2,
+                                      answer->Wrong    ? img_bad
+                                      : answer->Chosen ? img_checked
+                                                       : img_normal);
+                }
+                contentBottom = std::max(contentBottom, y - 2 + img_normal.height());
                 answer->Left = x;
                 answer->Top = y;
                 x += 25;
@@ -205,12 +220,13 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
                     y += kLineStep;
                     x = kTextLeft;
                 }
-                if (y >= 0) {
+                if (y - kTopMargin >= 0) {
                     painter.setFont(font);
                     // The word's top sits at y, as on a canvas; the painter wants the baseline.
                     painter.drawText(x, y + metrics.ascent(), shown);
                 }
                 x += width;
+                contentBottom = std::max(contentBottom, y + metrics.height());
             }
             if (answer) {
                 answer->Right = std::max(widest, x);
@@ -223,12 +239,11 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
     }
 
     if (FirstPaintPending) {
-        if (pb_tresc->height() < y - 25) {
-            ScrollLimit = (y - pb_tresc->height()) / 25 + 1;
-            btn_dn->show();
-        } else {
-            btn_dn->hide();
-        }
+        // The fewest steps that bring the last line (its words and boxes) wholly into the
+        // area: there the end is in view and the down arrow goes.
+        const int below = contentBottom + kLineStep * ScrollLines - pb_tresc->height();
+        ScrollLimit = below > 0 ? (below + kLineStep - 1) / kLineStep : 0;
+        btn_dn->setVisible(ScrollLines < ScrollLimit);
         FirstPaintPending = false;
     }
 }
@@ -261,15 +276,16 @@ void TC_MC_Form::pb_trescMouseDown(QPoint point) {
 
 void TC_MC_Form::btn_upClick() {
     if (ScrollLines > 0) --ScrollLines;
+    // The wheel steps here too, also over content that does not scroll.
     btn_up->setVisible(ScrollLines > 0);
-    btn_dn->show();
+    btn_dn->setVisible(ScrollLines < ScrollLimit);
     pb_tresc->update();
 }
 
 void TC_MC_Form::btn_dnClick() {
     if (ScrollLines < ScrollLimit) ++ScrollLines;
-    if (ScrollLines >= ScrollLimit) btn_dn->hide();
-    btn_up->show();
+    btn_dn->setVisible(ScrollLines < ScrollLimit);
+    btn_up->setVisible(ScrollLines > 0);
     pb_tresc->update();
 }
 

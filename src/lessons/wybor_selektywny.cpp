@@ -104,19 +104,16 @@ TWybor_selektywny::TWybor_selektywny(QWidget* parent) : TForm(800, 600, parent) 
         if (row <= kVisibleRows) SelectRow(row);
         B_OKClick();
     };
+    new TWheelSteps(pb1, [this](int step) { step < 0 ? btn_upClick() : btn_dnClick(); });
 
     shp_focus = new TShape(this);
     shp_focus->Pen = kRowFocusFrame;
     shp_focus->PenWidth = 2;
     shp_focus->setGeometry(Shape3->geometry());
 
-    lbl_info = new QLabel(this);
+    lbl_info = new TSummaryBox(this);
     lbl_info->setGeometry(kInfoBox);
     lbl_info->setFont(FontOf(QStringLiteral("Arial"), 10));
-    lbl_info->setWordWrap(true);
-    lbl_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbl_info->setAttribute(Qt::WA_TranslucentBackground);
-    lbl_info->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     lbl_info->hide();
 
     // Under the list, on the dark part of the background.
@@ -156,6 +153,7 @@ void TWybor_selektywny::FormShow() {
     // The arrows take the pictures of the current interface.
     btn_up->SetPicture(ButtonFrame(kArrowUpPicture));
     btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
+    lbl_info->SetArrowPictures(ButtonFrame(kArrowUpPicture), ButtonFrame(kArrowDownPicture));
     B_OK->FitToPicture();
     btn_help->FitToPicture();
     btn_exit->FitToPicture();
@@ -277,7 +275,8 @@ void TWybor_selektywny::pb1Paint(QPainter& painter) {
 
 void TWybor_selektywny::placeSelection() {
     const int row = SelectedRow();
-    const bool inView = row >= 1 && row <= kVisibleRows;
+    // Only a row that holds a unit is marked: an empty list shows neither bar nor frame.
+    const bool inView = row >= 1 && row <= kVisibleRows && TopRow + row - 1 <= rowCount();
     const QRect bar(kListBox.left(), kListBox.top() + 1 + (row - 1) * kRowHeight, kListBox.width(), kRowHeight - 1);
     Shape3->setGeometry(bar);
     shp_focus->setGeometry(bar);

@@ -46,7 +46,7 @@ public:
     TShape* Shape3;
     TListBox* pb1;
     TShape* shp_focus;
-    QLabel* lbl_info;
+    TSummaryBox* lbl_info; // the summary; scrolls when its lines do not fit
     QLabel* lbl_pominiete; // says how many records were left out of a full list
     TFCSImage1* btn_up;
     TFCSImage1* btn_dn;

@@ -109,6 +109,7 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
         const int row = at.y() / kRowHeight;
         if (row >= 0 && row < kLeftRows) SelectLeftRow(row);
     };
+    new TWheelSteps(pb_dzialy2, [this](int step) { step < 0 ? L_btn_upClick() : L_btn_dnClick(); });
     pb_paczki = new TListBox(this);
     pb_paczki->setGeometry(kRightBox);
     pb_paczki->OnPaint = [this](QPainter& painter) { pb_paczkiPaint(painter); };
@@ -119,6 +120,7 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
     pb_paczki->OnDblClick = [this](QPoint) {
         if (B_OK->isVisible()) B_OKClick();
     };
+    new TWheelSteps(pb_paczki, [this](int step) { step < 0 ? btn_upClick() : btn_dnClick(); });
 
     shp_focus = new TShape(this);
     shp_focus->Pen = kRowFocusFrame;
@@ -132,13 +134,9 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
     btn_up = NewListArrow(this, 723, 131, [this] { btn_upClick(); });
     btn_dn = NewListArrow(this, 723, 498, [this] { btn_dnClick(); });
 
-    lbl_info = new QLabel(this);
+    lbl_info = new TSummaryBox(this);
     lbl_info->setGeometry(47, 346, 274, 140);
     lbl_info->setFont(FontOf(QStringLiteral("Arial"), 10));
-    lbl_info->setWordWrap(true);
-    lbl_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbl_info->setAttribute(Qt::WA_TranslucentBackground);
-    lbl_info->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
 
     B_OK = NewImageButton(this, kOpenPicture, 362, 503);
     B_OK->setCursor(Qt::PointingHandCursor);
@@ -215,6 +213,7 @@ void TWyborZdanForm::FormShow() {
     btn_up->SetPicture(ButtonFrame(kArrowUpPicture));
     L_btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
     btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
+    lbl_info->SetArrowPictures(ButtonFrame(kArrowUpPicture), ButtonFrame(kArrowDownPicture));
     for (QWidget* control : {static_cast<QWidget*>(L_btn_up), static_cast<QWidget*>(L_btn_dn),
                              static_cast<QWidget*>(btn_up), static_cast<QWidget*>(btn_dn),
                              static_cast<QWidget*>(B_OK), static_cast<QWidget*>(btn_help),

@@ -75,7 +75,7 @@ public:
     TFCSImage1* L_btn_dn;
     TFCSImage1* btn_up;
     TFCSImage1* btn_dn;
-    QLabel* lbl_info;
+    TSummaryBox* lbl_info; // the summary; scrolls when its lines do not fit
     TTransparentButton* B_OK;
     TTransparentButton* b_zamknij;
     TTransparentButton* btn_help;

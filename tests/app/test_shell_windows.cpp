@@ -8,6 +8,8 @@
 #include "platform/paths.h"
 #include "support/fixture_course.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -89,7 +91,7 @@ TEST_F(ShellWindows, EnterDoesNotCloseTheMessageWhileItsButtonIsHidden) {
     EXPECT_TRUE(stillOpen);
 }
 
-TEST_F(ShellWindows, TheExitConfirmationAnswersYesOnlyWithItsOkButton) {
+TEST_F(ShellWindows, TheExitConfirmationAnswersYesWithItsOkButtonAndEnter) {
     EXPECT_EQ(form24->size(), QSize(300, 100));
     EXPECT_EQ(form24->B_OK->pos(), QPoint(118, 45));
     EXPECT_EQ(form24->B_Zamknij->pos(), QPoint(177, 45));
@@ -100,14 +102,74 @@ TEST_F(ShellWindows, TheExitConfirmationAnswersYesOnlyWithItsOkButton) {
     };
     const Case cases[] = {
         {"yes", [&] { QTest::mouseClick(form24->B_OK, Qt::LeftButton, {}, QPoint(16, 16)); }, true},
-        {"no", [&] { QTest::mouseClick(form24->B_Zamknij, Qt::LeftButton, {}, QPoint(16, 16)); }, false},
+        {"no", [&] { QTest::mouseClick(form24->B_Zamknij, Qt::LeftButton, {}, QPoint(16, 16)); },
+         false},
         {"Esc", [&] { QTest::keyClick(form24.get(), Qt::Key_Escape); }, false},
+        {"Enter", [&] { QTest::keyClick(form24.get(), Qt::Key_Return); }, true},
+        {"keypad Enter", [&] { QTest::keyClick(form24.get(), Qt::Key_Enter, Qt::KeypadModifier); },
+         true},
+        {"another key",
+         [&] {
+             QTest::keyClick(form24.get(), Qt::Key_Space);
+             QTest::keyClick(form24.get(), Qt::Key_Escape);
+         },
+         false},
     };
     for (const auto& c : cases) {
         form24->ExitAnswer = !c.answer;
-        whenShown(form24.get(), c.act);
+        bool stayedOpen = false;
+        whenShown(form24.get(), [&] {
+            c.act();
+            // A window the act left open is closed without an answer, so the test goes on.
+            stayedOpen = form24->isVisible();
+            if (stayedOpen) form24->Close();
+        });
         form24->ShowModal();
+        EXPECT_FALSE(stayedOpen) << c.how;
         EXPECT_EQ(form24->ExitAnswer, c.answer) << c.how;
         EXPECT_FALSE(form24->isVisible()) << c.how;
+    }
+}
+
+// The exit question on the demo course's pictures, kept in the build folder's screenshots
+// (the test program's build folder lies two levels below the build's): in each language the
+// question stands on a line of its own, clear of the title band above it and of the buttons
+// at y = 45 below it.
+TEST_F(ShellWindows, TheExitQuestionOnTheDemoCourseStandsClearOfTitleAndButtons) {
+    const QString build = QStringLiteral(QT_TESTCASE_BUILDDIR "/../..");
+    const QString demo = build + "/demo-course/en";
+    if (!QFileInfo::exists(demo + "/vr55.ini")) GTEST_SKIP() << "the demo course is not built";
+    G.ProgramDir = QDir(demo).absolutePath().toStdString() + "/";
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        G.LangDir = LangDirOf(language);
+        ClearPathCache();
+        holder.LoadButtonPictures();
+        bool looked = false;
+        whenShown(form24.get(), [&] {
+            const QImage shot = form24->grab().toImage();
+            QDir().mkpath(build + "/screenshots");
+            EXPECT_TRUE(shot.save(build + QStringLiteral("/screenshots/exit_question_%1.png").arg(language)));
+            // The title band: dark rows from the top; then the light page.
+            int bandEnd = 0;
+            while (bandEnd < 45 && shot.pixelColor(150, bandEnd).lightness() < 200) ++bandEnd;
+            EXPECT_GT(bandEnd, 10);
+            EXPECT_LT(bandEnd, 30);
+            // Rows of the question's dark ink between the band and the buttons.
+            QList<int> inkRows;
+            for (int y = bandEnd; y < form24->B_OK->y(); ++y)
+                for (int x = 8; x < 292; ++x)
+                    if (shot.pixelColor(x, y).lightness() < 110) {
+                        inkRows << y;
+                        break;
+                    }
+            ASSERT_GE(inkRows.size(), 6) << "the question is there";
+            EXPECT_GE(inkRows.first(), bandEnd + 4) << "not squeezed against the title band";
+            EXPECT_LE(inkRows.last(), form24->B_OK->y() - 4) << "clear of the buttons";
+            looked = true;
+            QTest::keyClick(form24.get(), Qt::Key_Escape);
+        });
+        form24->ShowModal();
+        EXPECT_TRUE(looked);
     }
 }

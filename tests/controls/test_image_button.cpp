@@ -130,6 +130,22 @@ TEST(ImageButton, StatesShowTheirFramesAndFollowTheMouse) {
     EXPECT_EQ(scene.centre(), rgbOf(QColor(0, 160, 0)));
 }
 
+// A window closed by its own button under the mouse: the button never sees the mouse leave,
+// yet the window comes back with the button unlit.
+TEST(ImageButton, AButtonHiddenUnderTheMouseIsUnlitWhenShownAgain) {
+    ButtonOnBackground scene;
+    scene.button->OnClick = [&] { scene.parent.hide(); };
+    QTest::mouseMove(scene.button, QPoint(16, 16));
+    ASSERT_EQ(scene.button->Stan(), 1);
+    QTest::mouseClick(scene.button, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_FALSE(scene.parent.isVisible());
+    EXPECT_EQ(scene.button->Stan(), 0);
+    scene.parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene.parent));
+    EXPECT_EQ(scene.button->Stan(), 0);
+    EXPECT_EQ(scene.centre(), rgbOf(QColor(0, 160, 0))) << "frame 0, the normal picture";
+}
+
 TEST(ImageButton, ADisabledButtonDoesNotLightUp) {
     ButtonOnBackground scene;
     scene.button->setEnabled(false);

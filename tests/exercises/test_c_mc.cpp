@@ -3,12 +3,14 @@
 
 #include "exercise_screen_fixture.h"
 
+#include "app/fonts.h"
 #include "controls/builtin_pictures.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 using namespace exercise_test;
 
@@ -42,6 +44,27 @@ protected:
         const QPoint p = DistinctOpaquePixel(picture, other);
         const QPoint onWindow = mc->pb_tresc->pos() + at + p;
         return shot.pixelColor(onWindow).rgb() == picture.pixelColor(p).rgb();
+    }
+    // Whether every opaque pixel of `picture` shows with its top-left at `at` of pb_tresc,
+    // all of it inside the area.
+    bool showsWhole(const QImage& shot, QPoint at, const QImage& picture) const {
+        if (!QRect(QPoint(0, 0), mc->pb_tresc->size()).contains(QRect(at, picture.size())))
+            return false;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.alpha() != 255) continue;
+                if (shot.pixelColor(mc->pb_tresc->pos() + at + QPoint(x, y)).rgb() != c.rgb())
+                    return false;
+            }
+        return true;
+    }
+    // Turns the wheel over the question area by `angle` (120 a notch; positive is forward).
+    void turnWheel(int angle) {
+        const QPointF at(100, 100);
+        QWheelEvent event(at, mc->pb_tresc->mapToGlobal(at), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(mc->pb_tresc, &event);
     }
     // The red share of the comment's pixels: the not-all-right text is red.
     bool commentHasRed(const QImage& shot) const {
@@ -320,6 +343,87 @@ TEST_F(MultipleChoice, TallContentScrollsLineByLineBetweenZeroAndTheLimit) {
     EXPECT_TRUE(mc->btn_dn->isVisible());
     Settle();
     EXPECT_EQ(mc->Answers[0][0].Top, firstTop);
+}
+
+// Scrolled by whole lines, every answer the area shows has its whole box: none is cut at the
+// area's top.
+TEST_F(MultipleChoice, ScrollingNeverCutsTheTopAnswersBox) {
+    OpenLesson({Exercise("MC", Questions(10))});
+    Settle();
+    const QImage& normal = BuiltinPicture("img_normal");
+    for (int step = 0; step <= 10; ++step) {
+        const QImage shot = Settle();
+        int shown = 0;
+        for (int q = 0; q < mc->QuestionCount; ++q)
+            for (int a = 0; a < mc->ItemCount[q] - 1; ++a) {
+                const TMcAnswer& r = mc->Answers[q][a];
+                // Lines above the top are not drawn; those at the bottom the area cuts.
+                if (r.Top < 0 || r.Top - 2 + normal.height() > mc->pb_tresc->height()) continue;
+                ++shown;
+                EXPECT_TRUE(showsWhole(shot, QPoint(r.Left, r.Top - 2), normal))
+                    << "question " << q + 1 << " answer " << a + 1 << " after " << step
+                    << " steps, line at " << r.Top;
+            }
+        EXPECT_GE(shown, 8) << step;
+        QTest::mouseClick(mc->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+}
+
+// Content a little taller than the area: the down arrow goes with the step that brings the
+// last line (its box and words) wholly into view, not a step later.
+TEST_F(MultipleChoice, TheDownArrowGoesOnceTheLastLineIsInView) {
+    OpenLesson({Exercise("MC", Questions(4))});
+    Settle();
+    const int lineHeight = std::max(QFontMetrics(FontOf(QStringLiteral("Arial"), 10)).height(),
+                                    BuiltinPicture("img_normal").height() - 2);
+    const TMcAnswer& last = mc->Answers[3][2];
+    const auto endInView = [&] { return last.Top + lineHeight <= mc->pb_tresc->height(); };
+    ASSERT_FALSE(endInView());
+    ASSERT_TRUE(mc->btn_dn->isVisible());
+    int steps = 0;
+    while (mc->btn_dn->isVisible() && steps < 20) {
+        EXPECT_FALSE(endInView()) << "the end was in view after " << steps << " steps";
+        QTest::mouseClick(mc->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
+        Settle();
+        ++steps;
+    }
+    EXPECT_TRUE(endInView()) << steps;
+    EXPECT_EQ(mc->ScrollLines, mc->ScrollLimit);
+    EXPECT_TRUE(
+        showsWhole(Settle(), QPoint(last.Left, last.Top - 2), BuiltinPicture("img_normal")));
+}
+
+TEST_F(MultipleChoice, TheWheelScrollsALineANotchWithinTheLimits) {
+    OpenLesson({Exercise("MC", Questions(10))});
+    Settle();
+    const int firstTop = mc->Answers[0][0].Top;
+    struct Step {
+        int angle;
+        int lines;
+    };
+    const Step steps[] = {{-120, 1}, {-240, 3}, {-60, 3}, {-60, 4}, {120, 3}, {1200, 0}};
+    for (const Step& step : steps) {
+        turnWheel(step.angle);
+        EXPECT_EQ(mc->ScrollLines, step.lines) << step.angle;
+        EXPECT_EQ(mc->btn_up->isVisible(), step.lines > 0) << step.angle;
+        EXPECT_TRUE(mc->btn_dn->isVisible()) << step.angle;
+        Settle();
+        EXPECT_EQ(mc->Answers[0][0].Top, firstTop - 24 * step.lines) << step.angle;
+    }
+    for (int i = 0; i < 100; ++i)
+        turnWheel(-120);
+    EXPECT_EQ(mc->ScrollLines, mc->ScrollLimit);
+    EXPECT_FALSE(mc->btn_dn->isVisible());
+}
+
+TEST_F(MultipleChoice, TheWheelOverShortContentShowsNoArrows) {
+    OpenLesson({Exercise("MC", Questions(2))});
+    Settle();
+    turnWheel(120);
+    turnWheel(-120);
+    EXPECT_EQ(mc->ScrollLines, 0);
+    EXPECT_FALSE(mc->btn_up->isVisible());
+    EXPECT_FALSE(mc->btn_dn->isVisible());
 }
 
 TEST_F(MultipleChoice, ShortContentHasNoScrollArrows) {

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +79,14 @@ int blackPixels(const QImage& shot, const QRect& area) {
             if (qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100) ++n;
         }
     return n;
+}
+
+// Turns the wheel over a control by `angle` (120 a notch; positive is forward).
+void turnWheel(QWidget* control, int angle) {
+    const QPointF at(control->width() / 2.0, control->height() / 2.0);
+    QWheelEvent event(at, control->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &event);
 }
 
 class SelectiveChoice : public ::testing::Test {
@@ -132,6 +141,11 @@ protected:
         _zdania.clear();
         _paczki.clear();
         _grupy.clear();
+        // The demo course's run loads these too; the tests that build a table after it must
+        // not find them.
+        _Dialogi.clear();
+        _otwarte.clear();
+        _RozumieniaKurs_zdania.clear();
         ResetLesson();
         ResetGlobals();
     }
@@ -444,6 +458,95 @@ TEST_F(SelectiveChoice, UpAndDownKeysMoveTheSelectionAndScrollAtTheEdges) {
     EXPECT_EQ(screen->SelectedRow(), 0);
 }
 
+TEST_F(SelectiveChoice, TheWheelScrollsTheListARowANotchWithinItsEnds) {
+    for (int n = 1; n <= 25; ++n)
+        Results.push_back(record("dia_" + std::to_string(n), 70, 1, "D" + std::to_string(100 + n)));
+    showKind(70);
+    struct Step {
+        int angle;
+        int topRow;
+    };
+    const Step steps[] = {{-120, 2}, {-240, 4}, {-60, 4},   {-60, 5},
+                          {120, 4},  {1200, 1}, {-2400, 6}, {-120, 6}};
+    for (const Step& step : steps) {
+        turnWheel(screen->pb1, step.angle);
+        EXPECT_EQ(screen->TopRow, step.topRow) << step.angle;
+        EXPECT_EQ(screen->btn_up->isVisible(), step.topRow > 1) << step.angle;
+        EXPECT_EQ(screen->btn_dn->isVisible(), step.topRow < 6) << step.angle;
+    }
+    // The selection stayed with the first unit, out of view now.
+    EXPECT_EQ(screen->TopRow + screen->SelectedRow() - 1, 1);
+    EXPECT_FALSE(screen->Shape3->isVisible());
+}
+
+// A text of eight exercises with long type names: the summary box shows whole lines, and the
+// rest scrolls with the box's arrows and the wheel.
+TEST_F(SelectiveChoice, TheLongestSummaryOfATextScrollsInWholeLines) {
+    std::vector<std::string> texts;
+    for (int n = 1; n <= 133; ++n) {
+        const std::string name = n >= 29 && n <= 35
+                                     ? "Przyporzadkowanie wyrazow do kategorii " + std::to_string(n)
+                                     : "Tekst " + std::to_string(n);
+        texts.push_back(std::to_string(n) + "==" + name + "=");
+    }
+    course.write("Lang_r/0/infa_r.txt", texts);
+    LoadInterfaceTexts();
+    for (int type : {40, 41, 42, 43, 44, 45, 46, 45}) {
+        TCW_Info r = record("tek_1", type, 1, "Na dworcu");
+        r.Attempts = 999;
+        r.Score = 100;
+        r.LastMoment = 45000.5;
+        Results.push_back(r);
+    }
+    showKind(40, false);
+    ASSERT_EQ(screen->ChoiceList.size(), 1u);
+    TSummaryBox* box = screen->lbl_info;
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(box->text().count('\n'), 8);
+    const int lines = static_cast<int>(box->Lines().size());
+    const int visible = box->VisibleLines();
+    const int line = box->LineHeight();
+    ASSERT_GT(lines, visible);
+    EXPECT_EQ(box->geometry(), QRect(470, 120, 271, 96)) << "on its panel of the background";
+    for (QWidget* arrow :
+         {static_cast<QWidget*>(box->btn_up), static_cast<QWidget*>(box->btn_dn)}) {
+        const QRect onWindow(box->mapTo(screen.get(), arrow->pos()), arrow->size());
+        EXPECT_TRUE(box->geometry().contains(onWindow));
+        EXPECT_FALSE(screen->B_OK->geometry().intersects(onWindow));
+    }
+
+    const QRect textColumn(470, 120, 271 - box->btn_dn->width() - TSummaryBox::kArrowGap, 96);
+    const auto lastLine = [&] {
+        return QRect(textColumn.left(), 120 + (visible - 1) * line, textColumn.width(), line);
+    };
+    const auto belowLines = [&] {
+        return QRect(textColumn.left(), 120 + visible * line, textColumn.width(),
+                     96 - visible * line);
+    };
+    QImage shot = screen->grab().toImage();
+    EXPECT_GT(blackPixels(shot, lastLine()), 10);
+    EXPECT_EQ(blackPixels(shot, belowLines()), 0) << "no line cut in half under the last whole one";
+    ASSERT_TRUE(box->btn_dn->isVisible());
+
+    int steps = 0;
+    while (box->btn_dn->isVisible() && steps < 50) {
+        if (steps % 2 == 0) {
+            QTest::mouseClick(box->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
+        } else {
+            turnWheel(box, -120);
+        }
+        ++steps;
+    }
+    EXPECT_EQ(steps, lines - visible);
+    EXPECT_EQ(box->TopLine() + visible, lines);
+    shot = screen->grab().toImage();
+    EXPECT_GT(blackPixels(shot, lastLine()), 10) << "the last line of the summary";
+    EXPECT_EQ(blackPixels(shot, belowLines()), 0);
+    // Choosing the row again starts the summary at its top.
+    QTest::mouseClick(screen->pb1, Qt::LeftButton, {}, rowCentre(1));
+    EXPECT_EQ(box->TopLine(), 0);
+}
+
 // ---- Opening ----------------------------------------------------------------------------------
 
 TEST_F(SelectiveChoice, EnterWithAnEmptyListDoesNothing) {
@@ -456,6 +559,48 @@ TEST_F(SelectiveChoice, EnterWithAnEmptyListDoesNothing) {
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(Lesson.LessonKey, "");
     EXPECT_TRUE(screen->isVisible());
+}
+
+TEST_F(SelectiveChoice, AnEmptyListShowsNoSelectionBarOrFrame) {
+    // First a list with units, then a kind without any.
+    Results = {record("dia_1", 70, 1, "A")};
+    showKind(70);
+    ASSERT_TRUE(screen->Shape3->isVisible());
+    showKind(50);
+    EXPECT_TRUE(screen->ChoiceList.empty());
+    EXPECT_FALSE(screen->Shape3->isVisible());
+    EXPECT_FALSE(screen->shp_focus->isVisible());
+    EXPECT_FALSE(screen->B_OK->isVisible());
+    // No bar colour and no frame colour on the first row.
+    const QImage shot = screen->grab().toImage();
+    for (const QPoint& at : {QPoint(200, 129), QPoint(60, 129), QPoint(416, 129)}) {
+        EXPECT_NE(shot.pixel(at) & 0xFFFFFF, QColor(170, 227, 255).rgb() & 0xFFFFFF) << at.x();
+        EXPECT_NE(shot.pixel(at) & 0xFFFFFF, QColor(0x1f, 0x2a, 0x5a).rgb() & 0xFFFFFF) << at.x();
+    }
+    // The keys find nothing to move.
+    QTest::keyClick(screen.get(), Qt::Key_Down);
+    EXPECT_FALSE(screen->Shape3->isVisible());
+}
+
+TEST_F(SelectiveChoice, TheExitButtonIsUnlitWhenTheScreenComesBack) {
+    Results = {record("dia_1", 70, 1, "A")};
+    showKind(70);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    // The pointer comes over the button (sent directly: the offscreen platform's own
+    // enter events depend on where earlier tests left its pointer).
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10),
+                      screen->btn_exit->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(screen->btn_exit, &enter);
+    ASSERT_EQ(screen->btn_exit->Stan(), 1);
+    clickButton(screen->btn_exit);
+    ASSERT_FALSE(screen->isVisible());
+    // The learner comes back from the main menu, the pointer elsewhere.
+    QCursor::setPos(QPoint(5, 300));
+    showKind(70);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    EXPECT_EQ(screen->btn_exit->Stan(), 0);
+    const QPoint centre = screen->btn_exit->geometry().center();
+    EXPECT_EQ(screen->grab().toImage().pixelColor(centre).rgb(), ButtonFrameColour(43, 0, 0).rgb());
 }
 
 TEST_F(SelectiveChoice, EnterAndOkOpenTheSelectedTextOnItsFirstTab) {
@@ -604,6 +749,38 @@ TEST_F(SelectiveChoice, ScreenshotsOnTheDemoCourse) {
         EXPECT_FALSE(screen->ChoiceList.empty()) << shot.file;
         EXPECT_TRUE(screen->grab().save(output + "/" + shot.file));
     }
+
+    // The first recording's text with eight exercises, all tried: the longest summary, first
+    // as it opens, then scrolled to its end.
+    showKind(40, false);
+    ASSERT_FALSE(screen->ChoiceList.empty());
+    const std::string key = Results[static_cast<size_t>(screen->ChoiceList[0] - 1)].Key;
+    size_t last = 0;
+    int count = 0;
+    for (size_t i = 0; i < Results.size(); ++i)
+        if (Results[i].Key == key) {
+            last = i;
+            ++count;
+        }
+    TCW_Info extra = Results[last];
+    for (int type = 40; count < 8; ++count, type = type == 46 ? 40 : type + 1) {
+        extra.Type = type;
+        Results.insert(Results.begin() + static_cast<long>(++last), extra);
+    }
+    for (TCW_Info& r : Results)
+        if (r.Key == key) {
+            r.Attempts = 999;
+            r.Score = 100;
+            r.Done = 0;
+        }
+    showKind(40, false);
+    ASSERT_EQ(Results[static_cast<size_t>(screen->ChoiceList[0] - 1)].Key, key);
+    ASSERT_EQ(screen->lbl_info->text().count('\n'), 8);
+    EXPECT_TRUE(screen->lbl_info->btn_dn->isVisible());
+    EXPECT_TRUE(screen->grab().save(output + "/selective_long_summary.png"));
+    while (screen->lbl_info->btn_dn->isVisible())
+        clickButton(screen->lbl_info->btn_dn);
+    EXPECT_TRUE(screen->grab().save(output + "/selective_long_summary_end.png"));
 }
 
 } // namespace

@@ -28,10 +28,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +72,51 @@ bool shows(const QImage& shot, QPoint at, const QImage& expected) {
                 return false;
         }
     return true;
+}
+
+// Turns the wheel over a control by `angle` (120 a notch; positive is forward).
+void turnWheel(QWidget* control, int angle) {
+    const QPointF at(control->width() / 2.0, control->height() / 2.0);
+    QWheelEvent event(at, control->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &event);
+}
+
+// The number of dark (text) pixels in a rectangle of a shot.
+int darkPixels(const QImage& shot, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() < 100 && c.green() < 100 && c.blue() < 100) ++n;
+        }
+    return n;
+}
+
+// The interface texts with long names for the seven text-exercise types (texts 29 to 35).
+void writeLongTypeNames(FixtureCourse& course) {
+    std::vector<std::string> texts;
+    for (int n = 1; n <= 133; ++n) {
+        const std::string name = n >= 29 && n <= 35
+                                     ? "Przyporzadkowanie wyrazow do kategorii " + std::to_string(n)
+                                     : "Tekst " + std::to_string(n);
+        texts.push_back(std::to_string(n) + "==" + name + "=");
+    }
+    course.write("Lang_r/0/infa_r.txt", texts);
+    LoadInterfaceTexts();
+}
+
+// The longest summary a text gives: eight exercises, each tried hundreds of times, none done.
+std::vector<TCW_Info> textOfEightExercises(const std::string& key, const std::string& group) {
+    std::vector<TCW_Info> records;
+    for (int type : {40, 41, 42, 43, 44, 45, 46, 45}) {
+        TCW_Info r = unit(key, type, 1, 100, group, "Na dworcu");
+        r.Attempts = 999;
+        r.Done = 0;
+        r.LastMoment = 45000.5;
+        records.push_back(r);
+    }
+    return records;
 }
 
 class SelectionScreen : public ::testing::Test {
@@ -220,6 +266,75 @@ TEST_F(SelectionScreen, ATextOfFourExercisesIsOneEntryWithTheirMeanAndItsPractis
     EXPECT_TRUE(screen->B_OK->isVisible());
 }
 
+// The summary box shows whole lines; what does not fit scrolls with its arrows and the wheel.
+TEST_F(SelectionScreen, TheLongestSummaryOfATextScrollsInWholeLines) {
+    writeLongTypeNames(course);
+    _grupy = {{"Dom", "DOM"}};
+    Results = textOfEightExercises("tek_1", "DOM");
+    openScreen(false);
+    for (bool resultsView : {false, true}) {
+        if (resultsView) screen->btn_wynikiClick();
+        QTest::mouseClick(screen->pb_paczki, Qt::LeftButton, {}, row(0));
+        TSummaryBox* box = screen->lbl_info;
+        ASSERT_EQ(box->text().count('\n'), 8);
+        const int lines = static_cast<int>(box->Lines().size());
+        const int visible = box->VisibleLines();
+        const int line = box->LineHeight();
+        ASSERT_GT(lines, visible) << "eight long lines do not fit 140 pixels";
+        EXPECT_EQ(visible, 140 / line);
+        EXPECT_FALSE(box->btn_up->isVisible());
+
+        // The arrows stand inside the box and cover no other control.
+        for (QWidget* arrow :
+             {static_cast<QWidget*>(box->btn_up), static_cast<QWidget*>(box->btn_dn)}) {
+            const QRect onWindow(box->mapTo(screen.get(), arrow->pos()), arrow->size());
+            EXPECT_TRUE(box->geometry().contains(onWindow));
+            for (QWidget* other :
+                 screen->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (other != box && other != screen->img_tlo && other->isVisible()) {
+                    EXPECT_FALSE(other->geometry().intersects(onWindow))
+                        << other->metaObject()->className();
+                }
+        }
+
+        // No line is cut at the box's bottom; the last shown line is whole.
+        const QRect textColumn(box->x(), box->y(),
+                               box->width() - box->btn_dn->width() - TSummaryBox::kArrowGap,
+                               box->height());
+        QImage picture = shot();
+        EXPECT_GT(darkPixels(picture, QRect(textColumn.left(), box->y() + (visible - 1) * line,
+                                            textColumn.width(), line)),
+                  10);
+        EXPECT_EQ(darkPixels(picture, QRect(textColumn.left(), box->y() + visible * line,
+                                            textColumn.width(), box->height() - visible * line)),
+                  0);
+        ASSERT_TRUE(box->btn_dn->isVisible());
+
+        // Every line can be brought into view: one arrow click or one wheel notch a line.
+        QTest::mouseClick(box->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(box->TopLine(), 1);
+        EXPECT_TRUE(box->btn_up->isVisible());
+        int steps = 1;
+        while (box->btn_dn->isVisible() && steps < 50) {
+            turnWheel(box, -120);
+            ++steps;
+        }
+        EXPECT_EQ(steps, lines - visible);
+        EXPECT_EQ(box->TopLine() + visible, lines);
+        picture = shot();
+        EXPECT_GT(darkPixels(picture, QRect(textColumn.left(), box->y() + (visible - 1) * line,
+                                            textColumn.width(), line)),
+                  10)
+            << "the summary's last line, shown last";
+        EXPECT_EQ(darkPixels(picture, QRect(textColumn.left(), box->y() + visible * line,
+                                            textColumn.width(), box->height() - visible * line)),
+                  0);
+        turnWheel(box, 120);
+        EXPECT_EQ(box->TopLine() + visible, lines - 1);
+        EXPECT_TRUE(box->btn_dn->isVisible());
+    }
+}
+
 TEST_F(SelectionScreen, PictureAndOpenExercisesArePractisedByTheirOwnAttempts) {
     _grupy = {{"Dom", "DOM"}};
     Results = {unit("rpg_1", 54, 1, 0, "DOM", "PA"), unit("rpg_1", 54, 1, 0, "DOM", "PB"),
@@ -272,6 +387,58 @@ TEST_F(SelectionScreen, TwentyFiveUnitsScrollAndAClickAfterTwoStepsSelectsTheThi
     EXPECT_TRUE(screen->btn_dn->isVisible());
     EXPECT_EQ(screen->Shape3->geometry().top(), 164 + 18 * 18);
     EXPECT_FALSE(screen->Shape3->isVisible());
+}
+
+TEST_F(SelectionScreen, TheWheelScrollsBothListsARowANotchWithinTheirEnds) {
+    // 14 groups on the left (12 shown), the first with 25 units on the right (18 shown).
+    for (int g = 1; g <= 14; ++g)
+        _grupy.push_back({"Grupa " + std::to_string(g), "G" + std::to_string(g)});
+    for (int k = 1; k <= 25; ++k)
+        Results.push_back(unit("rpg_" + std::to_string(k), 54, 1, k, "G1"));
+    openScreen(false);
+    struct Step {
+        int angle;
+        int offset;
+    };
+    const Step right[] = {{-120, 1}, {-240, 3}, {-60, 3},   {-60, 4},
+                          {120, 3},  {1200, 0}, {-2400, 7}, {-120, 7}};
+    for (const Step& step : right) {
+        turnWheel(screen->pb_paczki, step.angle);
+        EXPECT_EQ(screen->RightOffset, step.offset) << step.angle;
+        EXPECT_EQ(screen->btn_up->isVisible(), step.offset > 0) << step.angle;
+        EXPECT_EQ(screen->btn_dn->isVisible(), step.offset < 7) << step.angle;
+    }
+    const Step left[] = {{-120, 1}, {-120, 2}, {-120, 2}, {120, 1}, {240, 0}, {120, 0}};
+    for (const Step& step : left) {
+        turnWheel(screen->pb_dzialy2, step.angle);
+        EXPECT_EQ(screen->LeftOffset, step.offset) << step.angle;
+        EXPECT_EQ(screen->L_btn_dn->isVisible(), step.offset < 2) << step.angle;
+    }
+    // Scrolling chooses nothing.
+    EXPECT_EQ(screen->LeftSelected, 1);
+    EXPECT_EQ(screen->RightSelected, 0);
+}
+
+TEST_F(SelectionScreen, TheCloseButtonIsUnlitWhenTheScreenComesBack) {
+    _grupy = {{"Dom", "A"}};
+    Results = {unit("rpg_1", 54, 1, 0, "A")};
+    openScreen(false);
+    // The pointer comes over the button (sent directly: the offscreen platform's own
+    // enter events depend on where earlier tests left its pointer).
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10),
+                      screen->b_zamknij->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(screen->b_zamknij, &enter);
+    ASSERT_EQ(screen->b_zamknij->Stan(), 1);
+    QTest::mouseClick(screen->b_zamknij, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_FALSE(screen->isVisible());
+    // The learner comes back from the main menu, the pointer elsewhere.
+    QCursor::setPos(QPoint(5, 300));
+    ShowSelectionScreen(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    EXPECT_EQ(screen->b_zamknij->Stan(), 0);
+    const QPoint centre = screen->b_zamknij->geometry().center();
+    EXPECT_EQ(shot().pixelColor(centre).rgb(), ButtonFrameColour(43, 0, 0).rgb())
+        << "the normal picture";
 }
 
 TEST_F(SelectionScreen, AHeldArrowRepeatsItsScrolling) {
@@ -717,6 +884,40 @@ TEST(SelectionScreenOnTheDemoCourse, BothViewsShowTheCoursesGroupsAndUnits) {
         EXPECT_EQ(picture.pixel(362 + 8, 164 + 1 + 8) & 0xFFFFFF, mark.pixel(8, 8) & 0xFFFFFF);
     }
     EXPECT_TRUE(picture.save(QStringLiteral(VANDOREL_SCREENSHOTS "/selection_exercises.png")));
+
+    // A text of the list with eight exercises, all tried: the longest summary.
+    const auto textEntry = std::find_if(
+        screen.RightEntries.begin(), screen.RightEntries.end(),
+        [](const TUnitEntry& e) { return Results[e.Record - 1].Key.starts_with("tek_"); });
+    ASSERT_NE(textEntry, screen.RightEntries.end());
+    const int textRow = static_cast<int>(textEntry - screen.RightEntries.begin());
+    ASSERT_LT(textRow, TWyborZdanForm::kRightRows);
+    const std::string textKey = Results[textEntry->Record - 1].Key;
+    size_t last = 0;
+    int count = 0;
+    for (size_t i = 0; i < Results.size(); ++i)
+        if (Results[i].Key == textKey) {
+            last = i;
+            ++count;
+        }
+    TCW_Info exercise = Results[last];
+    for (int type = 40; count < 8; ++count, type = type == 46 ? 40 : type + 1) {
+        exercise.Type = type;
+        Results.insert(Results.begin() + static_cast<long>(++last), exercise);
+    }
+    for (TCW_Info& r : Results)
+        if (r.Key == textKey) {
+            r.Attempts = 999;
+            r.Score = 100;
+            r.Done = 0;
+        }
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&screen, &activation);
+    QTest::mouseClick(screen.pb_paczki, Qt::LeftButton, {}, QPoint(150, textRow * 18 + 9));
+    ASSERT_EQ(screen.lbl_info->text().count('\n'), 8);
+    EXPECT_TRUE(screen.lbl_info->btn_dn->isVisible());
+    EXPECT_TRUE(
+        screen.grab().save(QStringLiteral(VANDOREL_SCREENSHOTS "/selection_long_summary.png")));
 
     QTest::mouseClick(screen.pb_dzialy2, Qt::LeftButton, {}, QPoint(100, 9));
     ShowSelectionScreen(true);

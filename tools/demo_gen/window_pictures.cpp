@@ -182,10 +182,12 @@ QImage questionWindow(int w, int h, const QString& title, const QString& questio
     QImage img = NewImage(w, h, Paper);
     QPainter p(&img);
     Smooth(p);
-    const QRectF body = WindowFrame(p, QRectF(0, 0, w, h), title, 26);
+    // A slim title band leaves the question a line of its own between the band and the
+    // window's buttons, which stand at y = 45.
+    const QRectF body = WindowFrame(p, QRectF(0, 0, w, h), title, 20);
     Q_UNUSED(body);
     if (!question.isEmpty())
-        Text(p, QRectF(12, 26, w - 24, 18), question, Font(13, true), Ink, Qt::AlignHCenter | Qt::AlignVCenter);
+        Text(p, QRectF(12, 22, w - 24, 21), question, Font(12, true), Ink, Qt::AlignHCenter | Qt::AlignVCenter);
     return img;
 }
 
@@ -325,9 +327,9 @@ QImage sidePanel(const QString& kind, const QString& letter) {
     p.fillRect(QRectF(0, 56, 100, 2), Amber);
     Text(p, QRectF(0, 4, 100, 30), QStringLiteral("V"), Font(26, true, true), Paper, Qt::AlignHCenter | Qt::AlignVCenter);
     WaveEmblem(p, QRectF(8, 30, 84, 22), Sky, 0.45);
-    // The tab rail is flat, so the tab pictures sit on the same colour.
-    p.fillRect(QRectF(0, 60, 100, kind == "texts" ? 206 : 130), NavyDark);
-    p.fillRect(QRectF(0, 60, 3, kind == "texts" ? 206 : 130), Amber);
+    // The tab rail is flat, so the tab pictures sit on the same colour. It has no edge of its
+    // own: a lesson of fewer tabs than the rail holds would show it beside nothing.
+    p.fillRect(QRectF(0, 60, 100, kind == "texts" ? 8 * 26 : 5 * 26), NavyDark); // eight or five tabs
     if (kind == "sentences") {
         const char* icons[] = {"check", "cross", "chart", "contents"};
         const QColor colours[] = {QColor(0x7F, 0xD1, 0xB9), QColor(0xF2, 0x8B, 0x82), AmberLight, Sky};
