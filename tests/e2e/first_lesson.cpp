@@ -10,6 +10,7 @@
 #include "app/main_menu.h"
 #include "app/shell_windows.h"
 #include "app/startup.h"
+#include "controls/list_controls.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
@@ -342,6 +343,23 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
                        EXPECT_EQ(Wybor_selektywny->ChoiceKind, kind.choiceKind);
                        for (int record : Wybor_selektywny->ChoiceList) listed[kind.name].push_back(Results.at(record - 1).Key);
                        screenshot(Wybor_selektywny, QString("e2e_selective_") + kind.name);
+                       if (std::string(kind.name) == "recordings") {
+                           // Text 7 has eight exercises: its summary scrolls to its last line.
+                           TWybor_selektywny& form = *Wybor_selektywny;
+                           int row = -1;
+                           for (size_t i = 0; i < form.ChoiceList.size(); ++i)
+                               if (Results.at(form.ChoiceList[i] - 1).Key == "tek_7") row = static_cast<int>(i) + 2 - form.TopRow;
+                           ASSERT_TRUE(row >= 1 && row <= TWybor_selektywny::kVisibleRows);
+                           click(form.pb1, QPoint(80, (row - 1) * TWybor_selektywny::kRowHeight + 9));
+                           TSummaryBox& summary = *form.lbl_info;
+                           EXPECT_EQ(summary.Lines().size(), 8);
+                           EXPECT_LT(summary.VisibleLines(), 8);
+                           screenshot(&form, "e2e_selective_long_summary");
+                           for (int step = 0; step < 8 && summary.btn_dn->isVisible(); ++step) click(summary.btn_dn);
+                           EXPECT_EQ(summary.TopLine() + summary.VisibleLines(), 8) << "the last line is in view";
+                           EXPECT_FALSE(summary.btn_dn->isVisible());
+                           screenshot(&form, "e2e_selective_long_summary_end");
+                       }
                        click(Wybor_selektywny->btn_exit);
                    });
     }
