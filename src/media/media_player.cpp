@@ -68,10 +68,11 @@ public:
             // though nothing plays: the first play would put its sound as far into that stream
             // as the file has waited: silence as long as the wait, then the recording from
             // seconds into it. An output made afresh now starts its stream with this play.
-            // Once a stream has played, pausing and stopping keep its clock right. A film
-            // without sound has no such stream, and a new output would hold its pictures back.
+            // Once a stream has played, pausing and stopping keep its clock right. Only a
+            // recording needs it: a new output holds a film's pictures back (for good, under
+            // load), and films start playing as soon as they are open, without a wait.
             m_neverPlayed = false;
-            if (m_player.hasAudio()) {
+            if (m_player.hasAudio() && !m_player.hasVideo()) {
                 m_player.setAudioOutput(nullptr);
                 m_player.setAudioOutput(&m_output);
             }

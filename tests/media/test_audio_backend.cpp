@@ -137,21 +137,26 @@ TEST_F(WithSoundDaemon, PlaySoundWithWaitReturnsAfterAOneSecondSound) {
 TEST_F(WithSoundDaemon, TheMediaWindowPlaysTheDemoFilmAndJumpsToItsMarks) {
     const std::string film = std::string(VANDOREL_DEMO_COURSE) + "/Teksty_mpg_r/4.mpg";
     ASSERT_TRUE(PathExists(film)) << film << " (the build writes the demo course)";
-    TMultimediaForm form;
-    form.Marks = {-1, 5000, -1, 12000};
-    form.Open(mkFilm, film);
-    ASSERT_TRUE(form.isVisible());
-    EXPECT_EQ(form.mp1.Mode(), TMPMode::Playing);
-    // The length the player reports is the film's, as ffprobe reads it from the file.
+    // The film's length, as ffprobe reads it from the file.
     QProcess probe;
     probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
                             QString::fromStdString(film)});
     ASSERT_TRUE(probe.waitForFinished(20000));
     const double seconds = probe.readAllStandardOutput().trimmed().toDouble();
     ASSERT_GT(seconds, 15.0) << "the demo film runs past its 12-second mark";
+
+    TMultimediaForm form;
+    form.Marks = {-1, 5000, -1, 12000};
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
+    form.Open(mkFilm, film);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.mp1.Mode(), TMPMode::Playing);
+    // Positions count from the film's first frame, not from the stream's start offset: the
+    // film cannot have played longer than it has been open.
+    EXPECT_LT(form.mp1.Position(), sinceOpen.elapsed() + 100) << "positions count from the film's first frame";
     const int length = form.mp1.Length();
     EXPECT_NEAR(length, seconds * 1000, 500);
-    EXPECT_LT(form.mp1.Position(), 300) << "positions count from the film's first frame";
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.sHAPE2->x() > form.shape1->x(); }, 10000));
     EXPECT_GT(form.Panel1->FramesShown(), 0);
     EXPECT_FALSE(form.Panel1->CurrentFrame().isNull());
