@@ -1,5 +1,5 @@
 // What a learner waits for around the lessons, on a course whose tables are full: building
-// and saving a new learner's results, closing an exercise (its result and repetition stored,
+// and saving a new learner's results, fitting a learner's table to the course at login, closing an exercise (its result and repetition stored,
 // both files rewritten whole), switching groups on the selection screen, and the results
 // document of every group.
 
@@ -44,6 +44,30 @@ static void BM_NewLearnerResultsBuiltAndSaved(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(Results.size());
 }
 BENCHMARK(BM_NewLearnerResultsBuiltAndSaved)->Unit(benchmark::kMillisecond);
+
+// Every login compares the learner's table with the course: nothing to do for a table that
+// fits, a rebuild with every result carried over for one that lost its last records.
+static void BM_LoginFitsATableOfTheCourse(benchmark::State& state) {
+    const FullCourseLearner learner;
+    const std::vector<TCW_Info> table = Results;
+    for (auto _ : state) {
+        Results = table;
+        benchmark::DoNotOptimize(FitResultsToCourse());
+    }
+}
+BENCHMARK(BM_LoginFitsATableOfTheCourse)->Unit(benchmark::kMillisecond);
+
+static void BM_LoginRebuildsATableCutShort(benchmark::State& state) {
+    const FullCourseLearner learner;
+    std::vector<TCW_Info> table = Results;
+    table.resize(table.size() / 2);
+    for (auto _ : state) {
+        Results = table;
+        benchmark::DoNotOptimize(FitResultsToCourse());
+    }
+    state.counters["records"] = static_cast<double>(Results.size());
+}
+BENCHMARK(BM_LoginRebuildsATableCutShort)->Unit(benchmark::kMillisecond);
 
 static void BM_ExerciseClosedAndBothFilesSaved(benchmark::State& state) {
     const FullCourseLearner learner;
