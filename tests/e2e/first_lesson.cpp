@@ -28,6 +28,7 @@
 #include "platform/codepage.h"
 #include "repetitions/repetition_store.h"
 #include "users/local_login.h"
+#include "e2e_driver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,64 +52,7 @@ namespace {
 QString demoCourse() { return QStringLiteral(VANDOREL_DEMO_COURSE); }
 QString shotsDir() { return QStringLiteral(VANDOREL_SCREENSHOTS); }
 
-// Steps that wait for a condition and then act, run from a timer inside whatever event loop
-// the program is in (its main loop or a modal window's).
-class Driver : public QObject {
-public:
-    struct Step {
-        std::string what;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    void add(std::string what, std::function<bool()> ready, std::function<void()> act) {
-        m_steps.push_back({std::move(what), std::move(ready), std::move(act)});
-    }
-    void start() {
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start(40);
-        m_stepStarted.start();
-    }
-    bool finished() const { return m_next == m_steps.size(); }
-    std::string failure;
-
-private:
-    void poll() {
-        if (finished() || !failure.empty()) return;
-        Step& step = m_steps[m_next];
-        if (!step.ready()) {
-            if (m_stepStarted.elapsed() > 30000) giveUp("timed out waiting for: " + step.what);
-            return;
-        }
-        // An action may open a modal window. Qt does not run a timer again while its own
-        // handler is still running, so the action runs from a timer of its own and this one
-        // goes on polling inside the modal window's loop.
-        std::fprintf(stderr, "e2e: %s\n", step.what.c_str());
-        ++m_next;
-        m_stepStarted.restart();
-        QTimer::singleShot(0, this, step.act);
-    }
-    void giveUp(const std::string& why) {
-        failure = why;
-        for (QWidget* window : QApplication::topLevelWidgets()) window->close();
-        EndApplication();
-    }
-    std::vector<Step> m_steps;
-    size_t m_next = 0;
-    QTimer m_timer;
-    QElapsedTimer m_stepStarted;
-};
-
-bool shown(QWidget* window) { return window && window->isVisible(); }
-
-// The window on top takes the events: a modal one (the message window) blocks the others.
-bool noModalWindow() { return QApplication::activeModalWidget() == nullptr; }
-
-void click(QWidget* widget, QPoint at = QPoint()) {
-    ASSERT_TRUE(widget);
-    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-    QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
-}
+using namespace e2e;
 
 // A screenshot of the screen as the X server shows it (the window itself when there is no
 // real screen behind it).

@@ -17,6 +17,7 @@
 #include "media/media_test_support.h"
 #include "media/sink_listener.h"
 #include "users/local_login.h"
+#include "e2e_driver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,66 +35,7 @@ namespace {
 constexpr int kWaitBeforePlayMs = 5000;
 constexpr int kListenMs = 2500;
 
-// Steps that wait for a condition and then act, run from a timer inside whatever event loop
-// the program is in (its main loop or a modal window's).
-class Driver : public QObject {
-public:
-    void add(std::string what, std::function<bool()> ready, std::function<void()> act) {
-        m_steps.push_back({std::move(what), std::move(ready), std::move(act)});
-    }
-    void start() {
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start(20);
-        m_stepStarted.start();
-    }
-    bool finished() const { return m_next == m_steps.size(); }
-    std::string failure;
-
-private:
-    struct Step {
-        std::string what;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    void poll() {
-        if (finished() || !failure.empty()) return;
-        Step& step = m_steps[m_next];
-        if (!step.ready()) {
-            if (m_stepStarted.elapsed() > 30000) giveUp("timed out waiting for: " + step.what);
-            return;
-        }
-        std::fprintf(stderr, "e2e: %s\n", step.what.c_str());
-        ++m_next;
-        m_stepStarted.restart();
-        // An action may open a modal window: it runs from a timer of its own.
-        QTimer::singleShot(0, this, step.act);
-    }
-    void giveUp(const std::string& why) {
-        failure = why;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            window->close();
-        EndApplication();
-    }
-    std::vector<Step> m_steps;
-    size_t m_next = 0;
-    QTimer m_timer;
-    QElapsedTimer m_stepStarted;
-};
-
-bool shown(QWidget* window) {
-    return window && window->isVisible();
-}
-bool noModalWindow() {
-    return QApplication::activeModalWidget() == nullptr;
-}
-
-void click(QWidget* widget, QPoint at = QPoint()) {
-    ASSERT_TRUE(widget);
-    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-    const QPoint where = at.isNull() ? widget->rect().center() : at;
-    QTest::mouseMove(widget, where);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, where);
-}
+using namespace e2e;
 
 TExerciseFrame* shownExercise() {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -201,7 +143,7 @@ TEST(RecordingStart, TheFirstPlayAfterAWaitIsHeardFromTheRecordingsStart) {
     driver.add(
         "the exit question", [] { return shown(Form24); }, [] { click(Form24->B_OK); });
 
-    driver.start();
+    driver.start(20);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     const int code = RunProgram(*app, course);
     ASSERT_TRUE(driver.failure.empty()) << driver.failure;
