@@ -20,6 +20,7 @@
 #include "media/frm_multimedia.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "support/longest_summary.h"
 #include "support/screen_doubles.h"
 #include "support/modal_watcher.h"
 
@@ -755,24 +756,7 @@ TEST_F(SelectiveChoice, ScreenshotsOnTheDemoCourse) {
     showKind(40, false);
     ASSERT_FALSE(screen->ChoiceList.empty());
     const std::string key = Results[static_cast<size_t>(screen->ChoiceList[0] - 1)].Key;
-    size_t last = 0;
-    int count = 0;
-    for (size_t i = 0; i < Results.size(); ++i)
-        if (Results[i].Key == key) {
-            last = i;
-            ++count;
-        }
-    TCW_Info extra = Results[last];
-    for (int type = 40; count < 8; ++count, type = type == 46 ? 40 : type + 1) {
-        extra.Type = type;
-        Results.insert(Results.begin() + static_cast<long>(++last), extra);
-    }
-    for (TCW_Info& r : Results)
-        if (r.Key == key) {
-            r.Attempts = 999;
-            r.Score = 100;
-            r.Done = 0;
-        }
+    MakeLongestTextSummary(key);
     showKind(40, false);
     ASSERT_EQ(Results[static_cast<size_t>(screen->ChoiceList[0] - 1)].Key, key);
     ASSERT_EQ(screen->lbl_info->text().count('\n'), 8);

@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/rounding.h"
 #include "support/fixture_course.h"
+#include "support/longest_summary.h"
 #include "support/screen_doubles.h"
 #include "support/modal_watcher.h"
 
@@ -893,24 +894,7 @@ TEST(SelectionScreenOnTheDemoCourse, BothViewsShowTheCoursesGroupsAndUnits) {
     const int textRow = static_cast<int>(textEntry - screen.RightEntries.begin());
     ASSERT_LT(textRow, TWyborZdanForm::kRightRows);
     const std::string textKey = Results[textEntry->Record - 1].Key;
-    size_t last = 0;
-    int count = 0;
-    for (size_t i = 0; i < Results.size(); ++i)
-        if (Results[i].Key == textKey) {
-            last = i;
-            ++count;
-        }
-    TCW_Info exercise = Results[last];
-    for (int type = 40; count < 8; ++count, type = type == 46 ? 40 : type + 1) {
-        exercise.Type = type;
-        Results.insert(Results.begin() + static_cast<long>(++last), exercise);
-    }
-    for (TCW_Info& r : Results)
-        if (r.Key == textKey) {
-            r.Attempts = 999;
-            r.Score = 100;
-            r.Done = 0;
-        }
+    MakeLongestTextSummary(textKey);
     QEvent activation(QEvent::WindowActivate);
     QApplication::sendEvent(&screen, &activation);
     QTest::mouseClick(screen.pb_paczki, Qt::LeftButton, {}, QPoint(150, textRow * 18 + 9));
