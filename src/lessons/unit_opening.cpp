@@ -2,14 +2,22 @@
 
 #include "app/help_hooks.h"
 
-std::function<void(int, int)> OpenSentencePackage = [](int, int) { ShowNotAvailable(); };
-std::function<void(int)> OpenPictureExercise = [](int) { ShowNotAvailable(); };
-std::function<void(int, int)> OpenDialogue = [](int, int) { ShowNotAvailable(); };
-std::function<void(int)> OpenOpenExercise = [](int) { ShowNotAvailable(); };
+namespace {
+
+// A unit in a mode or on a tab (sentence packages, dialogues), and a unit alone.
+void unitInModeNotAvailable(int, int) { ShowNotAvailable(); }
+void unitNotAvailable(int) { ShowNotAvailable(); }
+
+} // namespace
+
+std::function<void(int, int)> OpenSentencePackage = unitInModeNotAvailable;
+std::function<void(int)> OpenPictureExercise = unitNotAvailable;
+std::function<void(int, int)> OpenDialogue = unitInModeNotAvailable;
+std::function<void(int)> OpenOpenExercise = unitNotAvailable;
 
 void ResetUnitOpening() {
-    OpenSentencePackage = [](int, int) { ShowNotAvailable(); };
-    OpenPictureExercise = [](int) { ShowNotAvailable(); };
-    OpenDialogue = [](int, int) { ShowNotAvailable(); };
-    OpenOpenExercise = [](int) { ShowNotAvailable(); };
+    OpenSentencePackage = unitInModeNotAvailable;
+    OpenPictureExercise = unitNotAvailable;
+    OpenDialogue = unitInModeNotAvailable;
+    OpenOpenExercise = unitNotAvailable;
 }
