@@ -1,6 +1,6 @@
 // Benchmarks run inside a QApplication on the offscreen platform, like the tests.
 
-#include "app/fonts.h"
+#include "base/fonts.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

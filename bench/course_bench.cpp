@@ -4,11 +4,12 @@
 
 #include "full_course.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "course/catalogue.h"
 #include "course/content.h"
 #include "course/dialogues.h"
 #include "course/sentence_judging.h"
+#include "course/course.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,10 +17,10 @@ static void BM_LoadFullCourse(benchmark::State& state) {
     const FullCourse course;
     UseCourse(course);
     for (auto _ : state) LoadEverything();
-    if (_grupy.size() != 30 || _nazwy_cw.size() != 10000 || _odpowiedniki.size() != 70 || _teksty.size() != 200 ||
-        _zdania.size() != 2600 || _paczki.size() != 450 || _kurs_cwicz.size() != 100 ||
-        _RozumieniaKurs_zdania.size() != 600 || _cwiczenia.size() != 300 || _otwarte.size() != 250 ||
-        _Dialogi.size() != 70 || _Dialogi.back().LineCount != 25)
+    if (Course._grupy.size() != 30 || Course._nazwy_cw.size() != 10000 || Course._odpowiedniki.size() != 70 || Course._teksty.size() != 200 ||
+        Course._zdania.size() != 2600 || Course._paczki.size() != 450 || Course._kurs_cwicz.size() != 100 ||
+        Course._RozumieniaKurs_zdania.size() != 600 || Course._cwiczenia.size() != 300 || Course._otwarte.size() != 250 ||
+        Course._Dialogi.size() != 70 || Course._Dialogi.back().LineCount != 25)
         state.SkipWithError("the course did not fill every table");
 }
 BENCHMARK(BM_LoadFullCourse)->Unit(benchmark::kMillisecond);
@@ -38,16 +39,16 @@ BENCHMARK(BM_DisplayNameLastOfTenThousand)->Unit(benchmark::kMicrosecond);
 
 static void BM_JudgeWithSeventyEquivalences(benchmark::State& state) {
     // Every pair occurs in the model, so the alternatives step does its most work.
-    _odpowiedniki.clear();
+    Course._odpowiedniki.clear();
     std::string model;
     for (int n = 1; n <= 70; ++n) {
-        _odpowiedniki.push_back({" w" + std::to_string(n), " W" + std::to_string(n)});
+        Course._odpowiedniki.push_back({" w" + std::to_string(n), " W" + std::to_string(n)});
         model += " w" + std::to_string(n);
     }
     G.Settings.MatchCase = false;
     G.Settings.ComparePunctuation = false;
     const std::vector<std::string> forms = {model + ".", model + " ?", model + "!", model};
     for (auto _ : state) benchmark::DoNotOptimize(Judge("a wrong answer", forms));
-    _odpowiedniki.clear();
+    Course._odpowiedniki.clear();
 }
 BENCHMARK(BM_JudgeWithSeventyEquivalences)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,13 @@
 #include "full_course.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "course/catalogue.h"
 #include "course/content.h"
 #include "course/dialogues.h"
 #include "course/sentence_judging.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "course/course.h"
 
 #include <QDir>
 #include <QFileInfo>

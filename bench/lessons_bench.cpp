@@ -5,12 +5,13 @@
 
 #include "full_course.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "course/catalogue.h"
-#include "lessons/results_build.h"
-#include "lessons/results_document.h"
-#include "lessons/results_store.h"
+#include "results/results_build.h"
+#include "results/results_document.h"
+#include "results/results_store.h"
 #include "repetitions/repetition_store.h"
+#include "course/course.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -41,7 +42,7 @@ static void BM_NewLearnerResultsBuiltAndSaved(benchmark::State& state) {
         BuildResultsTable();
         SaveResults();
     }
-    state.counters["records"] = static_cast<double>(Results.size());
+    state.counters["records"] = static_cast<double>(ResultsStore.Results.size());
 }
 BENCHMARK(BM_NewLearnerResultsBuiltAndSaved)->Unit(benchmark::kMillisecond);
 
@@ -49,9 +50,9 @@ BENCHMARK(BM_NewLearnerResultsBuiltAndSaved)->Unit(benchmark::kMillisecond);
 // fits, a rebuild with every result carried over for one that lost its last records.
 static void BM_LoginFitsATableOfTheCourse(benchmark::State& state) {
     const FullCourseLearner learner;
-    const std::vector<TCW_Info> table = Results;
+    const std::vector<TCW_Info> table = ResultsStore.Results;
     for (auto _ : state) {
-        Results = table;
+        ResultsStore.Results = table;
         benchmark::DoNotOptimize(FitResultsToCourse());
     }
 }
@@ -59,24 +60,24 @@ BENCHMARK(BM_LoginFitsATableOfTheCourse)->Unit(benchmark::kMillisecond);
 
 static void BM_LoginRebuildsATableCutShort(benchmark::State& state) {
     const FullCourseLearner learner;
-    std::vector<TCW_Info> table = Results;
+    std::vector<TCW_Info> table = ResultsStore.Results;
     table.resize(table.size() / 2);
     for (auto _ : state) {
-        Results = table;
+        ResultsStore.Results = table;
         benchmark::DoNotOptimize(FitResultsToCourse());
     }
-    state.counters["records"] = static_cast<double>(Results.size());
+    state.counters["records"] = static_cast<double>(ResultsStore.Results.size());
 }
 BENCHMARK(BM_LoginRebuildsATableCutShort)->Unit(benchmark::kMillisecond);
 
 static void BM_ExerciseClosedAndBothFilesSaved(benchmark::State& state) {
     const FullCourseLearner learner;
-    const std::string key = Results.front().Key;
+    const std::string key = ResultsStore.Results.front().Key;
     int score = 0;
     for (auto _ : state) {
         score = (score + 37) % 101;
-        StoreResult(score, key, Results.front().Type, Results.front().Slot, true);
-        RecordRepetition(score, key, Results.front().Type, 1, Results.front().Slot, true);
+        StoreResult(score, key, ResultsStore.Results.front().Type, ResultsStore.Results.front().Slot, true);
+        RecordRepetition(score, key, ResultsStore.Results.front().Type, 1, ResultsStore.Results.front().Slot, true);
         SaveResults();
         SaveRepetitions();
     }
@@ -88,7 +89,7 @@ static void BM_EveryGroupsUnitsSorted(benchmark::State& state) {
     size_t units = 0;
     for (auto _ : state) {
         units = 0;
-        for (const auto& group : _grupy) units += SortedGroupUnits(group.Code).size();
+        for (const auto& group : Course._grupy) units += SortedGroupUnits(group.Code).size();
         benchmark::DoNotOptimize(units);
     }
     state.counters["units"] = static_cast<double>(units);

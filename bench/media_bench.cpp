@@ -3,7 +3,7 @@
 // numbers here are the reader over recordings of those sizes, from memory and from a file,
 // and the drawing of the analyser's view.
 
-#include "media/my_wav_viewer.h"
+#include "media/waveform_view.h"
 #include "media/wav_file.h"
 
 #include <QFile>

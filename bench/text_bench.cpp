@@ -1,9 +1,9 @@
 // The parsing helpers run over every line of the course at start-up, and the path resolver
 // on every file the program opens; the instruction painter runs on every paint event.
 
-#include "app/globals.h"
-#include "app/instruction_painter.h"
-#include "app/text_helpers.h"
+#include "base/globals.h"
+#include "base/instruction_painter.h"
+#include "base/text_helpers.h"
 #include "platform/paths.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Every test program runs inside a QApplication on the offscreen platform, so screens can be
 // created, shown, clicked and grabbed without a display.
 
-#include "app/fonts.h"
+#include "base/fonts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/course_loading.h"
 
-#include "app/globals.h"
-#include "app/installation.h"
+#include "base/globals.h"
+#include "base/installation.h"
 #include "course/catalogue.h"
 #include "course/content.h"
 #include "course/course_parsing.h"
@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "course/course.h"
 
 void LoadCourse(const std::function<void(const QString&)>& tell) {
     // A fault in a course file's content; the program cannot go on with it.

@@ -1,17 +1,18 @@
 #include "app/main_menu.h"
 
-#include "app/globals.h"
-#include "app/help_hooks.h"
-#include "app/installation.h"
-#include "app/shell_windows.h"
+#include "base/globals.h"
+#include "windows/help_hooks.h"
+#include "base/installation.h"
+#include "windows/shell_windows.h"
 #include "controls/animate.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
-#include "media/frm_multimedia.h"
+#include "media/media_window.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "base/windows.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -21,7 +22,6 @@
 #include <QUrl>
 #include <cstdio>
 
-TMainForm* MainForm = nullptr;
 
 namespace {
 bool g_ending = false;
@@ -57,7 +57,7 @@ QImage repetitionMarker() {
 } // namespace
 
 TMainForm::TMainForm(const std::string& programDir, QWidget* parent) : TForm(800, 600, parent) {
-    MainForm = this;
+    Windows.MainForm = this;
     FindFolders(programDir, [](const QString& warning) {
         std::fprintf(stderr, "vandorel: %s\n", warning.toUtf8().constData());
         ShowPlainWarning(warning);
@@ -91,7 +91,7 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent) : TForm(800
 
     lbl_exit = new TTransparentButton(this);
     lbl_exit->move(775, 0);
-    lbl_exit->SetImageList(&Form5->MyImageList1);
+    lbl_exit->SetImageList(&Windows.Form5->MyImageList1);
     lbl_exit->SetBitmapNormal(43);
     lbl_exit->OnClick = [this] { Close(); };
 
@@ -113,14 +113,14 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent) : TForm(800
 }
 
 TMainForm::~TMainForm() {
-    if (MainForm == this) MainForm = nullptr;
+    if (Windows.MainForm == this) Windows.MainForm = nullptr;
 }
 
 TTransparentButton* TMainForm::moduleButton(int bitmap, int left, int top, TImage* caption,
                                             std::function<void()> TMainForm::*action) {
     auto* button = new TTransparentButton(this);
     button->move(left, top);
-    button->SetImageList(&Form5->MyImageList1);
+    button->SetImageList(&Windows.Form5->MyImageList1);
     button->SetBitmapNormal(bitmap);
     m_captions.emplace_back(button, caption);
     button->OnMouseEnter = [this, caption] { moduleEnter(caption); };
@@ -222,7 +222,7 @@ void TMainForm::Timer2Timer() { img_powt->setVisible(!img_powt->isVisible()); }
 
 void TMainForm::FormActivate() {
     // Back in the main menu, the media window of the screen left behind goes away.
-    if (MultimediaForm) MultimediaForm->hide();
+    if (Windows.MultimediaForm) Windows.MultimediaForm->hide();
 }
 
 bool TMainForm::FormShortCut(QKeyEvent* key) {
@@ -233,9 +233,9 @@ bool TMainForm::FormShortCut(QKeyEvent* key) {
 
 bool TMainForm::FormCloseQuery() {
     Timer2.stop();
-    Form24->ExitAnswer = false;
-    Form24->ShowModal();
-    if (!Form24->ExitAnswer) return false;
+    Windows.Form24->ExitAnswer = false;
+    Windows.Form24->ShowModal();
+    if (!Windows.Form24->ExitAnswer) return false;
     EndApplication();
     return true;
 }

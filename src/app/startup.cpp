@@ -1,27 +1,27 @@
 #include "app/startup.h"
 
 #include "app/course_loading.h"
-#include "app/fonts.h"
-#include "app/globals.h"
-#include "app/installation.h"
-#include "app/interface_texts.h"
+#include "base/fonts.h"
+#include "base/globals.h"
+#include "base/installation.h"
+#include "base/interface_texts.h"
 #include "app/main_menu.h"
-#include "app/settings.h"
-#include "app/shell_windows.h"
-#include "app/help_hooks.h"
+#include "base/settings.h"
+#include "windows/shell_windows.h"
+#include "windows/help_hooks.h"
 #include "controls/holder.h"
 #include "exercises/answer_window.h"
-#include "exercises/c_dd.h"
-#include "exercises/c_ddv.h"
-#include "exercises/c_def.h"
-#include "exercises/c_h.h"
-#include "exercises/c_mc.h"
-#include "exercises/c_tf.h"
+#include "exercises/sorting_screen.h"
+#include "exercises/ordering_screen.h"
+#include "exercises/definitions_screen.h"
+#include "exercises/matching_screen.h"
+#include "exercises/multiple_choice_screen.h"
+#include "exercises/true_false_screen.h"
 #include "exercises/score_window.h"
-#include "lessons/wybor_selektywny.h"
-#include "lessons/wybor_zdan.h"
-#include "media/frm_multimedia.h"
-#include "media/frm_wavwiev.h"
+#include "lessons/selective_choice_screen.h"
+#include "lessons/unit_selection_screen.h"
+#include "media/media_window.h"
+#include "media/voice_analyser_window.h"
 #include "media/playback.h"
 #include "course/catalogue.h"
 #include "repetitions/repetition_store.h"
@@ -30,6 +30,9 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "base/windows.h"
+#include "base/navigation.h"
+#include "course/course.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,11 +49,11 @@ QString CourseFolder(const QStringList& arguments) {
 }
 
 void ReloadInterface() {
-    if (MainForm) MainForm->LoadLanguagePictures();
+    if (Windows.MainForm) Windows.MainForm->LoadLanguagePictures();
     LoadInterfaceTexts();
     LoadNames();
     LoadGroups();
-    Form5->LoadButtonPictures();
+    Windows.Form5->LoadButtonPictures(G.ProgramDir, G.LangDir);
 }
 
 namespace {
@@ -61,7 +64,7 @@ namespace {
 // before it, since every button refers to its list.)
 struct ProgramWindows {
     explicit ProgramWindows(const QString& courseDir)
-        : form5(std::make_unique<TForm5>()),
+        : form5(std::make_unique<TForm5>()), mediaPlayer1(std::make_unique<TMediaPlayer>()),
           mainForm(std::make_unique<TMainForm>(QDir(courseDir).absolutePath().toStdString() + "/")),
           form9(std::make_unique<TForm9>()), form10(std::make_unique<TForm10>()),
           form20(std::make_unique<TForm20>()), podklad(std::make_unique<TPodkladForm>()),
@@ -71,9 +74,15 @@ struct ProgramWindows {
           c_tf(std::make_unique<TC_TF_Form>()), c_dd(std::make_unique<TC_DDForm>()),
           c_h(std::make_unique<TC_HForm>()), c_def(std::make_unique<TC_DefForm>()),
           c_ddv(std::make_unique<TC_DDVForm>()), form6(std::make_unique<TForm6>()),
-          form25(std::make_unique<TForm25>()) {}
+          form25(std::make_unique<TForm25>()) {
+        Windows.MediaPlayer1 = mediaPlayer1.get();
+        // Films and recordings open at the main menu's corner.
+        multimedia->PlacedOver = mainForm.get();
+    }
+    ~ProgramWindows() { Windows.MediaPlayer1 = nullptr; }
     // Destroyed in the reverse order.
     std::unique_ptr<TForm5> form5;
+    std::unique_ptr<TMediaPlayer> mediaPlayer1;
     std::unique_ptr<TMainForm> mainForm;
     std::unique_ptr<TForm9> form9;
     std::unique_ptr<TForm10> form10;
@@ -133,28 +142,28 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         ShowPlainMessage(failureMessage(error));
         return 1;
     }
-    OnReloadInterface = ReloadInterface;
-    MainForm->RepetitionDue = AnyRepetitionDue;
-    MainForm->PlayOpeningSound = [] { PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false); };
-    WavWievForm->OpenHelp = ShowHelpPage;
-    MainForm->OpenTexts = [] { ShowSelectionScreen(false); };
-    MainForm->OpenResults = [] { ShowSelectionScreen(true); };
-    MainForm->OpenFilms = [] { ShowSelectiveChoice(40, true, "gfx_r\\menu_video.bmp"); };
-    MainForm->OpenRecordings = [] { ShowSelectiveChoice(40, false, "gfx_r\\menu_records.bmp"); };
-    MainForm->OpenSentences = [] { ShowSelectiveChoice(50, false, "gfx_r\\menu_sentences.bmp"); };
-    MainForm->OpenConversations = [] { ShowSelectiveChoice(70, false, "gfx_r\\menu_konwersacje.bmp"); };
+    Navigation.OnReloadInterface = ReloadInterface;
+    Windows.MainForm->RepetitionDue = AnyRepetitionDue;
+    Windows.MainForm->PlayOpeningSound = [] { PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false); };
+    Windows.WavWievForm->OpenHelp = ShowHelpPage;
+    Windows.MainForm->OpenTexts = [] { ShowSelectionScreen(false); };
+    Windows.MainForm->OpenResults = [] { ShowSelectionScreen(true); };
+    Windows.MainForm->OpenFilms = [] { ShowSelectiveChoice(40, true, "gfx_r\\menu_video.bmp"); };
+    Windows.MainForm->OpenRecordings = [] { ShowSelectiveChoice(40, false, "gfx_r\\menu_records.bmp"); };
+    Windows.MainForm->OpenSentences = [] { ShowSelectiveChoice(50, false, "gfx_r\\menu_sentences.bmp"); };
+    Windows.MainForm->OpenConversations = [] { ShowSelectiveChoice(70, false, "gfx_r\\menu_konwersacje.bmp"); };
 
-    PodkladForm->ShowBehindAll();
+    Windows.PodkladForm->ShowBehindAll();
     // The classroom server's address file decides the mode. Without the classroom login
     // window, the local login takes over, as when a network login is abandoned.
     G.RunMode = PathExists(G.ProgramDir + "dd.t") ? kNetworkMode : kLocalMode;
     G.RunMode = kLocalMode;
     int code = 0;
     try {
-        if (Form9->LearnersLeftOut > 0) ShowMessage(LearnersLeftOutMessage(Form9->LearnersLeftOut));
-        Form9->ShowModal();
-        if (!Form9->EndProgram && !G.LearnerDir.empty()) {
-            MainForm->show();
+        if (Windows.Form9->LearnersLeftOut > 0) ShowMessage(LearnersLeftOutMessage(Windows.Form9->LearnersLeftOut));
+        Windows.Form9->ShowModal();
+        if (!Windows.Form9->EndProgram && !G.LearnerDir.empty()) {
+            Windows.MainForm->show();
             // The learner may have ended the program from a window shown with the menu;
             // the event loop then runs only to end at once.
             if (ApplicationEnding()) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
@@ -165,6 +174,6 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         ShowPlainMessage(failureMessage(error));
         code = 1;
     }
-    OnReloadInterface = nullptr;
+    Navigation.OnReloadInterface = nullptr;
     return code;
 }

@@ -1,11 +1,10 @@
 #include "controls/holder.h"
 
-#include "app/globals.h"
+#include "base/windows.h"
 #include "controls/transparent_button.h"
 
 #include <QPainter>
 
-TForm5* Form5 = nullptr;
 
 const std::vector<ButtonPicture>& ButtonPictures() {
     static const std::vector<ButtonPicture> pictures = {
@@ -29,18 +28,18 @@ const std::vector<ButtonPicture>& ButtonPictures() {
 }
 
 TForm5::TForm5(QWidget* parent) : QWidget(parent) {
-    Form5 = this;
+    Windows.Form5 = this;
     hide();
 }
 
 TForm5::~TForm5() {
-    if (Form5 == this) Form5 = nullptr;
+    if (Windows.Form5 == this) Windows.Form5 = nullptr;
 }
 
-void TForm5::LoadButtonPictures() {
+void TForm5::LoadButtonPictures(const std::string& programDir, const std::string& langDir) {
     MyImageList1.Clear();
     for (const ButtonPicture& picture : ButtonPictures()) {
-        const std::string folder = picture.fromLanguage ? G.ProgramDir + G.LangDir : G.ProgramDir;
+        const std::string folder = picture.fromLanguage ? programDir + langDir : programDir;
         MyImageList1.Add(folder + "but_r\\" + picture.name + ".bmp", 2, 0, 0);
     }
 }
@@ -48,14 +47,14 @@ void TForm5::LoadButtonPictures() {
 TTransparentButton* NewImageButton(QWidget* parent, int bitmap, int left, int top) {
     auto* button = new TTransparentButton(parent);
     button->move(left, top);
-    button->SetImageList(&Form5->MyImageList1);
+    button->SetImageList(&Windows.Form5->MyImageList1);
     button->SetBitmapNormal(bitmap);
     return button;
 }
 
 QImage ButtonFrame(int index) {
-    if (!Form5) return {};
-    const TMyImageList& list = Form5->MyImageList1;
+    if (!Windows.Form5) return {};
+    const TMyImageList& list = Windows.Form5->MyImageList1;
     if (index < 0 || index >= list.Count()) return {};
     QImage frame(list.FrameWidth(index), list.Height(index), QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::transparent);

@@ -1,9 +1,8 @@
 #pragma once
-// The hidden holder window. It owns what all windows share: the list of button pictures,
-// the shared media player (and, as it arrives, the classroom connection).
+// TForm5: the hidden holder window. It owns the list of button pictures that every window's
+// image buttons share.
 
-#include "controls/my_image_list.h"
-#include "media/media_player.h"
+#include "controls/image_list.h"
 
 #include <QWidget>
 #include <string>
@@ -35,16 +34,13 @@ public:
     ~TForm5() override;
 
     TMyImageList MyImageList1;
-    // The shared player for short sounds (model recordings, feedback sounds, the learner's
-    // own recordings); its lengths and positions are in milliseconds.
-    TMediaPlayer MediaPlayer1;
 
-    // Reloads every button picture, from the current language folder where it has text.
-    // Throws ImageListError naming the file.
-    void LoadButtonPictures();
+    // Reloads every button picture from programDir + "but_r\", or from the interface
+    // language's folder (programDir + langDir) for a picture with text. Throws
+    // ImageListError naming the file.
+    void LoadButtonPictures(const std::string& programDir, const std::string& langDir);
 };
 
-extern TForm5* Form5;
 
 // Frame 0 of picture `index` of the shared list, as a picture of its own (the scroll arrows
 // use it); a null picture when the list does not have it.

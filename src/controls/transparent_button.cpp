@@ -1,6 +1,6 @@
 #include "controls/transparent_button.h"
 
-#include "controls/my_image_list.h"
+#include "controls/image_list.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,16 +1,11 @@
 #include "course/catalogue.h"
 
-#include "app/globals.h"
-#include "app/text_helpers.h"
+#include "base/globals.h"
+#include "base/text_helpers.h"
 #include "course/content.h"
 #include "course/course_parsing.h"
 #include "platform/paths.h"
 
-std::vector<TGrupa> _grupy;
-std::vector<TTekst> _teksty;
-std::vector<TKursCwicz> _kurs_cwicz;
-std::vector<TNazwa> _nazwy_cw;
-std::vector<TPaczka> _paczki;
 
 const char* const kTooManyItemsMessage = "Za duzo przykładów w cwiczeniu!!!";
 
@@ -28,10 +23,6 @@ std::vector<TGrupa> ParseGroups(const std::vector<std::string>& lines, const std
     return groups;
 }
 
-void LoadGroups() {
-    const std::string file = GroupsFileName();
-    _grupy = ParseGroups(CourseFileLines(file), file);
-}
 
 // ---- Texts ---------------------------------------------------------------------------------
 
@@ -55,10 +46,6 @@ std::vector<TTekst> ParseTexts(const std::vector<std::string>& lines, const std:
     return texts;
 }
 
-void LoadTexts() {
-    const std::string file = TextsFileName();
-    _teksty = ParseTexts(CourseFileLines(file), file);
-}
 
 // ---- Picture-comprehension exercises ---------------------------------------------------------
 
@@ -117,15 +104,6 @@ std::vector<TKursCwicz> ParsePictureCatalogue(const std::vector<std::string>& li
     return exercises;
 }
 
-bool LoadPictureCatalogue() {
-    const std::string file = PictureCatalogueFileName();
-    if (!PathExists(file)) {
-        _kurs_cwicz.clear();
-        return false;
-    }
-    _kurs_cwicz = ParsePictureCatalogue(CourseFileLines(file), file);
-    return true;
-}
 
 // ---- Display names ---------------------------------------------------------------------------
 
@@ -144,27 +122,7 @@ std::vector<TNazwa> ParseNames(const std::vector<std::string>& lines, const std:
     return names;
 }
 
-void LoadNames() {
-    const std::string file = NamesFileName();
-    _nazwy_cw = ParseNames(CourseFileLines(file), file);
-}
 
-std::string DisplayName(const std::string& name) {
-    static const std::string kGroupPrefix = "DZIAL=";
-    if (name.compare(0, kGroupPrefix.size(), kGroupPrefix) == 0) {
-        const std::string rest = name.substr(kGroupPrefix.size());
-        // Without a second "=" the whole rest is the code and there is no suffix.
-        const size_t eq = rest.find('=');
-        const std::string code = rest.substr(0, eq);
-        const std::string suffix = eq == std::string::npos ? std::string() : rest.substr(eq + 1);
-        for (const TGrupa& group : _grupy)
-            if (group.Code == code) return group.Title + " " + suffix;
-        return {};
-    }
-    for (const TNazwa& entry : _nazwy_cw)
-        if (entry.Key == name) return entry.Value;
-    return {};
-}
 
 // ---- Sentence packages -----------------------------------------------------------------------
 
@@ -194,4 +152,3 @@ std::vector<TPaczka> PackagesOf(const std::vector<TZdanie>& sentences, const std
     return packages;
 }
 
-void BuildPackages() { _paczki = PackagesOf(_zdania, SentencesFileName()); }

@@ -26,13 +26,11 @@ struct TGrupa {
     std::string Code;  // field 4; also the key of a "DZIAL=" name
 };
 
-// Group g (its line number in the file) is _grupy[g - 1].
-extern std::vector<TGrupa> _grupy;
+// Group g (its line number in the file) is Course._grupy[g - 1].
 
 std::string GroupsFileName();
 // Every line is a group; no comments, blank lines count.
 std::vector<TGrupa> ParseGroups(const std::vector<std::string>& lines, const std::string& file);
-void LoadGroups();
 
 // ---- Texts of the text module: ProgramDir + "rozumienie_" + EditionLetter + ".txt" -----------
 
@@ -46,12 +44,10 @@ struct TTekst {
     int Line = 0;         // its line in the file, from 1 (for what the learner is told)
 };
 
-extern std::vector<TTekst> _teksty;
 
 std::string TextsFileName();
 // A line whose first character is "/" is a comment; every other line is a text.
 std::vector<TTekst> ParseTexts(const std::vector<std::string>& lines, const std::string& file);
-void LoadTexts();
 
 // ---- Picture-comprehension exercises: ProgramDir + "kurs_cwicz.zlm" --------------------------
 
@@ -72,17 +68,13 @@ struct TKursCwicz {
     int Group = 0;                 // characters 9 and 10 of the code
 };
 
-// Exercise n (its place in the file, results key "rpg_" + n) is _kurs_cwicz[n - 1].
-extern std::vector<TKursCwicz> _kurs_cwicz;
+// Exercise n (its place in the file, results key "rpg_" + n) is Course._kurs_cwicz[n - 1].
 
 std::string PictureCatalogueFileName();
 // Where a record may start, a line beginning with "*" is a comment and a blank one is
 // skipped; any other line starts a record of five lines (four trimmed fields and an
 // ignored separator). Lines missing at the end of the file read as empty.
 std::vector<TKursCwicz> ParsePictureCatalogue(const std::vector<std::string>& lines, const std::string& file);
-// False when the file is missing: the catalogue is then empty and the caller tells the
-// learner "Nie znaleziono pliku " + the file name.
-bool LoadPictureCatalogue();
 
 // ---- Display names: LangDir + "nazwy_r.txt" ------------------------------------------------
 
@@ -93,17 +85,10 @@ struct TNazwa {
     std::string Value; // everything after it
 };
 
-extern std::vector<TNazwa> _nazwy_cw;
 
 std::string NamesFileName();
 // Every line is an entry; a line without "=" has an empty key and the whole line as value.
 std::vector<TNazwa> ParseNames(const std::vector<std::string>& lines, const std::string& file);
-void LoadNames();
-
-// The shown name of a catalogue name: for "DZIAL=" + code + "=" + suffix the title of the
-// first group with that code, a space and the suffix; otherwise the value of the first
-// names entry whose key is the whole name. Empty when nothing matches.
-std::string DisplayName(const std::string& name);
 
 // ---- Sentence packages, built from the sentence records --------------------------------------
 
@@ -118,11 +103,8 @@ struct TPaczka {
     std::vector<int> SentenceNumbers; // record numbers (from 1) in file order
 };
 
-// Package n (results key "zda_" + n) is _paczki[n - 1], in order of first appearance.
-extern std::vector<TPaczka> _paczki;
+// Package n (results key "zda_" + n) is Course._paczki[n - 1], in order of first appearance.
 
 // The packages of the sentences: one per distinct (Level, Code, Group). Sentence k is line
 // k of file, which the capacity messages name.
 std::vector<TPaczka> PackagesOf(const std::vector<TZdanie>& sentences, const std::string& file);
-// Rebuilds _paczki from _zdania.
-void BuildPackages();

@@ -1,18 +1,13 @@
 #include "course/content.h"
 
-#include "app/globals.h"
-#include "app/text_helpers.h"
-#include "course/catalogue.h"
+#include "base/globals.h"
+#include "base/text_helpers.h"
 #include "course/course_parsing.h"
 #include "platform/paths.h"
 
 #include <algorithm>
 #include <map>
 
-std::vector<TCwiczenie> _cwiczenia;
-std::vector<TZdanie> _zdania;
-std::vector<TRozumienieZdanie> _RozumieniaKurs_zdania;
-std::vector<TOtwarte> _otwarte;
 
 const char* const kNoTranslation = "Brak tlumaczenia!!!";
 
@@ -29,12 +24,6 @@ std::optional<int> TextNumberOf(const TCwiczenie& exercise) {
     }
 }
 
-std::vector<int> ExercisesOfText(int n) {
-    std::vector<int> numbers;
-    for (size_t k = 0; k < _cwiczenia.size(); ++k)
-        if (TextNumberOf(_cwiczenia[k]) == n) numbers.push_back(static_cast<int>(k + 1));
-    return numbers;
-}
 
 std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines, const std::string& file) {
     std::vector<TCwiczenie> exercises;
@@ -88,10 +77,6 @@ std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines
     return exercises;
 }
 
-void LoadTextExercises() {
-    const std::string file = TextExercisesFileName();
-    _cwiczenia = ParseTextExercises(CourseFileLines(file), file);
-}
 
 // ---- Sentences -------------------------------------------------------------------------------
 
@@ -125,13 +110,6 @@ std::vector<TZdanie> ParseSentences(const std::vector<std::string>& lines, const
     return sentences;
 }
 
-void LoadSentences() {
-    const std::string file = SentencesFileName();
-    auto sentences = ParseSentences(CourseFileLines(file), file);
-    auto packages = PackagesOf(sentences, file);
-    _zdania = std::move(sentences);
-    _paczki = std::move(packages);
-}
 
 // ---- Picture-comprehension items -------------------------------------------------------------
 
@@ -151,10 +129,6 @@ std::vector<TRozumienieZdanie> ParsePictureItems(const std::vector<std::string>&
     return items;
 }
 
-void LoadPictureItems() {
-    const std::string file = PictureItemsFileName();
-    _RozumieniaKurs_zdania = ParsePictureItems(CourseFileLines(file), file);
-}
 
 // ---- Open exercises --------------------------------------------------------------------------
 
@@ -207,12 +181,3 @@ std::string OpenExerciseTitle(const std::string& task) {
     return title + "\x85";
 }
 
-bool LoadOpenExercises() {
-    const std::string file = OpenExercisesFileName();
-    if (!PathExists(file)) {
-        _otwarte.clear();
-        return false;
-    }
-    _otwarte = ParseOpenExercises(CourseFileLines(file), file);
-    return true;
-}

@@ -2,8 +2,8 @@
 // The content of the exercises: text exercises (St_*.txt), sentences (zd*_rozum.txt),
 // picture-comprehension items (rozum_pig.txt) and open exercises (otwarte.txt).
 //
-// Tables are globals of fixed capacity, filled once at start-up; record k (from 1) is at
-// index k - 1. Text is Windows-1250 bytes as read. Loaders parse the whole file before
+// Their tables belong to the course object (course.h), filled once at start-up; record k
+// (from 1) is at index k - 1. Text is Windows-1250 bytes as read. Loaders parse the whole file before
 // replacing their table; faults are FileErrors naming the file and the line.
 
 #include <array>
@@ -39,20 +39,15 @@ struct TCwiczenie {
     std::array<int, kParameterCount> P = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
-extern std::vector<TCwiczenie> _cwiczenia;
 
 // The text number of header field 1, when it reads as an integer.
 std::optional<int> TextNumberOf(const TCwiczenie& exercise);
-
-// Record numbers (from 1) of the text exercises of text n, in file order.
-std::vector<int> ExercisesOfText(int n);
 
 std::string TextExercisesFileName();
 // Where a record may start, a line whose first character is "/" is a comment and a blank one
 // is skipped; any other line starts a record of three lines (header, body, parameters).
 // Lines missing at the end of the file read as empty.
 std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines, const std::string& file);
-void LoadTextExercises();
 
 // ---- Sentences: ProgramDir + "zd" + EditionLetter + "_rozum.txt" ------------------------------
 
@@ -73,14 +68,11 @@ struct TZdanie {
     std::string Translation; // field 7, or kNoTranslation when it is empty
 };
 
-// Sentence k (line k of the file) is _zdania[k - 1].
-extern std::vector<TZdanie> _zdania;
+// Sentence k (line k of the file) is Course._zdania[k - 1].
 
 std::string SentencesFileName();
 // Every line is a sentence; no comments. Fields start after character 16.
 std::vector<TZdanie> ParseSentences(const std::vector<std::string>& lines, const std::string& file);
-// Reads the sentences and builds the packages from them (catalogue.h).
-void LoadSentences();
 
 // ---- Picture-comprehension items: ProgramDir + "rozum_pig.txt" --------------------------------
 
@@ -96,13 +88,11 @@ struct TRozumienieZdanie {
     std::string WrongPicture2; // field 7
 };
 
-extern std::vector<TRozumienieZdanie> _RozumieniaKurs_zdania;
 
 std::string PictureItemsFileName();
 // A line beginning with "//" is a comment; every other line is an item of seven trimmed
 // "=" terminated fields.
 std::vector<TRozumienieZdanie> ParsePictureItems(const std::vector<std::string>& lines, const std::string& file);
-void LoadPictureItems();
 
 // ---- Open exercises: ProgramDir + "otwarte.txt" (optional) ------------------------------------
 
@@ -116,8 +106,7 @@ struct TOtwarte {
     std::string Task;    // field 5
 };
 
-// Open exercise k (results key "otw_" + k) is _otwarte[k - 1].
-extern std::vector<TOtwarte> _otwarte;
+// Open exercise k (results key "otw_" + k) is Course._otwarte[k - 1].
 
 // The longest name an open exercise shows under.
 constexpr size_t kOpenExerciseTitleLength = 40;
@@ -131,5 +120,3 @@ std::string OpenExercisesFileName();
 // A line whose first character is "/" is a comment; every other line is an exercise of five
 // trimmed "=" terminated fields.
 std::vector<TOtwarte> ParseOpenExercises(const std::vector<std::string>& lines, const std::string& file);
-// False when the file is missing: there are no open exercises then.
-bool LoadOpenExercises();

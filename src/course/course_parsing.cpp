@@ -1,6 +1,6 @@
 #include "course/course_parsing.h"
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/codepage.h"
 
 CourseFileError::CourseFileError(std::string file, int line, const std::string& message, std::string documented)

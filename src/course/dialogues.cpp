@@ -1,10 +1,9 @@
 #include "course/dialogues.h"
 
-#include "app/globals.h"
-#include "app/text_helpers.h"
+#include "base/globals.h"
+#include "base/text_helpers.h"
 #include "course/course_parsing.h"
 
-std::vector<TDialog> _Dialogi;
 
 std::string DialoguesFileName() { return G.ProgramDir + "dialogi.txt"; }
 
@@ -67,7 +66,3 @@ std::vector<TDialog> ParseDialogues(const std::vector<std::string>& lines, const
     return dialogues;
 }
 
-void LoadDialogues() {
-    const std::string file = DialoguesFileName();
-    _Dialogi = ParseDialogues(CourseFileLines(file), file);
-}

@@ -1,5 +1,5 @@
 #pragma once
-// The recorded dialogues: ProgramDir + "dialogi.txt" into the table _Dialogi.
+// The recorded dialogues: ProgramDir + "dialogi.txt" into the table Course._Dialogi.
 //
 // Each dialogue is a header line, one line record per spoken line and a line "*" (compared
 // trimmed). Every field ends with "=" and is trimmed; a field whose "=" is missing reads as
@@ -30,9 +30,7 @@ struct TDialog {
     std::array<std::string, kDialogueLineCapacity> Translation; // line field 4
 };
 
-// Dialogue d (results key "dia_" + d) is _Dialogi[d - 1].
-extern std::vector<TDialog> _Dialogi;
+// Dialogue d (results key "dia_" + d) is Course._Dialogi[d - 1].
 
 std::string DialoguesFileName();
 std::vector<TDialog> ParseDialogues(const std::vector<std::string>& lines, const std::string& file);
-void LoadDialogues();

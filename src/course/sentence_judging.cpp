@@ -1,13 +1,12 @@
 #include "course/sentence_judging.h"
 
-#include "app/globals.h"
-#include "app/text_helpers.h"
+#include "base/globals.h"
+#include "base/text_helpers.h"
 #include "course/course_parsing.h"
 #include "platform/paths.h"
 
 #include <algorithm>
 
-std::vector<TOdpowiednik> _odpowiedniki;
 
 std::string EquivalencesFileName(const std::string& folder) { return folder + "ss_r.t"; }
 
@@ -25,15 +24,6 @@ std::vector<TOdpowiednik> ParseEquivalences(const std::vector<std::string>& line
     return table;
 }
 
-bool LoadEquivalences(const std::string& folder) {
-    const std::string file = EquivalencesFileName(folder);
-    if (!PathExists(file)) {
-        _odpowiedniki.clear();
-        return false;
-    }
-    _odpowiedniki = ParseEquivalences(CourseFileLines(file));
-    return true;
-}
 
 namespace {
 
@@ -120,9 +110,8 @@ std::vector<std::string> MakeAlternatives(const std::string& model, const std::v
     return alternatives;
 }
 
-std::vector<std::string> MakeAlternatives(const std::string& model) { return MakeAlternatives(model, _odpowiedniki); }
-
-bool Judge(const std::string& typed, const std::vector<std::string>& forms) {
+bool Judge(const std::string& typed, const std::vector<std::string>& forms,
+           const std::vector<TOdpowiednik>& equivalences) {
     for (const std::string& form : forms) {
         // A blank variant field is no accepted form: it would take an empty answer as right.
         if (Trim(form).empty()) continue;
@@ -137,7 +126,7 @@ bool Judge(const std::string& typed, const std::vector<std::string>& forms) {
             answer = StripPunctuation(answer);
         }
         if (Trim(answer) == Trim(model)) return true;
-        for (const std::string& alternative : MakeAlternatives(model))
+        for (const std::string& alternative : MakeAlternatives(model, equivalences))
             if (answer == Normalise(alternative)) return true;
     }
     return false;

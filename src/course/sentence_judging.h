@@ -18,13 +18,10 @@ struct TOdpowiednik {
     std::string Equivalent; // the text between the first and the second "=", or all after the first
 };
 
-extern std::vector<TOdpowiednik> _odpowiedniki;
 
 std::string EquivalencesFileName(const std::string& folder);
 // Lines without "=" are skipped; after 70 pairs the rest of the file is ignored.
 std::vector<TOdpowiednik> ParseEquivalences(const std::vector<std::string>& lines);
-// Reads folder + "ss_r.t"; false when it is missing, and the table is then empty.
-bool LoadEquivalences(const std::string& folder);
 
 // No space before the separator and exactly one after it; for the space itself, runs of
 // spaces collapse to one. Trims the result.
@@ -38,7 +35,8 @@ std::string Normalise(const std::string& text);
 // with that one replaced and with both replaced. At most 40; once full, each further
 // alternative overwrites the 40th.
 std::vector<std::string> MakeAlternatives(const std::string& model, const std::vector<TOdpowiednik>& table);
-std::vector<std::string> MakeAlternatives(const std::string& model);
 
-// True when the typed text matches one of the accepted forms.
-bool Judge(const std::string& typed, const std::vector<std::string>& forms);
+// True when the typed text matches one of the accepted forms, or one of their alternatives
+// with these equivalences.
+bool Judge(const std::string& typed, const std::vector<std::string>& forms,
+           const std::vector<TOdpowiednik>& equivalences);

@@ -1,15 +1,15 @@
 #include "exercises/answer_window.h"
 
-#include "app/globals.h"
-#include "app/help_hooks.h"
+#include "base/globals.h"
+#include "windows/help_hooks.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
+#include "base/windows.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-TForm6* Form6 = nullptr;
 
 void TForm6::TDragLabel::mousePressEvent(QMouseEvent* event) {
     if (OnMouseDown) OnMouseDown(event->position().toPoint());
@@ -24,7 +24,7 @@ void TForm6::TDragLabel::mouseReleaseEvent(QMouseEvent*) {
 }
 
 TForm6::TForm6(QWidget* parent) : TForm(540, 160, parent) {
-    Form6 = this;
+    Windows.Form6 = this;
     setWindowTitle(QString::fromUtf8("Twoja odpowiedź"));
     KeyPreview = true;
     setAutoFillBackground(true);
@@ -60,7 +60,7 @@ TForm6::TForm6(QWidget* parent) : TForm(540, 160, parent) {
 }
 
 TForm6::~TForm6() {
-    if (Form6 == this) Form6 = nullptr;
+    if (Windows.Form6 == this) Windows.Form6 = nullptr;
 }
 
 void TForm6::FormShow() {

@@ -52,4 +52,3 @@ protected:
     bool event(QEvent* event) override;
 };
 
-extern TForm6* Form6;

@@ -1,18 +1,18 @@
 #include "exercises/exercise_frame.h"
 
-#include "app/fonts.h"
-#include "app/globals.h"
-#include "app/help_hooks.h"
-#include "app/instruction_painter.h"
-#include "app/interface_texts.h"
+#include "base/fonts.h"
+#include "base/globals.h"
+#include "windows/help_hooks.h"
+#include "base/instruction_painter.h"
+#include "base/interface_texts.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/content.h"
-#include "lessons/exercise_types.h"
-#include "lessons/results_store.h"
-#include "media/frm_multimedia.h"
+#include "results/exercise_types.h"
+#include "results/results_store.h"
+#include "media/media_window.h"
 #include "media/media_messages.h"
 #include "media/playback.h"
 #include "platform/codepage.h"
@@ -20,6 +20,8 @@
 #include "platform/paths.h"
 #include "platform/rounding.h"
 #include "repetitions/repetition_store.h"
+#include "base/windows.h"
+#include "course/course.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -157,7 +159,7 @@ int TExerciseFrame::Percent() const { return PercentOf(GoodCount, BadCount); }
 void TExerciseFrame::LoadCommon() {
     const int r = Lesson.CurrentExerciseLine;
     const TCwiczenie none;
-    const TCwiczenie& exercise = r >= 1 && r <= static_cast<int>(_cwiczenia.size()) ? _cwiczenia[r - 1] : none;
+    const TCwiczenie& exercise = r >= 1 && r <= static_cast<int>(Course._cwiczenia.size()) ? Course._cwiczenia[r - 1] : none;
     MediaName = exercise.TextField;
     PictureName = exercise.Picture;
     Instruction2 = exercise.Instruction2;
@@ -291,15 +293,15 @@ void TExerciseFrame::btn_mediaClick() {
     const int record = tab >= 1 && tab <= Lesson.TabCount ? Lesson.LessonTabs[static_cast<size_t>(tab - 1)]
                                                           : Lesson.CurrentExerciseLine;
     const std::string name =
-        record >= 1 && record <= static_cast<int>(_cwiczenia.size()) ? _cwiczenia[record - 1].TextField : MediaName;
-    if (!MultimediaForm) return;
-    MultimediaForm->Marks = Lesson.FilmMarks;
-    MultimediaForm->OffsetLeft = Lesson.P1;
-    MultimediaForm->OffsetTop = Lesson.P2;
+        record >= 1 && record <= static_cast<int>(Course._cwiczenia.size()) ? Course._cwiczenia[record - 1].TextField : MediaName;
+    if (!Windows.MultimediaForm) return;
+    Windows.MultimediaForm->Marks = Lesson.FilmMarks;
+    Windows.MultimediaForm->OffsetLeft = Lesson.P1;
+    Windows.MultimediaForm->OffsetTop = Lesson.P2;
     if (Lesson.FilmAvailable == 1) {
-        MultimediaForm->Open(mkFilm, G.ProgramDir + "Teksty_mpg_r\\" + name + ".mpg");
+        Windows.MultimediaForm->Open(mkFilm, G.ProgramDir + "Teksty_mpg_r\\" + name + ".mpg");
     } else {
-        MultimediaForm->Open(mkRecording, G.MediaDir + "Teksty_wav\\" + name + ".wav");
+        Windows.MultimediaForm->Open(mkRecording, G.MediaDir + "Teksty_wav\\" + name + ".wav");
     }
 }
 
@@ -366,8 +368,8 @@ void TExerciseFrame::FormClose() {
     // Both files are written on every close.
     SaveLearnerFiles();
 
-    MediaWindowShown = false;
-    if (MultimediaForm) MultimediaForm->hide();
+    Windows.MediaWindowShown = false;
+    if (Windows.MultimediaForm) Windows.MultimediaForm->hide();
 }
 
 void TExerciseFrame::RecordResult() {

@@ -1,21 +1,21 @@
 #include "exercises/score_window.h"
 
-#include "app/globals.h"
-#include "app/help_hooks.h"
-#include "app/interface_texts.h"
+#include "base/globals.h"
+#include "windows/help_hooks.h"
+#include "base/interface_texts.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
 #include "platform/codepage.h"
+#include "base/windows.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
-TForm25* Form25 = nullptr;
 
 TForm25::TForm25(QWidget* parent) : TForm(300, 220, parent) {
-    Form25 = this;
+    Windows.Form25 = this;
     setWindowTitle(FromCp1250(G.WindowCaption));
     KeyPreview = true;
 
@@ -56,7 +56,7 @@ TForm25::TForm25(QWidget* parent) : TForm(300, 220, parent) {
 }
 
 TForm25::~TForm25() {
-    if (Form25 == this) Form25 = nullptr;
+    if (Windows.Form25 == this) Windows.Form25 = nullptr;
 }
 
 void TForm25::FormShow() {

@@ -41,4 +41,3 @@ protected:
     bool FormKeyDown(QKeyEvent* key) override;
 };
 
-extern TForm25* Form25;

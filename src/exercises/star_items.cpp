@@ -1,6 +1,6 @@
 #include "exercises/star_items.h"
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 
 TStarItems ParseStarItems(const std::string& content) {
     TStarItems parsed;

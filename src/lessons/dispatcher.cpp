@@ -1,25 +1,25 @@
 #include "lessons/dispatcher.h"
 
-#include "app/globals.h"
-#include "app/interface_texts.h"
-#include "app/shell_windows.h"
+#include "base/globals.h"
+#include "base/interface_texts.h"
+#include "windows/shell_windows.h"
 #include "controls/form.h"
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "course/catalogue.h"
 #include "course/content.h"
-#include "lessons/exercise_types.h"
-#include "lessons/results_document.h"
-#include "lessons/results_store.h"
+#include "results/exercise_types.h"
+#include "results/results_document.h"
+#include "results/results_store.h"
 #include "media/playback.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "course/course.h"
 
 #include <QString>
 
 #include <map>
 
 TLessonState Lesson;
-bool TypingAllowed = true;
 
 namespace {
 
@@ -52,8 +52,8 @@ TExerciseScreen* ExerciseScreenOf(const std::string& code) {
 }
 
 std::string ExerciseCode(int r) {
-    if (r < 1 || r > static_cast<int>(_cwiczenia.size())) return {};
-    return _cwiczenia[r - 1].Code;
+    if (r < 1 || r > static_cast<int>(Course._cwiczenia.size())) return {};
+    return Course._cwiczenia[r - 1].Code;
 }
 
 std::string FilmPathOf(const std::string& mediaName) {
@@ -62,7 +62,7 @@ std::string FilmPathOf(const std::string& mediaName) {
 
 void ResetLesson() {
     Lesson = TLessonState();
-    TypingAllowed = true;
+    G.TypingAllowed = true;
 }
 
 void OpenText(int n) {
@@ -84,7 +84,7 @@ bool BeginText(int n) {
     for (int r : records) {
         if (Lesson.TabCount == kMaxLessonTabs) break;
         Lesson.LessonTabs[Lesson.TabCount++] = r;
-        const TCwiczenie& exercise = _cwiczenia[r - 1];
+        const TCwiczenie& exercise = Course._cwiczenia[r - 1];
         Lesson.FilmAvailable = PathExists(FilmPathOf(exercise.TextField)) ? 1 : 2;
         if (exercise.HasFilmMarks) {
             Lesson.FilmMarks[0] = 0;
@@ -97,7 +97,7 @@ bool BeginText(int n) {
     // the table was built with the text's exercises in the same order.
     Lesson.TabExerciseNumbers.fill(0);
     int position = 0;
-    for (const TCW_Info& record : Results) {
+    for (const TCW_Info& record : ResultsStore.Results) {
         int number = 0;
         if (position < kMaxLessonTabs && textNumberOfKey(record.Key, number) && number == n)
             Lesson.TabExerciseNumbers[position++] = record.Slot;
@@ -118,7 +118,7 @@ void OpenPosition(int n) {
     // The typing exercise comes after the others, when the learner asked for that, and only
     // when the class allows typing.
     if (code == "WP" && ((G.Settings.TypingAfterOthers && opened < Lesson.TabCount - 1) ||
-                         (G.RunMode == kNetworkMode && !TypingAllowed))) {
+                         (G.RunMode == kNetworkMode && !G.TypingAllowed))) {
         ShowMessage(InterfaceText(84));
         return;
     }
@@ -146,7 +146,7 @@ void OpenPosition(int n) {
 
 std::string TextWithoutExercisesMessage(int n) {
     QString where;
-    for (const TTekst& text : _teksty)
+    for (const TTekst& text : Course._teksty)
         if (text.Number == n) {
             where = QString::fromUtf8(" („%1”, plik %2, wiersz %3)")
                         .arg(FromCp1250(Trim(text.TextName)), ResolvePath(TextsFileName()))
@@ -159,8 +159,8 @@ std::string TextWithoutExercisesMessage(int n) {
 }
 
 std::string ExerciseWithoutBodyMessage(int r) {
-    if (r < 1 || r > static_cast<int>(_cwiczenia.size())) return {};
-    const TCwiczenie& exercise = _cwiczenia[static_cast<size_t>(r - 1)];
+    if (r < 1 || r > static_cast<int>(Course._cwiczenia.size())) return {};
+    const TCwiczenie& exercise = Course._cwiczenia[static_cast<size_t>(r - 1)];
     const QString file = ResolvePath(TextExercisesFileName());
     if (Trim(exercise.Body).empty())
         return ToCp1250(QString::fromUtf8("Ćwiczenie z pliku %1, wiersz %2, nie ma treści: po nagłówku brakuje "
@@ -184,7 +184,7 @@ void LoadExercise(int r) {
     const int type = TypeOfCode(code);
     TExerciseScreen* screen = type > 0 ? ExerciseScreenOf(code) : nullptr;
     if (screen) {
-        const auto& p = _cwiczenia[r - 1].P;
+        const auto& p = Course._cwiczenia[r - 1].P;
         Lesson.P1 = p[0], Lesson.P2 = p[1], Lesson.P3 = p[2], Lesson.P4 = p[3], Lesson.P5 = p[4];
         Lesson.P6 = p[5], Lesson.P7 = p[6], Lesson.P8 = p[7], Lesson.P9 = p[8], Lesson.P10 = p[9];
         Lesson.CurrentType = type;

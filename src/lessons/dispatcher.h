@@ -49,7 +49,6 @@ extern TLessonState Lesson;
 
 // Whether the class allows the typing exercises (the classroom login sets it; local
 // learners always may type).
-extern bool TypingAllowed;
 
 // Registers the screen that shows exercises with this code ("MC", "TF", ...). A screen
 // registered again replaces the earlier one; nullptr removes it.

@@ -1,23 +1,24 @@
 #include "lessons/unit_opening.h"
 
-#include "app/help_hooks.h"
+#include "base/navigation.h"
+#include "windows/help_hooks.h"
 
-namespace {
+void OpenSentencePackageUnit(int package, int mode) {
+    if (Navigation.OpenSentencePackage) Navigation.OpenSentencePackage(package, mode);
+    else ShowNotAvailable();
+}
 
-// A unit in a mode or on a tab (sentence packages, dialogues), and a unit alone.
-void unitInModeNotAvailable(int, int) { ShowNotAvailable(); }
-void unitNotAvailable(int) { ShowNotAvailable(); }
+void OpenPictureExerciseUnit(int number) {
+    if (Navigation.OpenPictureExercise) Navigation.OpenPictureExercise(number);
+    else ShowNotAvailable();
+}
 
-} // namespace
+void OpenDialogueUnit(int number, int startTab) {
+    if (Navigation.OpenDialogue) Navigation.OpenDialogue(number, startTab);
+    else ShowNotAvailable();
+}
 
-std::function<void(int, int)> OpenSentencePackage = unitInModeNotAvailable;
-std::function<void(int)> OpenPictureExercise = unitNotAvailable;
-std::function<void(int, int)> OpenDialogue = unitInModeNotAvailable;
-std::function<void(int)> OpenOpenExercise = unitNotAvailable;
-
-void ResetUnitOpening() {
-    OpenSentencePackage = unitInModeNotAvailable;
-    OpenPictureExercise = unitNotAvailable;
-    OpenDialogue = unitInModeNotAvailable;
-    OpenOpenExercise = unitNotAvailable;
+void OpenOpenExerciseUnit(int number) {
+    if (Navigation.OpenOpenExercise) Navigation.OpenOpenExercise(number);
+    else ShowNotAvailable();
 }

@@ -1,10 +1,11 @@
 #include "media/media_messages.h"
 
-#include "app/shell_windows.h"
+#include "windows/shell_windows.h"
 #include "platform/codepage.h"
+#include "base/windows.h"
 
 void TellLearner(const QString& text) {
-    if (Form20) {
+    if (Windows.Form20) {
         ShowMessage(ToCp1250(text));
     } else {
         ShowPlainMessage(text);

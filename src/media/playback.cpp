@@ -1,8 +1,10 @@
+#include "media/media_player.h"
 #include "media/playback.h"
 
 #include "controls/holder.h"
 #include "media/media_messages.h"
 #include "platform/paths.h"
+#include "base/windows.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -27,11 +29,11 @@ void PlaySound(const std::string& file, bool wait) {
         TellLearner(QStringLiteral("Brak pliku: ") + ResolvePath(file) + QStringLiteral("."));
         return;
     }
-    if (!Form5) {
+    if (!Windows.MediaPlayer1) {
         std::fprintf(stderr, "vandorel: no shared player to play %s\n", qPrintable(ResolvePath(file)));
         return;
     }
-    TMediaPlayer& player = Form5->MediaPlayer1;
+    TMediaPlayer& player = *Windows.MediaPlayer1;
     if (player.FileName != file || !player.IsOpen()) {
         player.Close();
         player.FileName = file;
@@ -48,8 +50,8 @@ void PlaySound(const std::string& file, bool wait) {
 }
 
 void StopPlayback() {
-    if (!Form5) return;
-    TMediaPlayer& player = Form5->MediaPlayer1;
+    if (!Windows.MediaPlayer1) return;
+    TMediaPlayer& player = *Windows.MediaPlayer1;
     if (player.Mode() != TMPMode::Playing && player.Mode() != TMPMode::Paused) return;
     if (QTimer* timer = progressTimer()) timer->stop();
     player.Stop();

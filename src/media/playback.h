@@ -1,6 +1,6 @@
 #pragma once
 // The helpers through which the screens play short sounds on the shared player
-// (Form5->MediaPlayer1): play a file, optionally waiting for its end, and stop.
+// (Windows.MediaPlayer1): play a file, optionally waiting for its end, and stop.
 
 #include <string>
 

@@ -1,11 +1,13 @@
+#include "media/media_player.h"
 #include "media/recorder.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "controls/holder.h"
 #include "media/media_messages.h"
 #include "media/wav_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "base/windows.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>
@@ -178,7 +180,7 @@ bool TVoiceRecorder::stopAndSave(const std::string& fileName) {
         m_recording = false;
         return false;
     }
-    if (Form5) Form5->MediaPlayer1.Close();
+    if (Windows.MediaPlayer1) Windows.MediaPlayer1->Close();
     const std::vector<int16_t> samples = m_capture->Stop();
     const int rate = m_capture->SampleRate();
     m_capture.reset();

@@ -1,8 +1,8 @@
 #include "repetitions/repetition_store.h"
 
-#include "app/globals.h"
-#include "app/text_helpers.h"
-#include "lessons/results_store.h"
+#include "base/globals.h"
+#include "base/text_helpers.h"
+#include "results/results_store.h"
 #include "platform/binary.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -119,7 +119,7 @@ bool IsDue(const RepetitionEntry& entry) { return DateText(entry.NextDate) <= Da
 bool AnyRepetitionDue() {
     for (const RepetitionEntry& entry : RepetitionStore) {
         if (entry.Name.empty() || !IsDue(entry)) continue;
-        for (const TCW_Info& record : Results)
+        for (const TCW_Info& record : ResultsStore.Results)
             if (LowerAZ(record.Key) == entry.Name && record.Type == entry.TypeCode) return true;
     }
     return false;

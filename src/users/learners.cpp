@@ -1,14 +1,15 @@
 #include "users/learners.h"
 
-#include "app/globals.h"
-#include "app/settings.h"
-#include "app/text_helpers.h"
-#include "lessons/results_build.h"
-#include "lessons/results_store.h"
+#include "base/globals.h"
+#include "base/settings.h"
+#include "base/text_helpers.h"
+#include "results/results_build.h"
+#include "results/results_store.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
+#include "base/navigation.h"
 
 #include <QFileInfo>
 
@@ -105,7 +106,7 @@ void loadResultsForLogin(LoginReport& report) {
     QString message;
     if (load.damaged)
         message = FromCp1250(damagedMessage("wyników", ResultsFilePath(), load.damagedCopy));
-    if (Results.empty()) {
+    if (ResultsStore.Results.empty()) {
         BuildResultsTable();
         save = true;
     } else {
@@ -192,7 +193,7 @@ LoginReport LogInLearner(int position, const std::function<void()>& closeLoginWi
     } catch (const FileError&) {
         // Nobody is logged in: nothing may be saved into this folder, nor another learner's.
         G.LearnerDir.clear();
-        Results.clear();
+        ResultsStore.Results.clear();
         RepetitionStore.clear();
         throw;
     }
@@ -206,7 +207,7 @@ LoginReport LogInLearner(int position, const std::function<void()>& closeLoginWi
         G.Settings = DefaultSettings();
         G.LangNumber = 0;
         G.LangDir = LangDirOf(0);
-        if (OnReloadInterface) OnReloadInterface();
+        if (Navigation.OnReloadInterface) Navigation.OnReloadInterface();
         report.problems.push_back(ToCp1250(QString::fromUtf8("Błąd w pliku ustawień %1, wiersz %2: %3")
                                                .arg(ResolvePath(e.file()))
                                                .arg(e.line())

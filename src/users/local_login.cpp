@@ -1,11 +1,11 @@
 #include "users/local_login.h"
 
-#include "app/globals.h"
-#include "app/help_hooks.h"
-#include "app/interface_texts.h"
-#include "app/settings.h"
-#include "app/shell_windows.h"
-#include "app/text_helpers.h"
+#include "base/globals.h"
+#include "windows/help_hooks.h"
+#include "base/interface_texts.h"
+#include "base/settings.h"
+#include "windows/shell_windows.h"
+#include "base/text_helpers.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "users/learners.h"
+#include "base/windows.h"
+#include "base/navigation.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -20,8 +22,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-TForm9* Form9 = nullptr;
-TForm10* Form10 = nullptr;
 
 namespace {
 
@@ -52,7 +52,7 @@ bool RunLogin(const std::function<LoginReport()>& logIn) {
 // ---- TForm9 -----------------------------------------------------------------------------------
 
 TForm9::TForm9(QWidget* parent) : TForm(300, 200, parent) {
-    Form9 = this;
+    Windows.Form9 = this;
     setWindowTitle(shown(G.WindowCaption));
     Image1 = new TImage(this);
     Image1->setGeometry(0, 0, 300, 200);
@@ -77,7 +77,7 @@ TForm9::TForm9(QWidget* parent) : TForm(300, 200, parent) {
 }
 
 TForm9::~TForm9() {
-    if (Form9 == this) Form9 = nullptr;
+    if (Windows.Form9 == this) Windows.Form9 = nullptr;
 }
 
 void TForm9::fillList() {
@@ -119,7 +119,7 @@ void TForm9::B_ZamknijClick() {
 }
 
 void TForm9::L_powtorkiClick() {
-    Form10->ShowModal();
+    Windows.Form10->ShowModal();
     // A learner created there has been logged in already, which closed this window.
     fillList();
     B_OK->hide();
@@ -146,7 +146,7 @@ bool TForm9::FormShortCut(QKeyEvent* key) {
 // ---- TForm10 ----------------------------------------------------------------------------------
 
 TForm10::TForm10(QWidget* parent) : TForm(320, 150, parent) {
-    Form10 = this;
+    Windows.Form10 = this;
     setWindowTitle(shown(G.WindowCaption));
     Image1 = new TImage(this);
     Image1->setGeometry(0, 0, 320, 150);
@@ -171,7 +171,7 @@ TForm10::TForm10(QWidget* parent) : TForm(320, 150, parent) {
 }
 
 TForm10::~TForm10() {
-    if (Form10 == this) Form10 = nullptr;
+    if (Windows.Form10 == this) Windows.Form10 = nullptr;
 }
 
 void TForm10::FormShow() {
@@ -217,7 +217,7 @@ void TForm10::B_OKClick() {
     const int folder = index >= 0 && index < static_cast<int>(m_languageFolders.size()) ? m_languageFolders[index] : 0;
     G.LangNumber = folder;
     G.LangDir = LangDirOf(folder);
-    if (OnReloadInterface) OnReloadInterface();
+    if (Navigation.OnReloadInterface) Navigation.OnReloadInterface();
 
     // The learner exists now whether the login succeeds or not: this window closes either
     // way, and a failed login leaves the login window open with the new name in its list.
@@ -226,7 +226,7 @@ void TForm10::B_OKClick() {
         return LogInLearner(
             static_cast<int>(Learners.size()),
             [] {
-                if (Form9) Form9->Close();
+                if (Windows.Form9) Windows.Form9->Close();
             },
             folder);
     });

@@ -72,8 +72,6 @@ private:
     std::vector<int> m_languageFolders; // the folder of each language list entry
 };
 
-extern TForm9* Form9;
-extern TForm10* Form10;
 
 // Tells the learner each problem the login found (damaged files kept aside).
 void ShowLoginProblems(const std::vector<std::string>& problems);

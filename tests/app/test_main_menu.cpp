@@ -1,8 +1,8 @@
 #include "support/printers.h"
-#include "app/globals.h"
-#include "app/help_hooks.h"
+#include "base/globals.h"
+#include "windows/help_hooks.h"
 #include "app/main_menu.h"
-#include "app/shell_windows.h"
+#include "windows/shell_windows.h"
 #include "app/startup.h"
 #include "controls/animate.h"
 #include "controls/holder.h"
@@ -13,6 +13,8 @@
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
 #include "users/local_login.h"
+#include "base/windows.h"
+#include "base/navigation.h"
 
 #include <QDir>
 #include <QMediaPlayer>
@@ -240,12 +242,12 @@ TEST_F(MainMenu, ModuleButtonsRunTheirScreensAndTheExitAsksFirst) {
 
 TEST_F(MainMenu, HelpAreasAndF1OpenTheirPages) {
     std::vector<std::string> pages;
-    OpenHelpPage = [&](const std::string& page) { pages.push_back(page); };
+    Navigation.OpenHelpPage = [&](const std::string& page) { pages.push_back(page); };
     showMenu();
     QTest::mouseClick(menu->lbl_pomoc, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(menu->lbl_autorzy, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::keyClick(menu.get(), Qt::Key_F1);
-    OpenHelpPage = nullptr;
+    Navigation.OpenHelpPage = nullptr;
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_TRUE(pages[0].ends_with("Htm_r\\h_index.html"));
     EXPECT_TRUE(pages[1].ends_with("Htm_r\\h_dormo.html"));
@@ -255,8 +257,8 @@ TEST_F(MainMenu, HelpAreasAndF1OpenTheirPages) {
 TEST_F(MainMenu, ControlsWhoseWindowsAreMissingSayThatTheyAreNotAvailable) {
     TForm20 form20;
     ModalWatcher watcher;
-    OpenHelpPage = nullptr;
-    OpenInformation = nullptr;
+    Navigation.OpenHelpPage = nullptr;
+    Navigation.OpenInformation = nullptr;
     showMenu();
     // Options, repetitions, help, the course's description and F1: each says so once.
     QTest::mouseClick(menu->lbl_opcje, Qt::LeftButton, {}, QPoint(5, 5));
@@ -293,17 +295,17 @@ TEST(ProgramRun, StartUpShowsTheMainMenuAndYesEndsTheProgram) {
     bool menuShown = false, confirmationShown = false, askedToClose = false;
     auto* poll = new QTimer();
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        if (Form9 && Form9->isVisible()) QTest::keyClick(Form9, Qt::Key_Return); // the learner logs in
-        if (Form24 && Form24->isVisible()) {
+        if (Windows.Form9 && Windows.Form9->isVisible()) QTest::keyClick(Windows.Form9, Qt::Key_Return); // the learner logs in
+        if (Windows.Form24 && Windows.Form24->isVisible()) {
             confirmationShown = true;
             poll->stop();
             poll->deleteLater();
-            QTest::mouseClick(Form24->B_OK, Qt::LeftButton, {}, QPoint(16, 16));
+            QTest::mouseClick(Windows.Form24->B_OK, Qt::LeftButton, {}, QPoint(16, 16));
             return;
         }
-        if (!askedToClose && MainForm && MainForm->isVisible()) {
+        if (!askedToClose && Windows.MainForm && Windows.MainForm->isVisible()) {
             menuShown = askedToClose = true;
-            QTimer::singleShot(0, [] { MainForm->Close(); });
+            QTimer::singleShot(0, [] { Windows.MainForm->Close(); });
         }
     });
     poll->start(10);
@@ -311,7 +313,7 @@ TEST(ProgramRun, StartUpShowsTheMainMenuAndYesEndsTheProgram) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(menuShown);
     EXPECT_TRUE(confirmationShown);
-    EXPECT_EQ(MainForm, nullptr) << "the windows are gone when the program ends";
+    EXPECT_EQ(Windows.MainForm, nullptr) << "the windows are gone when the program ends";
     QDir::setCurrent(previousDir);
     ResetGlobals();
 }

@@ -1,12 +1,13 @@
 #include "support/printers.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/startup.h"
 #include "app/main_menu.h"
 #include "users/local_login.h"
-#include "app/shell_windows.h"
+#include "windows/shell_windows.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
+#include "base/windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,8 +34,8 @@ protected:
         auto* poll = new QTimer();
         QObject::connect(poll, &QTimer::timeout, [&shown, poll] {
             // The learner of the fixture logs in.
-            if (Form9 && Form9->isVisible()) QTest::keyClick(Form9, Qt::Key_Return);
-            if (!MainForm || !MainForm->isVisible()) return;
+            if (Windows.Form9 && Windows.Form9->isVisible()) QTest::keyClick(Windows.Form9, Qt::Key_Return);
+            if (!Windows.MainForm || !Windows.MainForm->isVisible()) return;
             shown = true;
             poll->stop();
             poll->deleteLater();
@@ -102,7 +103,7 @@ TEST_F(Startup, AMissingInterfaceFileEndsTheProgramNamingIt) {
         ASSERT_EQ(watcher.texts.size(), 1) << file;
         EXPECT_TRUE(watcher.texts[0].startsWith(QString::fromUtf8("Brak plików systemowych programu!"))) << file;
         EXPECT_TRUE(watcher.texts[0].contains(name)) << watcher.texts[0].toStdString();
-        EXPECT_EQ(MainForm, nullptr);
+        EXPECT_EQ(Windows.MainForm, nullptr);
     }
 }
 
@@ -126,7 +127,7 @@ TEST_F(Startup, EndingTheLoginEndsTheProgram) {
     course.writeInstallation();
     course.writeInterface(0);
     QTimer::singleShot(50, [] {
-        if (Form9) QTest::keyClick(Form9, Qt::Key_Escape);
+        if (Windows.Form9) QTest::keyClick(Windows.Form9, Qt::Key_Escape);
     });
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(G.LearnerDir.empty());
@@ -153,12 +154,12 @@ TEST_F(Startup, AFolderThatCannotBeMadeIsNamedAndTheLoginStaysOpen) {
     bool loginStayed = false;
     auto* poll = new QTimer();
     QObject::connect(poll, &QTimer::timeout, [&loginStayed, poll] {
-        if (!Form9 || !Form9->isVisible()) return;
+        if (!Windows.Form9 || !Windows.Form9->isVisible()) return;
         poll->stop();
         poll->deleteLater();
-        QTest::keyClick(Form9, Qt::Key_Return);
-        loginStayed = Form9->isVisible();
-        QTest::keyClick(Form9, Qt::Key_Escape);
+        QTest::keyClick(Windows.Form9, Qt::Key_Return);
+        loginStayed = Windows.Form9->isVisible();
+        QTest::keyClick(Windows.Form9, Qt::Key_Escape);
     });
     poll->start(10);
     EXPECT_EQ(run(), 0);

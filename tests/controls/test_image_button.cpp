@@ -1,7 +1,7 @@
 #include "support/printers.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "controls/holder.h"
-#include "controls/my_image_list.h"
+#include "controls/image_list.h"
 #include "controls/transparent_button.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
@@ -240,13 +240,13 @@ TEST(ButtonPictures, TheHolderLoadsAll58AndTheLanguagePicturesFollowTheLanguage)
         return canvas.pixelColor(16, 16);
     };
     G.LangDir = "Lang_r\\0\\";
-    holder.LoadButtonPictures();
+    holder.LoadButtonPictures(G.ProgramDir, G.LangDir);
     EXPECT_EQ(holder.MyImageList1.Count(), 58);
     EXPECT_EQ(frameColour(29), ButtonFrameColour(29, 0, 0));
     EXPECT_EQ(frameColour(22), ButtonFrameColour(22, 0, 0));
 
     G.LangDir = "Lang_r\\1\\";
-    holder.LoadButtonPictures();
+    holder.LoadButtonPictures(G.ProgramDir, G.LangDir);
     EXPECT_EQ(holder.MyImageList1.Count(), 58);
     for (int index : {29, 39, 41, 42, 45, 48, 51}) EXPECT_EQ(frameColour(index), ButtonFrameColour(index, 0, 1)) << index;
     EXPECT_EQ(frameColour(22), ButtonFrameColour(22, 0, 0)) << "pictures without text stay";
@@ -254,7 +254,7 @@ TEST(ButtonPictures, TheHolderLoadsAll58AndTheLanguagePicturesFollowTheLanguage)
     course.remove("but_r/m_conv.bmp");
     ClearPathCache();
     try {
-        holder.LoadButtonPictures();
+        holder.LoadButtonPictures(G.ProgramDir, G.LangDir);
         FAIL() << "a missing picture must stop the load";
     } catch (const ImageListError& e) {
         EXPECT_NE(std::string(e.what()).find("m_conv.bmp"), std::string::npos);

@@ -1,7 +1,7 @@
 // The pieces of the list screens: the mouse wheel turned into arrow steps, and the summary
 // box that shows whole lines and scrolls the rest.
 
-#include "app/fonts.h"
+#include "base/fonts.h"
 #include "controls/list_controls.h"
 #include "controls/small_controls.h"
 

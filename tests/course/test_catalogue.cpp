@@ -3,6 +3,7 @@
 #include "course/catalogue.h"
 #include "course/content.h"
 #include "course_test_support.h"
+#include "course/course.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -175,12 +176,12 @@ TEST(Names, TenThousandFitAndOneMoreIsRefused) {
 class DisplayNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        _grupy = ParseGroups({"1=a=Na lotnisku=LOT=", "2=b=Drugi=LOT=", "3=c=W sklepie=SKL="}, kFile);
-        _nazwy_cw = ParseNames({"dia1=Rozmowa w sklepie", "Dia1=Inna", "dia1=Druga", "DZIAL=LOT=zwyk\xB3" "a nazwa"}, kFile);
+        Course._grupy = ParseGroups({"1=a=Na lotnisku=LOT=", "2=b=Drugi=LOT=", "3=c=W sklepie=SKL="}, kFile);
+        Course._nazwy_cw = ParseNames({"dia1=Rozmowa w sklepie", "Dia1=Inna", "dia1=Druga", "DZIAL=LOT=zwyk\xB3" "a nazwa"}, kFile);
     }
     void TearDown() override {
-        _grupy.clear();
-        _nazwy_cw.clear();
+        Course._grupy.clear();
+        Course._nazwy_cw.clear();
     }
 };
 

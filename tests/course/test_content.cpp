@@ -2,6 +2,7 @@
 
 #include "course/content.h"
 #include "course_test_support.h"
+#include "course/course.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -115,12 +116,12 @@ TEST(TextExercises, ThreeHundredFitAndOneMoreIsRefused) {
 }
 
 TEST(TextExercises, ExercisesOfATextInFileOrder) {
-    _cwiczenia = ParseTextExercises(Joined({ExerciseOf(2), ExerciseOf(3), ExerciseOf(2), {"0#zz#t#", "MC#", ""}}), kFile);
+    Course._cwiczenia = ParseTextExercises(Joined({ExerciseOf(2), ExerciseOf(3), ExerciseOf(2), {"0#zz#t#", "MC#", ""}}), kFile);
     EXPECT_THAT(ExercisesOfText(2), ElementsAre(1, 3));
     EXPECT_THAT(ExercisesOfText(3), ElementsAre(2));
     EXPECT_TRUE(ExercisesOfText(7).empty());
-    EXPECT_EQ(TextNumberOf(_cwiczenia[3]), std::nullopt);
-    _cwiczenia.clear();
+    EXPECT_EQ(TextNumberOf(Course._cwiczenia[3]), std::nullopt);
+    Course._cwiczenia.clear();
 }
 
 // ---- Sentences -------------------------------------------------------------------------------

@@ -3,13 +3,14 @@
 
 #include "support/printers.h"
 #include "app/course_loading.h"
-#include "app/globals.h"
-#include "app/installation.h"
+#include "base/globals.h"
+#include "base/installation.h"
 #include "course/catalogue.h"
 #include "course/content.h"
 #include "course/dialogues.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "course/course.h"
 
 #include <QDir>
 #include <QStringList>
@@ -80,9 +81,9 @@ TEST_F(CourseLoading, FilesAreReadInTheStartUpOrderAndTheFirstFaultEndsTheProgra
     }
     EXPECT_EQ(failure(), QString());
     EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
-    EXPECT_EQ(_teksty.size(), 1u);
-    EXPECT_EQ(_paczki.size(), 1u);
-    EXPECT_EQ(_Dialogi.size(), 1u);
+    EXPECT_EQ(Course._teksty.size(), 1u);
+    EXPECT_EQ(Course._paczki.size(), 1u);
+    EXPECT_EQ(Course._Dialogi.size(), 1u);
 }
 
 TEST_F(CourseLoading, AFaultInAFileNamesItsLineAfterTheKnownTextWhereThereIsOne) {
@@ -120,6 +121,6 @@ TEST_F(CourseLoading, WithoutThePictureCatalogueTheLearnerIsToldAndLoadingGoesOn
     EXPECT_EQ(failure(), QString());
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0], "Nie znaleziono pliku " + QString::fromStdString(course.dir()) + "kurs_cwicz.zlm");
-    EXPECT_TRUE(_kurs_cwicz.empty());
-    EXPECT_EQ(_Dialogi.size(), 1u); // the last file was still read
+    EXPECT_TRUE(Course._kurs_cwicz.empty());
+    EXPECT_EQ(Course._Dialogi.size(), 1u); // the last file was still read
 }

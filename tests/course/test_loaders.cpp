@@ -1,7 +1,7 @@
 // The loaders read their files from the course folder by the documented names, in any letter
 // case, and fill the global tables.
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "course/catalogue.h"
 #include "course/content.h"
 #include "course/dialogues.h"
@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "course/course.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,22 +55,22 @@ TEST_F(Loaders, EveryFileIsFoundByItsNameInAnyLetterCase) {
     EXPECT_TRUE(LoadOpenExercises());
     LoadDialogues();
 
-    ASSERT_EQ(_grupy.size(), 1u);
-    EXPECT_EQ(_grupy[0].Code, "ZAK");
+    ASSERT_EQ(Course._grupy.size(), 1u);
+    EXPECT_EQ(Course._grupy[0].Code, "ZAK");
     EXPECT_EQ(DisplayName("dia_1"), "W sklepie");
-    ASSERT_EQ(_teksty.size(), 1u);
-    EXPECT_EQ(_teksty[0].TextName, "Im Laden");
-    ASSERT_EQ(_zdania.size(), 1u);
-    ASSERT_EQ(_paczki.size(), 1u); // built with the sentences
-    EXPECT_EQ(_paczki[0].Code, "AB");
-    ASSERT_EQ(_kurs_cwicz.size(), 1u);
-    ASSERT_EQ(_RozumieniaKurs_zdania.size(), 1u);
-    ASSERT_EQ(_cwiczenia.size(), 1u);
-    EXPECT_EQ(_cwiczenia[0].P[0], 1);
-    ASSERT_EQ(_otwarte.size(), 1u);
-    ASSERT_EQ(_Dialogi.size(), 1u);
-    EXPECT_EQ(_Dialogi[0].Text[0], "A: Hallo.");
-    ASSERT_EQ(_odpowiedniki.size(), 1u);
+    ASSERT_EQ(Course._teksty.size(), 1u);
+    EXPECT_EQ(Course._teksty[0].TextName, "Im Laden");
+    ASSERT_EQ(Course._zdania.size(), 1u);
+    ASSERT_EQ(Course._paczki.size(), 1u); // built with the sentences
+    EXPECT_EQ(Course._paczki[0].Code, "AB");
+    ASSERT_EQ(Course._kurs_cwicz.size(), 1u);
+    ASSERT_EQ(Course._RozumieniaKurs_zdania.size(), 1u);
+    ASSERT_EQ(Course._cwiczenia.size(), 1u);
+    EXPECT_EQ(Course._cwiczenia[0].P[0], 1);
+    ASSERT_EQ(Course._otwarte.size(), 1u);
+    ASSERT_EQ(Course._Dialogi.size(), 1u);
+    EXPECT_EQ(Course._Dialogi[0].Text[0], "A: Hallo.");
+    ASSERT_EQ(Course._odpowiedniki.size(), 1u);
 }
 
 TEST_F(Loaders, GroupsAndNamesComeFromTheCurrentLanguageFolder) {
@@ -77,8 +78,8 @@ TEST_F(Loaders, GroupsAndNamesComeFromTheCurrentLanguageFolder) {
     course.write("Lang_r/1/grn.txt", {"1=a=Shopping=ZAK="});
     G.LangDir = "Lang_r\\1\\";
     LoadGroups();
-    ASSERT_EQ(_grupy.size(), 1u);
-    EXPECT_EQ(_grupy[0].Title, "Shopping");
+    ASSERT_EQ(Course._grupy.size(), 1u);
+    EXPECT_EQ(Course._grupy[0].Title, "Shopping");
 }
 
 TEST_F(Loaders, AMissingMandatoryFileIsAnErrorNamingIt) {
@@ -99,15 +100,15 @@ TEST_F(Loaders, AMissingMandatoryFileIsAnErrorNamingIt) {
 }
 
 TEST_F(Loaders, TheOptionalFilesLeaveTheirTablesEmptyWhenMissing) {
-    _kurs_cwicz.resize(3);
-    _otwarte.resize(3);
-    _odpowiedniki.resize(3);
+    Course._kurs_cwicz.resize(3);
+    Course._otwarte.resize(3);
+    Course._odpowiedniki.resize(3);
     EXPECT_FALSE(LoadPictureCatalogue());
     EXPECT_FALSE(LoadOpenExercises());
     EXPECT_FALSE(LoadEquivalences(G.ProgramDir));
-    EXPECT_TRUE(_kurs_cwicz.empty());
-    EXPECT_TRUE(_otwarte.empty());
-    EXPECT_TRUE(_odpowiedniki.empty());
+    EXPECT_TRUE(Course._kurs_cwicz.empty());
+    EXPECT_TRUE(Course._otwarte.empty());
+    EXPECT_TRUE(Course._odpowiedniki.empty());
     EXPECT_EQ(PictureCatalogueFileName(), G.ProgramDir + "kurs_cwicz.zlm");
 }
 
@@ -122,6 +123,6 @@ TEST_F(Loaders, AFaultyFileLeavesTheTableAsItWasAndNamesFileAndLine) {
         EXPECT_EQ(e.file(), G.ProgramDir + "rozumienie_n.txt");
         EXPECT_EQ(e.line(), 3);
     }
-    ASSERT_EQ(_teksty.size(), 1u);
-    EXPECT_EQ(_teksty[0].TextName, "Dobry");
+    ASSERT_EQ(Course._teksty.size(), 1u);
+    EXPECT_EQ(Course._teksty[0].TextName, "Dobry");
 }

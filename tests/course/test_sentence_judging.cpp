@@ -1,7 +1,8 @@
 // The equivalence file, normalisation, alternatives and judging of typed sentences.
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "course/sentence_judging.h"
+#include "course/course.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -109,11 +110,11 @@ protected:
         ResetGlobals();
         G.Settings.MatchCase = true;
         G.Settings.ComparePunctuation = true;
-        _odpowiedniki.clear();
+        Course._odpowiedniki.clear();
     }
     void TearDown() override {
         ResetGlobals();
-        _odpowiedniki.clear();
+        Course._odpowiedniki.clear();
     }
 };
 
@@ -147,7 +148,7 @@ TEST_F(Judging, WithoutComparePunctuationAMissingCommaIsRight) {
 }
 
 TEST_F(Judging, AnEquivalenceWithALeadingSpaceMatchesAtTheStart) {
-    _odpowiedniki = {{" I am", " I'm"}, {" do not", " don't"}};
+    Course._odpowiedniki = {{" I am", " I'm"}, {" do not", " don't"}};
     EXPECT_TRUE(Judge("I'm here.", {"I am here."}));
     EXPECT_TRUE(Judge("I am here", {"I am here."}));
     // A model that begins with an apostrophe gets no leading space, so " I am" is not found.
@@ -156,7 +157,7 @@ TEST_F(Judging, AnEquivalenceWithALeadingSpaceMatchesAtTheStart) {
 }
 
 TEST_F(Judging, TwoListedFormsAcceptEitherOrBothReplaced) {
-    _odpowiedniki = {{" do not", " don't"}, {" is not", " isn't"}};
+    Course._odpowiedniki = {{" do not", " don't"}, {" is not", " isn't"}};
     const std::vector<std::string> forms = {"He is not sure and I do not know."};
     for (const char* typed : {"He is not sure and I do not know", "He isn't sure and I do not know",
                               "He is not sure and I don't know", "He isn't sure and I don't know."})
@@ -167,10 +168,10 @@ TEST_F(Judging, TwoListedFormsAcceptEitherOrBothReplaced) {
 TEST_F(Judging, TheTableIsMatchedAsWrittenAfterCaseFolding) {
     // Without MatchCase the model is folded first, so a listed form with capitals no longer
     // occurs in it.
-    _odpowiedniki = {{" I am", " I'm"}};
+    Course._odpowiedniki = {{" I am", " I'm"}};
     G.Settings.MatchCase = false;
     EXPECT_FALSE(Judge("I'm here", {"I am here."}));
-    _odpowiedniki = {{" i am", " i'm"}};
+    Course._odpowiedniki = {{" i am", " i'm"}};
     EXPECT_TRUE(Judge("I'm here", {"I am here."}));
 }
 

@@ -5,30 +5,32 @@
 // to the true/false tab, answers, checks and closes; then the learner's results file and
 // repetition file are compared byte for byte with what the screens showed.
 
-#include "app/globals.h"
-#include "app/interface_texts.h"
+#include "base/globals.h"
+#include "base/interface_texts.h"
 #include "app/main_menu.h"
-#include "app/shell_windows.h"
+#include "windows/shell_windows.h"
 #include "app/startup.h"
 #include "controls/list_controls.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
 #include "course/content.h"
-#include "exercises/c_dd.h"
-#include "exercises/c_ddv.h"
-#include "exercises/c_mc.h"
-#include "exercises/c_tf.h"
+#include "exercises/sorting_screen.h"
+#include "exercises/ordering_screen.h"
+#include "exercises/multiple_choice_screen.h"
+#include "exercises/true_false_screen.h"
 #include "lessons/dispatcher.h"
-#include "lessons/results_document.h"
-#include "lessons/results_store.h"
-#include "lessons/wybor_selektywny.h"
-#include "lessons/wybor_zdan.h"
+#include "results/results_document.h"
+#include "results/results_store.h"
+#include "lessons/selective_choice_screen.h"
+#include "lessons/unit_selection_screen.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "repetitions/repetition_store.h"
 #include "users/local_login.h"
 #include "e2e_driver.h"
+#include "base/windows.h"
+#include "course/course.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,46 +116,46 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     QString openExerciseName;     // the name the first open exercise is listed under
 
     // Log in a new learner.
-    driver.add("the login window", [] { return shown(Form9); }, [] { click(Form9->L_powtorki); });
-    driver.add("the new learner window", [] { return shown(Form10); }, [] {
-        Form10->Edit1->setFocus();
-        QTest::keyClicks(Form10->Edit1, QString::fromUtf8("Ewa Nowak"));
-        click(Form10->B_OK);
+    driver.add("the login window", [] { return shown(Windows.Form9); }, [] { click(Windows.Form9->L_powtorki); });
+    driver.add("the new learner window", [] { return shown(Windows.Form10); }, [] {
+        Windows.Form10->Edit1->setFocus();
+        QTest::keyClicks(Windows.Form10->Edit1, QString::fromUtf8("Ewa Nowak"));
+        click(Windows.Form10->B_OK);
     });
-    driver.add("the main menu", [] { return shown(MainForm) && noModalWindow(); }, [&] {
+    driver.add("the main menu", [] { return shown(Windows.MainForm) && noModalWindow(); }, [&] {
         resultsAtLogin = readAll(course + "/1/lwa2_55"); // the first learner's folder
-        screenshot(MainForm, "e2e_main_menu");
-        click(MainForm->m_subj);
+        screenshot(Windows.MainForm, "e2e_main_menu");
+        click(Windows.MainForm->m_subj);
     });
     // The selection screen: the group of the first text, then the text.
-    driver.add("the selection screen", [] { return shown(WyborZdanForm) && noModalWindow(); }, [&] {
-        screenshot(WyborZdanForm, "e2e_selection_exercises");
+    driver.add("the selection screen", [] { return shown(Windows.WyborZdanForm) && noModalWindow(); }, [&] {
+        screenshot(Windows.WyborZdanForm, "e2e_selection_exercises");
         // Text 1's group is a line of the groups file, listed in that order on the left.
-        TWyborZdanForm& form = *WyborZdanForm;
-        const int leftRow = _teksty.at(0).Group - 1 - form.LeftOffset;
+        TWyborZdanForm& form = *Windows.WyborZdanForm;
+        const int leftRow = Course._teksty.at(0).Group - 1 - form.LeftOffset;
         ASSERT_TRUE(leftRow >= 0 && leftRow < TWyborZdanForm::kLeftRows);
         click(form.pb_dzialy2, QPoint(20, leftRow * TWyborZdanForm::kRowHeight + 9));
-        groupTitle = FromCp1250(SelectedGroupTitle);
-        groupCode = FromCp1250(SelectedGroupCode);
+        groupTitle = FromCp1250(ResultsStore.SelectedGroupTitle);
+        groupCode = FromCp1250(ResultsStore.SelectedGroupCode);
         int rightRow = -1;
         for (size_t i = 0; i < form.RightEntries.size(); ++i)
-            if (Results.at(form.RightEntries[i].Record - 1).Key == "tek_1") rightRow = static_cast<int>(i) - form.RightOffset;
+            if (ResultsStore.Results.at(form.RightEntries[i].Record - 1).Key == "tek_1") rightRow = static_cast<int>(i) - form.RightOffset;
         ASSERT_TRUE(rightRow >= 0 && rightRow < TWyborZdanForm::kRightRows);
         click(form.pb_paczki, QPoint(80, rightRow * TWyborZdanForm::kRowHeight + 9));
         ASSERT_TRUE(form.B_OK->isVisible());
         before = Now();
-        click(WyborZdanForm->B_OK);
+        click(Windows.WyborZdanForm->B_OK);
     });
     // The one-time hint of a new learner comes over the first exercise.
-    driver.add("the one-time hint", [] { return shown(Form20); }, [&] {
-        messages << Form20->Label1->text();
-        click(Form20->B_OK);
+    driver.add("the one-time hint", [] { return shown(Windows.Form20); }, [&] {
+        messages << Windows.Form20->Label1->text();
+        click(Windows.Form20->B_OK);
     });
     // The answers are where the first paint put them.
-    driver.add("the multiple-choice screen", [] { return shown(C_MC_Form) && noModalWindow() && !C_MC_Form->FirstPaintPending; }, [&] {
-        screenshot(C_MC_Form, "e2e_mc_before_check");
+    driver.add("the multiple-choice screen", [] { return shown(Windows.C_MC_Form) && noModalWindow() && !Windows.C_MC_Form->FirstPaintPending; }, [&] {
+        screenshot(Windows.C_MC_Form, "e2e_mc_before_check");
         // Questions 1 and 3 right, question 2 wrong, the others left out.
-        TC_MC_Form& form = *C_MC_Form;
+        TC_MC_Form& form = *Windows.C_MC_Form;
         ASSERT_GE(form.QuestionCount, 4);
         // Questions and answers are indexed from 0 on the screen; CorrectItem counts items
         // from 1, the question being item 1, so answer a (from 0) is item a + 2.
@@ -171,29 +173,29 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         mc.percentText = form.lbl_proc->text();
         mc.percent = qRound(100.0 * 2 / form.QuestionCount); // no half can arise with 2 right
         mc.slot = Lesson.CurrentSlot;
-        screenshot(C_MC_Form, "e2e_mc_after_check");
+        screenshot(Windows.C_MC_Form, "e2e_mc_after_check");
         click(form.MImage[1]); // the second tab: true/false
     });
     // The boxes appear with the first paint.
-    driver.add("the true/false screen", [] { return shown(C_TF_Form) && noModalWindow() && !C_TF_Form->FirstPaintPending && C_TF_Form->L[0]->isVisible(); }, [&] {
-        TC_TF_Form& form = *C_TF_Form;
+    driver.add("the true/false screen", [] { return shown(Windows.C_TF_Form) && noModalWindow() && !Windows.C_TF_Form->FirstPaintPending && Windows.C_TF_Form->L[0]->isVisible(); }, [&] {
+        TC_TF_Form& form = *Windows.C_TF_Form;
         ASSERT_GE(form.StatementCount, 3);
         // Every statement right but the first; the last is left out.
         for (int k = 0; k + 1 < form.StatementCount; ++k) {
             const bool answerTrue = k == 0 ? !form.IsTrue[k] : form.IsTrue[k];
             click(answerTrue ? form.L[k] : form.R[k]);
         }
-        screenshot(C_TF_Form, "e2e_tf_answered");
+        screenshot(Windows.C_TF_Form, "e2e_tf_answered");
         click(form.btn_ok);
         tf.percentText = form.lbl_proc->text();
         tf.percent = qRound(100.0 * (form.StatementCount - 2) / form.StatementCount);
         tf.slot = Lesson.CurrentSlot;
-        screenshot(C_TF_Form, "e2e_tf_after_check");
+        screenshot(Windows.C_TF_Form, "e2e_tf_after_check");
         click(form.MImage[2]); // the third tab: ordering
     });
     // The ordering screen: the item standing first goes to the last row.
-    driver.add("the ordering screen", [] { return shown(C_DDVForm) && noModalWindow() && !shown(C_TF_Form); }, [&] {
-        TC_DDVForm& form = *C_DDVForm;
+    driver.add("the ordering screen", [] { return shown(Windows.C_DDVForm) && noModalWindow() && !shown(Windows.C_TF_Form); }, [&] {
+        TC_DDVForm& form = *Windows.C_DDVForm;
         ASSERT_GE(form.ItemCount, 3);
         TDragLabel* first = form.lbl[static_cast<size_t>(form.ItemAt[0] - 1)];
         const TDragLabel* last = form.lbl[static_cast<size_t>(form.ItemAt[static_cast<size_t>(form.ItemCount - 1)] - 1)];
@@ -204,69 +206,69 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         for (int step = 1; step <= 5; ++step) QTest::mouseMove(first, from + (to - from) * step / 5 - first->pos());
         QTest::mouseRelease(first, Qt::LeftButton, {}, to - first->pos());
         EXPECT_EQ(form.RowOf[static_cast<size_t>(form.ItemAt[static_cast<size_t>(form.ItemCount - 1)] - 1)], form.ItemCount);
-        screenshot(C_DDVForm, "e2e_dv_moved");
+        screenshot(Windows.C_DDVForm, "e2e_dv_moved");
         click(form.btn_ok);
         dv.percentText = form.lbl_proc->text();
         dv.percent = TExerciseFrame::PercentOf(form.GoodCount, form.BadCount);
         dv.slot = Lesson.CurrentSlot;
-        screenshot(C_DDVForm, "e2e_dv_after_check");
+        screenshot(Windows.C_DDVForm, "e2e_dv_after_check");
         // The fourth tab is the typing exercise, whose screen the program does not have yet.
         ASSERT_EQ(ExerciseCode(Lesson.LessonTabs[3]), "WP");
         click(form.MImage[3]);
     });
-    driver.add("the typing tab's message", [] { return shown(Form20); }, [&] {
-        notAvailable << Form20->Label1->text();
-        screenshot(Form20, "e2e_typing_tab_not_available");
-        click(Form20->B_OK);
+    driver.add("the typing tab's message", [] { return shown(Windows.Form20); }, [&] {
+        notAvailable << Windows.Form20->Label1->text();
+        screenshot(Windows.Form20, "e2e_typing_tab_not_available");
+        click(Windows.Form20->B_OK);
     });
     driver.add("the ordering screen, still open", [] { return noModalWindow(); }, [&] {
-        EXPECT_TRUE(shown(C_DDVForm)) << "the typing tab closed the open exercise";
+        EXPECT_TRUE(shown(Windows.C_DDVForm)) << "the typing tab closed the open exercise";
         EXPECT_EQ(Lesson.CurrentTab, 3);
-        click(C_DDVForm->lbl_exit);
+        click(Windows.C_DDVForm->lbl_exit);
         after = Now();
     });
     // The group of the first open exercise lists it under the first words of its task.
-    driver.add("back on the selection screen", [] { return shown(WyborZdanForm) && !shown(C_DDVForm); }, [&] {
-        screenshot(WyborZdanForm, "e2e_selection_after_lesson");
-        TWyborZdanForm& form = *WyborZdanForm;
-        const int leftRow = _otwarte.at(0).Group - 1 - form.LeftOffset;
+    driver.add("back on the selection screen", [] { return shown(Windows.WyborZdanForm) && !shown(Windows.C_DDVForm); }, [&] {
+        screenshot(Windows.WyborZdanForm, "e2e_selection_after_lesson");
+        TWyborZdanForm& form = *Windows.WyborZdanForm;
+        const int leftRow = Course._otwarte.at(0).Group - 1 - form.LeftOffset;
         ASSERT_TRUE(leftRow >= 0 && leftRow < TWyborZdanForm::kLeftRows);
         click(form.pb_dzialy2, QPoint(20, leftRow * TWyborZdanForm::kRowHeight + 9));
         int rightRow = -1;
         for (size_t i = 0; i < form.RightEntries.size(); ++i)
-            if (Results.at(form.RightEntries[i].Record - 1).Key == "otw_1") rightRow = static_cast<int>(i) - form.RightOffset;
+            if (ResultsStore.Results.at(form.RightEntries[i].Record - 1).Key == "otw_1") rightRow = static_cast<int>(i) - form.RightOffset;
         ASSERT_TRUE(rightRow >= 0 && rightRow < TWyborZdanForm::kRightRows);
         click(form.pb_paczki, QPoint(80, rightRow * TWyborZdanForm::kRowHeight + 9));
-        openExerciseName = FromCp1250(UnitShownName(Results.at(form.RightEntries[form.RightOffset + rightRow].Record - 1)));
-        screenshot(WyborZdanForm, "e2e_selection_open_exercise");
+        openExerciseName = FromCp1250(UnitShownName(ResultsStore.Results.at(form.RightEntries[form.RightOffset + rightRow].Record - 1)));
+        screenshot(Windows.WyborZdanForm, "e2e_selection_open_exercise");
         // Text 2, whose second exercise sorts words into columns.
-        const int textGroupRow = _teksty.at(1).Group - 1 - form.LeftOffset;
+        const int textGroupRow = Course._teksty.at(1).Group - 1 - form.LeftOffset;
         ASSERT_TRUE(textGroupRow >= 0 && textGroupRow < TWyborZdanForm::kLeftRows);
         click(form.pb_dzialy2, QPoint(20, textGroupRow * TWyborZdanForm::kRowHeight + 9));
         rightRow = -1;
         for (size_t i = 0; i < form.RightEntries.size(); ++i)
-            if (Results.at(form.RightEntries[i].Record - 1).Key == "tek_2") rightRow = static_cast<int>(i) - form.RightOffset;
+            if (ResultsStore.Results.at(form.RightEntries[i].Record - 1).Key == "tek_2") rightRow = static_cast<int>(i) - form.RightOffset;
         ASSERT_TRUE(rightRow >= 0 && rightRow < TWyborZdanForm::kRightRows);
         click(form.pb_paczki, QPoint(80, rightRow * TWyborZdanForm::kRowHeight + 9));
         click(form.B_OK);
     });
-    driver.add("text 2's first exercise", [] { return shown(C_MC_Form) && noModalWindow() && !C_MC_Form->FirstPaintPending; }, [] {
+    driver.add("text 2's first exercise", [] { return shown(Windows.C_MC_Form) && noModalWindow() && !Windows.C_MC_Form->FirstPaintPending; }, [] {
         ASSERT_EQ(ExerciseCode(Lesson.LessonTabs[1]), "DD");
-        click(C_MC_Form->MImage[1]);
+        click(Windows.C_MC_Form->MImage[1]);
     });
-    driver.add("the sorting screen", [] { return shown(C_DDForm) && noModalWindow() && !shown(C_MC_Form); }, [] {
-        screenshot(C_DDForm, "e2e_dd_columns");
-        click(C_DDForm->lbl_exit);
+    driver.add("the sorting screen", [] { return shown(Windows.C_DDForm) && noModalWindow() && !shown(Windows.C_MC_Form); }, [] {
+        screenshot(Windows.C_DDForm, "e2e_dd_columns");
+        click(Windows.C_DDForm->lbl_exit);
     });
-    driver.add("back on the selection screen after text 2", [] { return shown(WyborZdanForm) && !shown(C_DDForm) && noModalWindow(); },
-               [] { click(WyborZdanForm->b_zamknij); });
+    driver.add("back on the selection screen after text 2", [] { return shown(Windows.WyborZdanForm) && !shown(Windows.C_DDForm) && noModalWindow(); },
+               [] { click(Windows.WyborZdanForm->b_zamknij); });
     // The results view, then the four kinds of the selective choice screen.
-    driver.add("the main menu again", [] { return shown(MainForm) && !shown(WyborZdanForm) && noModalWindow(); },
-               [] { click(MainForm->m_results); });
-    driver.add("the results view", [] { return shown(WyborZdanForm) && noModalWindow(); }, [&] {
-        EXPECT_EQ(WyborZdanForm->View, 2);
-        screenshot(WyborZdanForm, "e2e_selection_results");
-        click(WyborZdanForm->b_zamknij);
+    driver.add("the main menu again", [] { return shown(Windows.MainForm) && !shown(Windows.WyborZdanForm) && noModalWindow(); },
+               [] { click(Windows.MainForm->m_results); });
+    driver.add("the results view", [] { return shown(Windows.WyborZdanForm) && noModalWindow(); }, [&] {
+        EXPECT_EQ(Windows.WyborZdanForm->View, 2);
+        screenshot(Windows.WyborZdanForm, "e2e_selection_results");
+        click(Windows.WyborZdanForm->b_zamknij);
     });
     struct Kind {
         TTransparentButton* TMainForm::*button;
@@ -280,19 +282,19 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     std::map<std::string, std::vector<std::string>> listed; // the keys each kind listed
     for (const Kind& kind : kinds) {
         driver.add(std::string("the main menu before ") + kind.name,
-                   [] { return shown(MainForm) && !shown(Wybor_selektywny) && !shown(WyborZdanForm) && noModalWindow(); },
-                   [&kind] { click(MainForm->*kind.button); });
-        driver.add(std::string("the selective choice of ") + kind.name, [] { return shown(Wybor_selektywny) && noModalWindow(); },
+                   [] { return shown(Windows.MainForm) && !shown(Windows.Wybor_selektywny) && !shown(Windows.WyborZdanForm) && noModalWindow(); },
+                   [&kind] { click(Windows.MainForm->*kind.button); });
+        driver.add(std::string("the selective choice of ") + kind.name, [] { return shown(Windows.Wybor_selektywny) && noModalWindow(); },
                    [&kind, &listed] {
-                       EXPECT_EQ(Wybor_selektywny->ChoiceKind, kind.choiceKind);
-                       for (int record : Wybor_selektywny->ChoiceList) listed[kind.name].push_back(Results.at(record - 1).Key);
-                       screenshot(Wybor_selektywny, QString("e2e_selective_") + kind.name);
+                       EXPECT_EQ(Windows.Wybor_selektywny->ChoiceKind, kind.choiceKind);
+                       for (int record : Windows.Wybor_selektywny->ChoiceList) listed[kind.name].push_back(ResultsStore.Results.at(record - 1).Key);
+                       screenshot(Windows.Wybor_selektywny, QString("e2e_selective_") + kind.name);
                        if (std::string(kind.name) == "recordings") {
                            // Text 7 has eight exercises: its summary scrolls to its last line.
-                           TWybor_selektywny& form = *Wybor_selektywny;
+                           TWybor_selektywny& form = *Windows.Wybor_selektywny;
                            int row = -1;
                            for (size_t i = 0; i < form.ChoiceList.size(); ++i)
-                               if (Results.at(form.ChoiceList[i] - 1).Key == "tek_7") row = static_cast<int>(i) + 2 - form.TopRow;
+                               if (ResultsStore.Results.at(form.ChoiceList[i] - 1).Key == "tek_7") row = static_cast<int>(i) + 2 - form.TopRow;
                            ASSERT_TRUE(row >= 1 && row <= TWybor_selektywny::kVisibleRows);
                            click(form.pb1, QPoint(80, (row - 1) * TWybor_selektywny::kRowHeight + 9));
                            TSummaryBox& summary = *form.lbl_info;
@@ -304,15 +306,15 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
                            EXPECT_FALSE(summary.btn_dn->isVisible());
                            screenshot(&form, "e2e_selective_long_summary_end");
                        }
-                       click(Wybor_selektywny->btn_exit);
+                       click(Windows.Wybor_selektywny->btn_exit);
                    });
     }
-    driver.add("the main menu at the end", [] { return shown(MainForm) && !shown(Wybor_selektywny) && noModalWindow(); },
-               [] { click(MainForm->lbl_exit); });
+    driver.add("the main menu at the end", [] { return shown(Windows.MainForm) && !shown(Windows.Wybor_selektywny) && noModalWindow(); },
+               [] { click(Windows.MainForm->lbl_exit); });
     // Enter answers yes.
-    driver.add("the exit question", [] { return shown(Form24); }, [] {
-        screenshot(Form24, "e2e_exit_question");
-        QTest::keyClick(Form24, Qt::Key_Return);
+    driver.add("the exit question", [] { return shown(Windows.Form24); }, [] {
+        screenshot(Windows.Form24, "e2e_exit_question");
+        QTest::keyClick(Windows.Form24, Qt::Key_Return);
     });
 
     driver.start();

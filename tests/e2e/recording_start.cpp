@@ -6,18 +6,19 @@
 // monitor, and its first second must be the recording's first second, heard at once.
 
 #include "app/main_menu.h"
-#include "app/shell_windows.h"
+#include "windows/shell_windows.h"
 #include "app/startup.h"
 #include "controls/transparent_button.h"
 #include "exercises/exercise_frame.h"
-#include "lessons/results_store.h"
-#include "lessons/wybor_selektywny.h"
-#include "media/frm_multimedia.h"
+#include "results/results_store.h"
+#include "lessons/selective_choice_screen.h"
+#include "media/media_window.h"
 #include "media/media_controls.h"
 #include "media/media_test_support.h"
 #include "media/sink_listener.h"
 #include "users/local_login.h"
 #include "e2e_driver.h"
+#include "base/windows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,8 +46,8 @@ TExerciseFrame* shownExercise() {
 }
 
 bool recordingOpen() {
-    return shown(MultimediaForm) && MultimediaForm->Kind() == mkRecording &&
-           MultimediaForm->mp1.IsOpen();
+    return shown(Windows.MultimediaForm) && Windows.MultimediaForm->Kind() == mkRecording &&
+           Windows.MultimediaForm->mp1.IsOpen();
 }
 
 } // namespace
@@ -72,24 +73,24 @@ TEST(RecordingStart, TheFirstPlayAfterAWaitIsHeardFromTheRecordingsStart) {
     int knobAtStart = -1, knobAfterPlay = -1;
 
     driver.add(
-        "the login window", [] { return shown(Form9); }, [] { click(Form9->L_powtorki); });
+        "the login window", [] { return shown(Windows.Form9); }, [] { click(Windows.Form9->L_powtorki); });
     driver.add(
-        "the new learner window", [] { return shown(Form10); },
+        "the new learner window", [] { return shown(Windows.Form10); },
         [] {
-            Form10->Edit1->setFocus();
-            QTest::keyClicks(Form10->Edit1, QStringLiteral("Jan Kowalski"));
-            click(Form10->B_OK);
+            Windows.Form10->Edit1->setFocus();
+            QTest::keyClicks(Windows.Form10->Edit1, QStringLiteral("Jan Kowalski"));
+            click(Windows.Form10->B_OK);
         });
     driver.add(
-        "the main menu", [] { return shown(MainForm) && noModalWindow(); },
-        [] { click(MainForm->m_rec); });
+        "the main menu", [] { return shown(Windows.MainForm) && noModalWindow(); },
+        [] { click(Windows.MainForm->m_rec); });
     driver.add(
-        "the recordings list", [] { return shown(Wybor_selektywny) && noModalWindow(); },
+        "the recordings list", [] { return shown(Windows.Wybor_selektywny) && noModalWindow(); },
         [] {
-            TWybor_selektywny& form = *Wybor_selektywny;
+            TWybor_selektywny& form = *Windows.Wybor_selektywny;
             int row = -1;
             for (size_t i = 0; i < form.ChoiceList.size(); ++i)
-                if (Results.at(form.ChoiceList[i] - 1).Key == "tek_5")
+                if (ResultsStore.Results.at(form.ChoiceList[i] - 1).Key == "tek_5")
                     row = static_cast<int>(i) + 1 - (form.TopRow - 1);
             ASSERT_TRUE(row >= 1 && row <= TWybor_selektywny::kVisibleRows)
                 << "text 5 is not in view on the recordings list";
@@ -102,16 +103,16 @@ TEST(RecordingStart, TheFirstPlayAfterAWaitIsHeardFromTheRecordingsStart) {
     driver.add(
         "the recording open in the media window",
         [] {
-            if (shown(Form20)) {
-                click(Form20->B_OK);
+            if (shown(Windows.Form20)) {
+                click(Windows.Form20->B_OK);
                 return false;
             }
             return shownExercise() && recordingOpen() && noModalWindow();
         },
         [&] {
             sinceOpen.start();
-            knobAtStart = MultimediaForm->sHAPE2->x() - MultimediaForm->shape1->x();
-            EXPECT_EQ(MultimediaForm->mp1.Mode(), TMPMode::Stopped)
+            knobAtStart = Windows.MultimediaForm->sHAPE2->x() - Windows.MultimediaForm->shape1->x();
+            EXPECT_EQ(Windows.MultimediaForm->mp1.Mode(), TMPMode::Stopped)
                 << "the recording waits for the learner";
         });
     driver.add(
@@ -120,28 +121,28 @@ TEST(RecordingStart, TheFirstPlayAfterAWaitIsHeardFromTheRecordingsStart) {
         [&] {
             ASSERT_TRUE(recordingOpen());
             pressed = listener.Mark();
-            click(MultimediaForm->btn_play);
+            click(Windows.MultimediaForm->btn_play);
             sincePlay.start();
-            modeAtPlay = MultimediaForm->mp1.Mode() == TMPMode::Playing;
+            modeAtPlay = Windows.MultimediaForm->mp1.Mode() == TMPMode::Playing;
         });
     driver.add(
         "the first seconds heard",
         [&] { return sincePlay.isValid() && sincePlay.elapsed() >= kListenMs; },
         [&] {
             listener.Mark();
-            knobAfterPlay = MultimediaForm->sHAPE2->x() - MultimediaForm->shape1->x();
+            knobAfterPlay = Windows.MultimediaForm->sHAPE2->x() - Windows.MultimediaForm->shape1->x();
             click(shownExercise()->lbl_exit);
         });
     driver.add(
         "back on the recordings list",
-        [] { return shown(Wybor_selektywny) && !shownExercise() && noModalWindow(); },
-        [] { click(Wybor_selektywny->btn_exit); });
+        [] { return shown(Windows.Wybor_selektywny) && !shownExercise() && noModalWindow(); },
+        [] { click(Windows.Wybor_selektywny->btn_exit); });
     driver.add(
         "the main menu at the end",
-        [] { return shown(MainForm) && !shown(Wybor_selektywny) && noModalWindow(); },
-        [] { click(MainForm->lbl_exit); });
+        [] { return shown(Windows.MainForm) && !shown(Windows.Wybor_selektywny) && noModalWindow(); },
+        [] { click(Windows.MainForm->lbl_exit); });
     driver.add(
-        "the exit question", [] { return shown(Form24); }, [] { click(Form24->B_OK); });
+        "the exit question", [] { return shown(Windows.Form24); }, [] { click(Windows.Form24->B_OK); });
 
     driver.start(20);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());

@@ -5,20 +5,20 @@
 // and the multiple-choice and true/false screens. The sound hardware is a fake that keeps
 // time. Each test writes the exercises of its text and opens it through the dispatcher.
 
-#include "app/globals.h"
-#include "app/help_hooks.h"
-#include "app/installation.h"
-#include "app/interface_texts.h"
-#include "app/shell_windows.h"
+#include "base/globals.h"
+#include "windows/help_hooks.h"
+#include "base/installation.h"
+#include "base/interface_texts.h"
+#include "windows/shell_windows.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "course/content.h"
-#include "exercises/c_mc.h"
-#include "exercises/c_tf.h"
+#include "exercises/multiple_choice_screen.h"
+#include "exercises/true_false_screen.h"
 #include "lessons/dispatcher.h"
-#include "lessons/results_store.h"
+#include "results/results_store.h"
 #include "media/fake_media.h"
-#include "media/frm_multimedia.h"
+#include "media/media_window.h"
 #include "media/playback.h"
 #include "media/wav_file.h"
 #include "platform/codepage.h"
@@ -26,6 +26,9 @@
 #include "repetitions/repetition_store.h"
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
+#include "base/windows.h"
+#include "base/navigation.h"
+#include "course/course.h"
 
 #include <QApplication>
 #include <QColor>
@@ -121,17 +124,17 @@ protected:
         ClearPathCache();
 
         holder = std::make_unique<TForm5>();
-        holder->LoadButtonPictures();
+        holder->LoadButtonPictures(G.ProgramDir, G.LangDir);
         form20 = std::make_unique<TForm20>();
         media = std::make_unique<TMultimediaForm>();
-        MediaWindowShown = false;
+        Windows.MediaWindowShown = false;
         mc = std::make_unique<TC_MC_Form>();
         tf = std::make_unique<TC_TF_Form>();
 
-        Results.clear();
+        ResultsStore.Results.clear();
         RepetitionStore.clear();
-        _cwiczenia.clear();
-        OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
+        Course._cwiczenia.clear();
+        Navigation.OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
         // No pointer over the screens: nothing depends on where it was left.
         QCursor::setPos(2000, 2000);
     }
@@ -142,12 +145,12 @@ protected:
         media.reset();
         form20.reset();
         holder.reset();
-        OpenHelpPage = nullptr;
+        Navigation.OpenHelpPage = nullptr;
         SetPlaybackEngineFactory(nullptr);
         RegisterProgressTimer(nullptr);
-        MediaWindowShown = false;
-        _cwiczenia.clear();
-        Results.clear();
+        Windows.MediaWindowShown = false;
+        Course._cwiczenia.clear();
+        ResultsStore.Results.clear();
         RepetitionStore.clear();
         ResetLesson();
         ResetGlobals();
@@ -158,21 +161,21 @@ protected:
     // (slot = its place in the table, after `before` records of other units), and opens the
     // text through the dispatcher.
     void OpenLesson(const std::vector<TCwiczenie>& exercises, int before = 0) {
-        _cwiczenia = exercises;
+        Course._cwiczenia = exercises;
         for (int i = 0; i < before; ++i) {
             TCW_Info other;
             other.Key = "tek_99";
             other.Type = 40;
-            other.Slot = static_cast<int>(Results.size()) + 1;
-            Results.push_back(other);
+            other.Slot = static_cast<int>(ResultsStore.Results.size()) + 1;
+            ResultsStore.Results.push_back(other);
         }
         for (const TCwiczenie& e : exercises) {
             TCW_Info record;
             record.Key = kKey;
             record.StoredName = "Text seven";
             record.Type = TypeOfCodeForTest(e.Code);
-            record.Slot = static_cast<int>(Results.size()) + 1;
-            Results.push_back(record);
+            record.Slot = static_cast<int>(ResultsStore.Results.size()) + 1;
+            ResultsStore.Results.push_back(record);
         }
         Lesson.LessonKey = kKey;
         OpenText(kText);
@@ -198,7 +201,7 @@ protected:
 
     // The record of the test text at position `tab` (1..) of the lesson.
     const TCW_Info& ResultOfTab(int tab) const {
-        return Results[static_cast<size_t>(Lesson.TabExerciseNumbers[static_cast<size_t>(tab - 1)] - 1)];
+        return ResultsStore.Results[static_cast<size_t>(Lesson.TabExerciseNumbers[static_cast<size_t>(tab - 1)] - 1)];
     }
 
     FixtureCourse course;
@@ -247,7 +250,7 @@ protected:
         LoadInterfaceTexts();
         LoadTextExercises();
         holder = std::make_unique<TForm5>();
-        holder->LoadButtonPictures();
+        holder->LoadButtonPictures(G.ProgramDir, G.LangDir);
         form20 = std::make_unique<TForm20>();
         media = std::make_unique<TMultimediaForm>();
         shots = QStringLiteral(VANDOREL_SCREENSHOTS);
@@ -261,8 +264,8 @@ protected:
         form20.reset();
         holder.reset();
         SetPlaybackEngineFactory(nullptr);
-        _cwiczenia.clear();
-        Results.clear();
+        Course._cwiczenia.clear();
+        ResultsStore.Results.clear();
         RepetitionStore.clear();
         ResetLesson();
         ResetGlobals();

@@ -1,7 +1,7 @@
 #include "support/printers.h"
-#include "app/globals.h"
-#include "app/help_hooks.h"
-#include "app/interface_texts.h"
+#include "base/globals.h"
+#include "windows/help_hooks.h"
+#include "base/interface_texts.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -9,6 +9,7 @@
 #include "exercises/score_window.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "base/navigation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,10 +54,10 @@ protected:
         G.ProgramDir = course.dir();
         G.WindowCaption = "Kurs testowy";
         holder = std::make_unique<TForm5>();
-        holder->LoadButtonPictures();
+        holder->LoadButtonPictures(G.ProgramDir, G.LangDir);
         LoadInterfaceTexts();
-        OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
-        OpenInformation = [this](const std::string& topic) { topics.push_back(topic); };
+        Navigation.OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
+        Navigation.OpenInformation = [this](const std::string& topic) { topics.push_back(topic); };
         form6 = std::make_unique<TForm6>();
         form25 = std::make_unique<TForm25>();
         QCursor::setPos(QPoint(2000, 2000)); // no hover anywhere
@@ -66,8 +67,8 @@ protected:
         form6.reset();
         form25.reset();
         holder.reset();
-        OpenHelpPage = nullptr;
-        OpenInformation = nullptr;
+        Navigation.OpenHelpPage = nullptr;
+        Navigation.OpenInformation = nullptr;
         ResetGlobals();
     }
     void showAnswer(const QString& text) {
@@ -262,7 +263,7 @@ TEST_F(SmallWindows, ScreenshotsOnTheDemoCourse) {
     QDir().mkpath(output);
     G.ProgramDir = demo.toStdString() + "/";
     ClearPathCache();
-    holder->LoadButtonPictures();
+    holder->LoadButtonPictures(G.ProgramDir, G.LangDir);
     LoadInterfaceTexts();
 
     showAnswer(QString::fromUtf8("The train leaves from platform three, at twenty past eight."));

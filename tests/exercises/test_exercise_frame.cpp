@@ -4,13 +4,16 @@
 
 #include "exercise_screen_fixture.h"
 
-#include "app/installation.h"
-#include "app/text_helpers.h"
+#include "base/installation.h"
+#include "base/text_helpers.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
 #include "platform/files.h"
 #include "support/printers.h"
+#include "base/windows.h"
+#include "course/course.h"
+#include "results/results_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,9 +80,9 @@ TEST_F(ExerciseFrame, ClosingAnUntouchedExerciseStoresNothingButWritesBothFiles)
     EXPECT_FALSE(mc->isVisible());
     ClearPathCache();
     const std::vector<TCW_Info> stored = resultsFile();
-    ASSERT_EQ(stored.size(), Results.size()) << "the whole table is written";
+    ASSERT_EQ(stored.size(), ResultsStore.Results.size()) << "the whole table is written";
     for (const TCW_Info& record : stored) EXPECT_EQ(record.Attempts, 0);
-    EXPECT_EQ(stored, Results);
+    EXPECT_EQ(stored, ResultsStore.Results);
     ASSERT_TRUE(PathExists(RepetitionFilePath()));
     EXPECT_TRUE(RepetitionStore.empty());
     EXPECT_EQ(ReadFileBytes(RepetitionFilePath())->size(), 0u);
@@ -130,9 +133,9 @@ TEST_F(ExerciseFrame, TheResultAndTheRepetitionAreStoredWhenTheScreenCloses) {
 
     // Both files hold what memory holds.
     ClearPathCache();
-    EXPECT_EQ(resultsFile(), Results);
+    EXPECT_EQ(resultsFile(), ResultsStore.Results);
     EXPECT_EQ(repetitionFile(), RepetitionStore);
-    EXPECT_EQ(Results[0].Attempts, 0) << "other texts are left alone";
+    EXPECT_EQ(ResultsStore.Results[0].Attempts, 0) << "other texts are left alone";
 }
 
 TEST_F(ExerciseFrame, FilesThatCannotBeWrittenAreReportedAndTheResultStaysInMemory) {
@@ -159,7 +162,7 @@ TEST_F(ExerciseFrame, WithoutAFilmTheRecordingOpensAtOnceAndTheMediaButtonIsHidd
     EXPECT_FALSE(mc->btn_media->isVisible());
     ASSERT_TRUE(media->isVisible());
     EXPECT_EQ(media->Kind(), mkRecording);
-    EXPECT_TRUE(MediaWindowShown);
+    EXPECT_TRUE(Windows.MediaWindowShown);
     EXPECT_EQ(media->mp1.FileName, G.MediaDir + "Teksty_wav\\7.wav");
     ASSERT_FALSE(log->Loaded.isEmpty());
     EXPECT_TRUE(log->Loaded.last().endsWith("cd/Teksty_wav/7.wav")) << log->Loaded.last().toStdString();
@@ -187,7 +190,7 @@ TEST_F(ExerciseFrame, WithoutAFilmTheRecordingOpensAtOnceAndTheMediaButtonIsHidd
     // Closing the screen closes the media window and clears its flag.
     QTest::mouseClick(mc->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(media->isVisible());
-    EXPECT_FALSE(MediaWindowShown);
+    EXPECT_FALSE(Windows.MediaWindowShown);
 }
 
 TEST_F(ExerciseFrame, WithAFilmTheMediaButtonOpensItAtTheParametersWithTheMarks) {
@@ -328,7 +331,7 @@ TEST_F(ExerciseFrame, AgainAfterACheckStoresTheCheckedResultBeforeStartingOver) 
     EXPECT_FALSE(mc->Touched);
     ClearPathCache();
     const std::vector<TCW_Info> written = resultsFile();
-    ASSERT_EQ(written.size(), Results.size());
+    ASSERT_EQ(written.size(), ResultsStore.Results.size());
     const size_t slot = static_cast<size_t>(Lesson.TabExerciseNumbers[0] - 1);
     EXPECT_EQ(written[slot].Score, 100);
     EXPECT_EQ(written[slot].Attempts, 1);
@@ -343,7 +346,7 @@ TEST_F(ExerciseFrame, AgainAfterACheckStoresTheCheckedResultBeforeStartingOver) 
 
     // Checked at 67 %, again, then checked at 100 % and closed: two attempts, the last one
     // standing.
-    Results.clear();
+    ResultsStore.Results.clear();
     RepetitionStore.clear();
     OpenLesson({Exercise("MC", Questions(3))});
     choose(0, "right 1");
@@ -379,7 +382,7 @@ TEST_F(ExerciseFrame, AMissingBackgroundIsPaintedPlainAndNamedOnce) {
     QTest::mouseClick(mc->btn_ok, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(mc->lbl_jeszcze_raz, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(mc->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
-    Results.clear();
+    ResultsStore.Results.clear();
     OpenLesson({Exercise("MC", Questions(2), "nowhere")});
     QTest::qWait(50);
     EXPECT_EQ(watcher.texts.size(), 1);
@@ -423,7 +426,7 @@ TEST_F(ExerciseFrame, AnExerciseWithoutABodyIsNamedByFileAndLineAndNothingCloses
 }
 
 TEST_F(ExerciseFrame, ATextWithoutExercisesSaysWhatIsMissingAndOpensNothing) {
-    _teksty = {TTekst{kText, 1, 1, "Text seven", 4}};
+    Course._teksty = {TTekst{kText, 1, 1, "Text seven", 4}};
     Lesson.LessonKey = kKey;
     OpenText(kText);
     QApplication::processEvents();
@@ -434,7 +437,7 @@ TEST_F(ExerciseFrame, ATextWithoutExercisesSaysWhatIsMissingAndOpensNothing) {
     EXPECT_TRUE(text.contains("Text seven")) << text.toStdString();
     EXPECT_TRUE(text.contains("wiersz 4")) << text.toStdString();
     EXPECT_TRUE(text.contains("St_a.txt")) << text.toStdString();
-    _teksty.clear();
+    Course._teksty.clear();
 }
 
 // ---- The instruction box --------------------------------------------------------------------

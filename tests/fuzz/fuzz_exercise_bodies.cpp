@@ -2,12 +2,12 @@
 // ends, and what a screen gets stays within its controls: at most 10 questions of at most 4
 // answers with a correct answer among them; at most 8 categories, 19 rows and 40 words, each
 // in one of the categories; at most 14 pairs or ordering items, 12 definitions.
-#include "exercises/dd_content.h"
-#include "exercises/df_content.h"
-#include "exercises/dv_content.h"
-#include "exercises/hh_content.h"
-#include "exercises/mc_content.h"
-#include "exercises/tf_content.h"
+#include "exercises/sorting_content.h"
+#include "exercises/definitions_content.h"
+#include "exercises/ordering_content.h"
+#include "exercises/matching_content.h"
+#include "exercises/multiple_choice_content.h"
+#include "exercises/true_false_content.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,9 +1,10 @@
 // Equivalence file (ss_r.t) and the judging of a typed sentence: the first line is typed, the
 // second and third are accepted forms, the rest is the equivalence file. Every setting and
 // edition is tried.
-#include "app/globals.h"
+#include "base/globals.h"
 #include "course/sentence_judging.h"
 #include "fuzz_support.h"
+#include "course/course.h"
 
 #include <algorithm>
 
@@ -12,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines.resize(std::max<size_t>(lines.size(), 3));
     const std::string typed = lines[0];
     const std::vector<std::string> forms = {lines[1], lines[2]};
-    _odpowiedniki = ParseEquivalences(std::vector<std::string>(lines.begin() + 3, lines.end()));
-    FuzzCheck(_odpowiedniki.size() <= kEquivalenceCapacity, "equivalences beyond capacity");
+    Course._odpowiedniki = ParseEquivalences(std::vector<std::string>(lines.begin() + 3, lines.end()));
+    FuzzCheck(Course._odpowiedniki.size() <= kEquivalenceCapacity, "equivalences beyond capacity");
     FuzzCheck(MakeAlternatives(forms[0]).size() <= kAlternativeCapacity, "alternatives beyond capacity");
     for (int settings = 0; settings < 8; ++settings) {
         G.Settings.MatchCase = settings & 1;

@@ -1,18 +1,20 @@
 #include "support/printers.h"
-#include "app/globals.h"
-#include "app/interface_texts.h"
-#include "app/shell_windows.h"
+#include "base/globals.h"
+#include "base/interface_texts.h"
+#include "windows/shell_windows.h"
 #include "controls/form.h"
 #include "controls/holder.h"
 #include "course/content.h"
 #include "lessons/dispatcher.h"
-#include "lessons/results_store.h"
+#include "results/results_store.h"
 #include "lessons/unit_opening.h"
-#include "app/help_hooks.h"
+#include "windows/help_hooks.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
 #include "support/screen_doubles.h"
 #include "support/modal_watcher.h"
+#include "base/navigation.h"
+#include "course/course.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -45,7 +47,7 @@ protected:
         ClearPathCache();
         course.writeInterface(0);
         G.ProgramDir = course.dir();
-        holder.LoadButtonPictures();
+        holder.LoadButtonPictures(G.ProgramDir, G.LangDir);
         LoadInterfaceTexts();
         form20 = std::make_unique<TForm20>();
         for (const char* code : {"MC", "TF", "WP", "DD"}) {
@@ -53,16 +55,16 @@ protected:
             RegisterExerciseScreen(code, screens[code].get());
         }
         // Text 5 has four exercises, the typing one third; text 6 one.
-        _cwiczenia = {exercise(5, "MC"), exercise(6, "TF"), exercise(5, "TF"), exercise(5, "WP"),
+        Course._cwiczenia = {exercise(5, "MC"), exercise(6, "TF"), exercise(5, "TF"), exercise(5, "WP"),
                       exercise(5, "DD")};
-        Results = {record("tek_5", 1), record("tek_6", 2), record("tek_5", 3), record("tek_5", 4),
+        ResultsStore.Results = {record("tek_5", 1), record("tek_6", 2), record("tek_5", 3), record("tek_5", 4),
                    record("tek_5", 5)};
     }
     void TearDown() override {
         screens.clear();
         form20.reset();
-        _cwiczenia.clear();
-        Results.clear();
+        Course._cwiczenia.clear();
+        ResultsStore.Results.clear();
         ResetLesson();
         ResetGlobals();
     }
@@ -82,7 +84,7 @@ protected:
 } // namespace
 
 TEST_F(Dispatcher, OpenTextCollectsTheTextsExercisesAndSlotsAndOpensTheFirst) {
-    Results[2].Slot = 44; // a record whose place was beyond 255 at build
+    ResultsStore.Results[2].Slot = 44; // a record whose place was beyond 255 at build
     OpenText(5);
     EXPECT_EQ(Lesson.TabCount, 4);
     EXPECT_EQ((std::vector<int>(Lesson.LessonTabs.begin(), Lesson.LessonTabs.begin() + 4)),
@@ -114,8 +116,8 @@ TEST_F(Dispatcher, OpenTextCollectsTheTextsExercisesAndSlotsAndOpensTheFirst) {
 TEST_F(Dispatcher, TheFilmAndItsMarksComeFromTheTextsExercises) {
     course.write("Teksty_mpg_r/5.mpg", {"film"});
     ClearPathCache();
-    _cwiczenia[0].HasFilmMarks = true;
-    _cwiczenia[0].FilmMarks = {12, -1, 40};
+    Course._cwiczenia[0].HasFilmMarks = true;
+    Course._cwiczenia[0].FilmMarks = {12, -1, 40};
     OpenText(5);
     EXPECT_EQ(Lesson.FilmAvailable, 1);
     EXPECT_EQ(Lesson.FilmMarks, (std::array<int, 4>{0, 12000, -1, 40000}));
@@ -126,7 +128,7 @@ TEST_F(Dispatcher, TheFilmAndItsMarksComeFromTheTextsExercises) {
 }
 
 TEST_F(Dispatcher, TheParametersOfTheExerciseAreReadWithMinusOneForBlanks) {
-    _cwiczenia[0].P = {10, 20, -1, 106, 16, -1, -1, -1, 600, -1};
+    Course._cwiczenia[0].P = {10, 20, -1, 106, 16, -1, -1, -1, 600, -1};
     OpenText(5);
     EXPECT_EQ(Lesson.P1, 10);
     EXPECT_EQ(Lesson.P2, 20);
@@ -173,7 +175,7 @@ TEST_F(Dispatcher, TheTypingTabWaitsUntilTheOtherTabsHaveBeenOpened) {
 
 TEST_F(Dispatcher, TheClassCanForbidTypingInNetworkMode) {
     G.RunMode = kNetworkMode;
-    TypingAllowed = false;
+    G.TypingAllowed = false;
     OpenText(5);
     ModalWatcher watcher;
     OpenPosition(3);
@@ -193,7 +195,7 @@ TEST_F(Dispatcher, ClickingTheOpenTabOrATabBeyondTheLessonDoesNothing) {
 }
 
 TEST_F(Dispatcher, TheSameWindowShownAgainGetsItsShowHandlerOnceMore) {
-    _cwiczenia[2].Code = "MC"; // tabs 1 and 2 both multiple choice
+    Course._cwiczenia[2].Code = "MC"; // tabs 1 and 2 both multiple choice
     OpenText(5);
     OpenPosition(2);
     EXPECT_EQ(screen("MC").prepared, 2);
@@ -203,8 +205,8 @@ TEST_F(Dispatcher, TheSameWindowShownAgainGetsItsShowHandlerOnceMore) {
 }
 
 TEST_F(Dispatcher, AnUnknownCodeOpensNothingSaysWhereItIsAndKeepsTheOneTimeHintForTheFirstScreen) {
-    _cwiczenia[0].Code = "XX";
-    _cwiczenia[0].Line = 4;
+    Course._cwiczenia[0].Code = "XX";
+    Course._cwiczenia[0].Line = 4;
     G.Settings.ExerciseHintPending = true;
     {
         ModalWatcher watcher;
@@ -235,14 +237,12 @@ TEST_F(Dispatcher, AScreenThatGoesAwayLeavesTheLesson) {
 }
 
 TEST_F(Dispatcher, UnitsAndWindowsWhoseScreensAreNotThereSayThatTheyAreNotAvailable) {
-    ResetUnitOpening();
-    OpenHelpPage = nullptr;
-    OpenInformation = nullptr;
+    Navigation = {};
     ModalWatcher watcher;
-    OpenSentencePackage(1, 50);
-    OpenPictureExercise(1);
-    OpenDialogue(1, 0);
-    OpenOpenExercise(1);
+    OpenSentencePackageUnit(1, 50);
+    OpenPictureExerciseUnit(1);
+    OpenDialogueUnit(1, 0);
+    OpenOpenExerciseUnit(1);
     ShowHelpPage(G.ProgramDir + "Htm_r\\h_comp.html#mc");
     ShowInformation("HH_x");
     EXPECT_EQ(watcher.texts, QStringList(6, "Tekst 85"));
@@ -250,9 +250,9 @@ TEST_F(Dispatcher, UnitsAndWindowsWhoseScreensAreNotThereSayThatTheyAreNotAvaila
 
     // A module screen that is there takes the unit over.
     int opened = 0;
-    OpenDialogue = [&](int, int) { ++opened; };
-    OpenDialogue(2, 1);
+    Navigation.OpenDialogue = [&](int, int) { ++opened; };
+    OpenDialogueUnit(2, 1);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(watcher.texts.size(), 6);
-    ResetUnitOpening();
+    Navigation = {};
 }

@@ -4,17 +4,17 @@
 // model's waveform was drawn and the film showed pictures.
 // Usage: media_analyser_shot COURSE_DIR RECORDING OUTPUT.png
 
-#include "app/fonts.h"
-#include "app/globals.h"
-#include "app/interface_texts.h"
-#include "app/shell_windows.h"
+#include "base/fonts.h"
+#include "base/globals.h"
+#include "base/interface_texts.h"
+#include "windows/shell_windows.h"
 #include "controls/holder.h"
 #include "controls/small_controls.h"
 #include "media/media_controls.h"
-#include "media/frm_multimedia.h"
-#include "media/frm_wavwiev.h"
+#include "media/media_window.h"
+#include "media/voice_analyser_window.h"
 #include "media/video_panel.h"
-#include "media/my_wav_viewer.h"
+#include "media/waveform_view.h"
 #include "platform/paths.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     ClearPathCache();
     LoadInterfaceTexts();
     TForm5 holder;
-    holder.LoadButtonPictures();
+    holder.LoadButtonPictures(G.ProgramDir, G.LangDir);
     TForm20 messages;
     TWavWievForm form;
     const QString output = QString::fromLocal8Bit(argv[3]);

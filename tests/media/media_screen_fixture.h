@@ -4,15 +4,16 @@
 // hardware replaced by fakes: a playback engine that keeps time and a capture that returns
 // a tone of a set length.
 
-#include "app/globals.h"
-#include "app/interface_texts.h"
-#include "app/shell_windows.h"
+#include "base/globals.h"
+#include "base/interface_texts.h"
+#include "windows/shell_windows.h"
 #include "controls/holder.h"
 #include "media/fake_media.h"
 #include "media/playback.h"
 #include "media_test_support.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "base/windows.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -34,12 +35,16 @@ protected:
         m_previousDir = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(course.dir()));
         holder = std::make_unique<TForm5>();
-        holder->LoadButtonPictures();
+        holder->LoadButtonPictures(G.ProgramDir, G.LangDir);
+        player = std::make_unique<TMediaPlayer>();
+        Windows.MediaPlayer1 = player.get();
         form20 = std::make_unique<TForm20>();
         RegisterProgressTimer(nullptr);
     }
     void TearDown() override {
         form20.reset();
+        Windows.MediaPlayer1 = nullptr;
+        player.reset();
         holder.reset();
         SetPlaybackEngineFactory(nullptr);
         SetAudioCaptureFactory(nullptr);
@@ -53,12 +58,13 @@ protected:
                                              Words(ToneSamples(ms, 440, 0.5, rate)), rate));
         return course.dir() + relative;
     }
-    TMediaPlayer& shared() { return holder->MediaPlayer1; }
+    TMediaPlayer& shared() { return *player; }
 
     FixtureCourse course;
     std::shared_ptr<TFakePlaybackLog> log;
     std::shared_ptr<TFakeCapture> capture;
     std::unique_ptr<TForm5> holder;
+    std::unique_ptr<TMediaPlayer> player;
     std::unique_ptr<TForm20> form20;
 
 private:

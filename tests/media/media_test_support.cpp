@@ -1,6 +1,7 @@
 #include "media_test_support.h"
 
-#include "app/shell_windows.h"
+#include "windows/shell_windows.h"
+#include "base/windows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -94,9 +95,9 @@ LearnerMessages::LearnerMessages() {
 }
 
 void LearnerMessages::poll() {
-    if (Form20 && Form20->isVisible()) {
-        texts << Form20->Label1->text();
-        Form20->Close();
+    if (Windows.Form20 && Windows.Form20->isVisible()) {
+        texts << Windows.Form20->Label1->text();
+        Windows.Form20->Close();
         return;
     }
     QWidget* modal = QApplication::activeModalWidget();

@@ -1,10 +1,10 @@
 #include "controls/image.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
-#include "media/frm_wavwiev.h"
+#include "media/voice_analyser_window.h"
 #include "media/media_controls.h"
 #include "media/media_pictures.h"
-#include "media/my_wav_viewer.h"
+#include "media/waveform_view.h"
 #include "media_screen_fixture.h"
 #include "support/printers.h"
 

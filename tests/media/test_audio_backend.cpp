@@ -3,13 +3,13 @@
 // virtual microphone is what the recorders record. What the media window plays is listened
 // to on the sink's monitor.
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
-#include "media/frm_multimedia.h"
-#include "media/frm_wavwiev.h"
+#include "media/media_window.h"
+#include "media/voice_analyser_window.h"
 #include "media/media_controls.h"
-#include "media/my_wav_viewer.h"
+#include "media/waveform_view.h"
 #include "media/recorder.h"
 #include "media/video_panel.h"
 #include "media_screen_fixture.h"

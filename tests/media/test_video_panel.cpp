@@ -1,5 +1,5 @@
 #include "controls/holder.h"
-#include "media/frm_multimedia.h"
+#include "media/media_window.h"
 #include "media/video_panel.h"
 
 #include <QProcess>

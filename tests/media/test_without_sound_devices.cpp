@@ -5,10 +5,10 @@
 
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
-#include "media/frm_multimedia.h"
-#include "media/frm_wavwiev.h"
+#include "media/media_window.h"
+#include "media/voice_analyser_window.h"
 #include "media/media_controls.h"
-#include "media/my_wav_viewer.h"
+#include "media/waveform_view.h"
 #include "media/video_panel.h"
 #include "media_screen_fixture.h"
 #include "support/printers.h"

@@ -1,5 +1,5 @@
-#include "app/globals.h"
-#include "lessons/results_store.h"
+#include "base/globals.h"
+#include "results/results_store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
@@ -27,13 +27,13 @@ protected:
         G.Settings.FirstRepetitionInterval = 3;
         G.Settings.RepetitionsWhenInterrupted = false;
         RepetitionStore.clear();
-        Results.clear();
+        ResultsStore.Results.clear();
         setNow(kToday, QTime(14, 0));
     }
     void TearDown() override {
         SetClockSource({});
         RepetitionStore.clear();
-        Results.clear();
+        ResultsStore.Results.clear();
         ResetGlobals();
     }
     void setNow(QDate date, QTime time) { FixClock(QDateTime(date, time)); }
@@ -169,10 +169,10 @@ TEST_F(Repetitions, AnyRepetitionDueNeedsTheExerciseInTheResults) {
     TCW_Info record;
     record.Key = "TEK_5";
     record.Type = 41;
-    Results = {record};
+    ResultsStore.Results = {record};
     EXPECT_FALSE(AnyRepetitionDue()) << "another type";
-    Results[0].Type = 40;
-    Results[0].Slot = 77; // the slot is not compared
+    ResultsStore.Results[0].Type = 40;
+    ResultsStore.Results[0].Slot = 77; // the slot is not compared
     EXPECT_TRUE(AnyRepetitionDue());
     RepetitionStore[0].NextDate = at(kToday.addDays(1));
     EXPECT_FALSE(AnyRepetitionDue());

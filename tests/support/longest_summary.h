@@ -3,25 +3,25 @@
 // are made eight exercises (types 40 to 46, then 40 again, after its own), every one tried
 // 999 times at 100 % and left unfinished.
 
-#include "lessons/results_store.h"
+#include "results/results_store.h"
 
 #include <string>
 
 inline void MakeLongestTextSummary(const std::string& key) {
     size_t last = 0;
     int count = 0;
-    for (size_t i = 0; i < Results.size(); ++i)
-        if (Results[i].Key == key) {
+    for (size_t i = 0; i < ResultsStore.Results.size(); ++i)
+        if (ResultsStore.Results[i].Key == key) {
             last = i;
             ++count;
         }
     if (count == 0) return;
-    TCW_Info exercise = Results[last];
+    TCW_Info exercise = ResultsStore.Results[last];
     for (int type = 40; count < 8; ++count, type = type == 46 ? 40 : type + 1) {
         exercise.Type = type;
-        Results.insert(Results.begin() + static_cast<long>(++last), exercise);
+        ResultsStore.Results.insert(ResultsStore.Results.begin() + static_cast<long>(++last), exercise);
     }
-    for (TCW_Info& r : Results)
+    for (TCW_Info& r : ResultsStore.Results)
         if (r.Key == key) {
             r.Attempts = 999;
             r.Score = 100;

@@ -1,6 +1,6 @@
 #include "support/modal_watcher.h"
 
-#include "app/shell_windows.h"
+#include "windows/shell_windows.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 #include "demo_gen/course_pictures.h"
 #include "demo_gen/course_sources.h"
 #include "demo_gen/generator.h"
-#include "exercises/c_dd.h"
+#include "exercises/sorting_screen.h"
 #include "exercises/exercise_screen_fixture.h"
 #include "sorting_picture_checks.h"
 

@@ -3,7 +3,7 @@
 
 #include "demo_gen/course_sources.h"
 #include "demo_gen/generator.h"
-#include "exercises/dd_content.h"
+#include "exercises/sorting_content.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

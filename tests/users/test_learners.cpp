@@ -1,15 +1,16 @@
-#include "app/globals.h"
-#include "app/settings.h"
+#include "base/globals.h"
+#include "base/settings.h"
 #include "course/catalogue.h"
 #include "course/content.h"
-#include "lessons/results_build.h"
-#include "lessons/results_store.h"
+#include "results/results_build.h"
+#include "results/results_store.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
 #include "support/fixture_course.h"
 #include "users/learners.h"
+#include "course/course.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -66,27 +67,27 @@ protected:
         G.ProgramDir = course.dir();
         G.EditionCode = "lwa2_55";
         Learners.clear();
-        Results.clear();
+        ResultsStore.Results.clear();
         RepetitionStore.clear();
     }
     void TearDown() override {
         Learners.clear();
-        Results.clear();
+        ResultsStore.Results.clear();
         RepetitionStore.clear();
-        _teksty.clear();
-        _cwiczenia.clear();
+        Course._teksty.clear();
+        Course._cwiczenia.clear();
         ResetGlobals();
     }
     // A course of this many texts with one multiple-choice exercise each.
     static void courseOfTexts(int count) {
-        _teksty.clear();
-        _cwiczenia.clear();
+        Course._teksty.clear();
+        Course._cwiczenia.clear();
         for (int n = 1; n <= count; ++n) {
-            _teksty.push_back({n, 1, 0, "Tekst " + std::to_string(n)});
+            Course._teksty.push_back({n, 1, 0, "Tekst " + std::to_string(n)});
             TCwiczenie exercise;
             exercise.TextField = std::to_string(n);
             exercise.Code = "MC";
-            _cwiczenia.push_back(exercise);
+            Course._cwiczenia.push_back(exercise);
         }
     }
     FixtureCourse course;
@@ -139,7 +140,7 @@ TEST_F(LocalLearners, DamagedFilesAreReportedAndKept) {
     EXPECT_NE(report.problems[0].find("lwa2_55.damaged"), std::string::npos);
     EXPECT_NE(report.problems[1].find("powt_lwa2_55.damaged"), std::string::npos);
     EXPECT_NE(report.problems[2].find("ustaw_lwa2_55.txt"), std::string::npos);
-    EXPECT_EQ(Results.size(), 1u) << "the whole record is kept, not rebuilt";
+    EXPECT_EQ(ResultsStore.Results.size(), 1u) << "the whole record is kept, not rebuilt";
     EXPECT_EQ(course.read("1/lwa2_55.damaged"), results);
     EXPECT_EQ(course.read("1/ustaw_lwa2_55.txt"), "jeden\r\n") << "the settings file is left to mend";
     EXPECT_EQ(G.Settings, DefaultSettings());
@@ -170,7 +171,7 @@ TEST_F(LocalLearners, LeftoversOfCutWritesAreRemovedAtLogin) {
 TEST_F(LocalLearners, AResultsFileThatDoesNotFitTheCourseIsRebuiltAndTold) {
     courseOfTexts(71);
     BuildResultsTable();
-    std::vector<TCW_Info> built = Results;
+    std::vector<TCW_Info> built = ResultsStore.Results;
     built[4].Score = 85;
     built[4].Attempts = 2;
     std::string whole;
@@ -210,11 +211,11 @@ TEST_F(LocalLearners, AResultsFileThatDoesNotFitTheCourseIsRebuiltAndTold) {
             EXPECT_TRUE(message.contains(ResolvePath(G.LearnerDir + "lwa2_55.damaged")))
                 << message.toStdString();
         }
-        ASSERT_EQ(Results.size(), 71u);
-        for (size_t i = 0; i < Results.size(); ++i)
-            EXPECT_EQ(Results[i].Key, built[i].Key) << i;
-        EXPECT_EQ(Results[4].Score, c.resultCarried ? 85 : 0);
-        EXPECT_EQ(Results[4].Attempts, c.resultCarried ? 2 : 0);
+        ASSERT_EQ(ResultsStore.Results.size(), 71u);
+        for (size_t i = 0; i < ResultsStore.Results.size(); ++i)
+            EXPECT_EQ(ResultsStore.Results[i].Key, built[i].Key) << i;
+        EXPECT_EQ(ResultsStore.Results[4].Score, c.resultCarried ? 85 : 0);
+        EXPECT_EQ(ResultsStore.Results[4].Attempts, c.resultCarried ? 2 : 0);
         EXPECT_EQ(course.read("1/lwa2_55").size(), 71 * kCW_InfoSize)
             << "the rebuilt table is saved";
         EXPECT_EQ(StoreResult(50, "tek_70", 40, 70, true), 69) << "results can be stored again";
@@ -261,6 +262,6 @@ TEST_F(LocalLearners, AFolderThatCannotBeMadeLogsNobodyIn) {
     }
     EXPECT_FALSE(closed);
     EXPECT_TRUE(G.LearnerDir.empty());
-    EXPECT_TRUE(Results.empty());
+    EXPECT_TRUE(ResultsStore.Results.empty());
     EXPECT_EQ(course.read("1"), "not a folder");
 }

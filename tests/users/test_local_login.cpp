@@ -1,12 +1,12 @@
-#include "app/globals.h"
-#include "app/help_hooks.h"
-#include "app/interface_texts.h"
-#include "app/settings.h"
-#include "app/shell_windows.h"
+#include "base/globals.h"
+#include "windows/help_hooks.h"
+#include "base/interface_texts.h"
+#include "base/settings.h"
+#include "windows/shell_windows.h"
 #include "controls/holder.h"
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
-#include "lessons/results_store.h"
+#include "results/results_store.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
@@ -15,6 +15,9 @@
 #include "support/printers.h"
 #include "users/learners.h"
 #include "users/local_login.h"
+#include "base/windows.h"
+#include "base/navigation.h"
+#include "course/course.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -46,24 +49,24 @@ protected:
         G.Edition = 1;
         G.WindowCaption = "Kurs";
         holder = std::make_unique<TForm5>();
-        OnReloadInterface = [] {
+        Navigation.OnReloadInterface = [] {
             LoadInterfaceTexts();
             LoadNames();
             LoadGroups();
-            Form5->LoadButtonPictures();
+            Windows.Form5->LoadButtonPictures(G.ProgramDir, G.LangDir);
         };
-        OnReloadInterface();
-        OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
+        Navigation.OnReloadInterface();
+        Navigation.OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
     }
     void TearDown() override {
         form10.reset();
         form9.reset();
         form20.reset();
         holder.reset();
-        OnReloadInterface = nullptr;
-        OpenHelpPage = nullptr;
+        Navigation.OnReloadInterface = nullptr;
+        Navigation.OpenHelpPage = nullptr;
         Learners.clear();
-        Results.clear();
+        ResultsStore.Results.clear();
         RepetitionStore.clear();
         ResetGlobals();
     }

@@ -5,10 +5,10 @@
 #include "media_files.h"
 #include "typing_file.h"
 
-#include "app/globals.h"
-#include "app/installation.h"
-#include "app/interface_texts.h"
-#include "app/text_helpers.h"
+#include "base/globals.h"
+#include "base/installation.h"
+#include "base/interface_texts.h"
+#include "base/text_helpers.h"
 #include "controls/holder.h"
 #include "course/catalogue.h"
 #include "course/content.h"
@@ -18,6 +18,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "course/course.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -425,7 +426,7 @@ void Checker::equivalences() {
     if (!PathExists(file)) return; // optional: no alternatives then
     const auto lines = linesOf(file, "the sentence equivalences");
     if (!lines) return;
-    _odpowiedniki = ParseEquivalences(*lines);
+    Course._odpowiedniki = ParseEquivalences(*lines);
     size_t pairs = 0;
     for (size_t i = 0; i < lines->size(); ++i)
         if ((*lines)[i].find('=') != std::string::npos && ++pairs == kEquivalenceCapacity + 1) {
@@ -441,14 +442,14 @@ void Checker::texts() {
     if (!lines) return;
     const auto table = parsed(file, *lines, ParseTexts);
     if (!table) return;
-    _teksty = *table;
+    Course._teksty = *table;
     m_textsRead = true;
     cutLastLine(file, *lines, '=');
     for (size_t i = 0; i < lines->size(); ++i)
         if ((*lines)[i].empty() || (*lines)[i][0] != '/') m_textLines.push_back(static_cast<int>(i + 1));
     std::map<int, int> lineOfNumber;
-    for (size_t k = 0; k < _teksty.size(); ++k) {
-        const TTekst& text = _teksty[k];
+    for (size_t k = 0; k < Course._teksty.size(); ++k) {
+        const TTekst& text = Course._teksty[k];
         const At at{file, m_textLines[k]};
         const std::string unit = "text " + std::to_string(text.Number);
         if (text.Level < 1 || text.Level > kLevels)
@@ -482,15 +483,15 @@ void Checker::sentences() {
     if (!lines) return;
     const auto table = parsed(file, *lines, ParseSentences);
     if (!table) return;
-    _zdania = *table;
+    Course._zdania = *table;
     cutLastLine(file, *lines, '=');
     try {
-        _paczki = PackagesOf(_zdania, file);
+        Course._paczki = PackagesOf(Course._zdania, file);
     } catch (const FileError& error) {
         reportError(error);
     }
-    for (size_t k = 0; k < _zdania.size(); ++k) {
-        const TZdanie& sentence = _zdania[k];
+    for (size_t k = 0; k < Course._zdania.size(); ++k) {
+        const TZdanie& sentence = Course._zdania[k];
         const At at{file, static_cast<int>(k + 1)};
         const std::string unit = "sentence " + std::to_string(k + 1);
         checkGroup(at, sentence.Group, unit);
@@ -509,13 +510,13 @@ void Checker::pictureComprehension() {
     std::map<std::string, size_t> itemOfKey; // the last entry of a key wins
     if (const auto lines = linesOf(itemsFile, "the picture-comprehension items")) {
         if (const auto items = parsed(itemsFile, *lines, ParsePictureItems)) {
-            _RozumieniaKurs_zdania = *items;
+            Course._RozumieniaKurs_zdania = *items;
             cutLastLine(itemsFile, *lines, '=');
             m_itemsRead = true;
             for (size_t i = 0; i < lines->size(); ++i)
                 if ((*lines)[i].compare(0, 2, "//") != 0) m_itemLines.push_back(static_cast<int>(i + 1));
-            for (size_t k = 0; k < _RozumieniaKurs_zdania.size(); ++k) {
-                const std::string& key = _RozumieniaKurs_zdania[k].Key;
+            for (size_t k = 0; k < Course._RozumieniaKurs_zdania.size(); ++k) {
+                const std::string& key = Course._RozumieniaKurs_zdania[k].Key;
                 if (key.empty()) report(itemsFile, m_itemLines[k], "the item has no key (field 1)");
                 if (const auto found = itemOfKey.find(key); found != itemOfKey.end())
                     report(itemsFile, m_itemLines[k],
@@ -535,7 +536,7 @@ void Checker::pictureComprehension() {
     if (!lines) return;
     const auto table = parsed(file, *lines, ParsePictureCatalogue);
     if (!table) return;
-    _kurs_cwicz = *table;
+    Course._kurs_cwicz = *table;
     for (size_t i = 0; i < lines->size();) {
         const std::string& line = (*lines)[i];
         if ((!line.empty() && line[0] == '*') || Trim(line).empty()) {
@@ -547,8 +548,8 @@ void Checker::pictureComprehension() {
     }
 
     std::set<size_t> usedItems;
-    for (size_t n = 0; n < _kurs_cwicz.size(); ++n) {
-        const TKursCwicz& exercise = _kurs_cwicz[n];
+    for (size_t n = 0; n < Course._kurs_cwicz.size(); ++n) {
+        const TKursCwicz& exercise = Course._kurs_cwicz[n];
         const At at{file, m_pictureLines[n]};
         const std::string unit = "picture exercise " + std::to_string(n + 1);
         checkGroup(at, exercise.Group, unit);
@@ -567,7 +568,7 @@ void Checker::pictureComprehension() {
     // The items that an exercise asks.
     bool placeholderNeeded = false;
     for (size_t k : usedItems) {
-        const TRozumienieZdanie& item = _RozumieniaKurs_zdania[k];
+        const TRozumienieZdanie& item = Course._RozumieniaKurs_zdania[k];
         const At at{itemsFile, m_itemLines[k]};
         need(at, G.ProgramDir + "rozumienia_wav_r\\" + item.Recording + ".wav", MediaKind::Recording, "recording");
         for (const std::string* picture : {&item.RightPicture, &item.WrongPicture1, &item.WrongPicture2}) {
@@ -592,7 +593,7 @@ void Checker::textExercises() {
     if (!lines) return;
     const auto table = parsed(file, *lines, ParseTextExercises);
     if (!table) return;
-    _cwiczenia = *table;
+    Course._cwiczenia = *table;
     m_exercisesRead = true;
     for (size_t i = 0; i < lines->size();) {
         const std::string& line = (*lines)[i];
@@ -622,8 +623,8 @@ void Checker::textExercises() {
     const bool english = std::any_of(m_languages.begin(), m_languages.end(), [](const Language& l) { return l.number == 1; });
     std::set<std::string> mediaChecked;
     std::map<int, size_t> tabsOfText;
-    for (size_t k = 0; k < _cwiczenia.size(); ++k) {
-        const TCwiczenie& exercise = _cwiczenia[k];
+    for (size_t k = 0; k < Course._cwiczenia.size(); ++k) {
+        const TCwiczenie& exercise = Course._cwiczenia[k];
         const At header{file, m_exerciseLines[k]};
         const At body{file, header.line + 1};
         const std::string unit = "text exercise " + std::to_string(k + 1);
@@ -633,7 +634,7 @@ void Checker::textExercises() {
             report(header, unit + ": header field 1 must be the number of its text, found " + QuoteText(exercise.TextField));
         } else {
             m_mostTabs = std::max(m_mostTabs, ++tabsOfText[*number]);
-            if (m_textsRead && std::none_of(_teksty.begin(), _teksty.end(), [&](const TTekst& t) { return t.Number == *number; }))
+            if (m_textsRead && std::none_of(Course._teksty.begin(), Course._teksty.end(), [&](const TTekst& t) { return t.Number == *number; }))
                 report(header, unit + ": text " + std::to_string(*number) + " is not in " + relative(TextsFileName()) +
                                    ", so the exercise is never offered");
         }
@@ -671,10 +672,10 @@ void Checker::textExercises() {
     }
 
     if (m_textsRead)
-        for (size_t k = 0; k < _teksty.size(); ++k)
-            if (!tabsOfText.count(_teksty[k].Number))
+        for (size_t k = 0; k < Course._teksty.size(); ++k)
+            if (!tabsOfText.count(Course._teksty[k].Number))
                 report(TextsFileName(), m_textLines[k],
-                       "text " + std::to_string(_teksty[k].Number) + " has no exercises in " + relative(file) +
+                       "text " + std::to_string(Course._teksty[k].Number) + " has no exercises in " + relative(file) +
                            "; opening it would show nothing");
 }
 
@@ -693,13 +694,13 @@ void Checker::openExercises() {
     if (!lines) return;
     const auto table = parsed(file, *lines, ParseOpenExercises);
     if (!table) return;
-    _otwarte = *table;
+    Course._otwarte = *table;
     cutLastLine(file, *lines, '=');
     for (size_t i = 0; i < lines->size(); ++i)
         if ((*lines)[i].empty() || (*lines)[i][0] != '/') m_openLines.push_back(static_cast<int>(i + 1));
     std::map<int, int> lineOfIdentifier;
-    for (size_t k = 0; k < _otwarte.size(); ++k) {
-        const TOtwarte& exercise = _otwarte[k];
+    for (size_t k = 0; k < Course._otwarte.size(); ++k) {
+        const TOtwarte& exercise = Course._otwarte[k];
         const At at{file, m_openLines[k]};
         const std::string unit = "open exercise " + std::to_string(k + 1);
         checkGroup(at, exercise.Group, unit);
@@ -722,7 +723,7 @@ void Checker::dialogues() {
     if (!lines) return;
     const auto table = parsed(file, *lines, ParseDialogues);
     if (!table) return;
-    _Dialogi = *table;
+    Course._Dialogi = *table;
     // Header, line records, then "*" after a line record.
     for (size_t i = 0; i < lines->size();) {
         m_dialogueLines.push_back(static_cast<int>(i + 1));
@@ -735,8 +736,8 @@ void Checker::dialogues() {
     }
 
     bool placeholderNeeded = false;
-    for (size_t d = 0; d < _Dialogi.size(); ++d) {
-        const TDialog& dialog = _Dialogi[d];
+    for (size_t d = 0; d < Course._Dialogi.size(); ++d) {
+        const TDialog& dialog = Course._Dialogi[d];
         const At header{file, m_dialogueLines[d]};
         const std::string unit = "dialogue " + std::to_string(d + 1);
         checkGroup(header, dialog.Group, unit);
@@ -778,8 +779,8 @@ void Checker::course() {
         first != m_languages.end()) {
         G.LangNumber = 0;
         G.LangDir = first->dir;
-        if (first->names) _nazwy_cw = *first->names;
-        if (first->groups) _grupy = *first->groups;
+        if (first->names) Course._nazwy_cw = *first->names;
+        if (first->groups) Course._grupy = *first->groups;
     }
     equivalences();
     texts();
@@ -789,14 +790,14 @@ void Checker::course() {
     openExercises();
     dialogues();
 
-    m_result.summary.texts = static_cast<int>(_teksty.size());
-    m_result.summary.textExercises = static_cast<int>(_cwiczenia.size());
-    m_result.summary.sentences = static_cast<int>(_zdania.size());
-    m_result.summary.packages = static_cast<int>(_paczki.size());
-    m_result.summary.pictureExercises = static_cast<int>(_kurs_cwicz.size());
-    m_result.summary.pictureItems = static_cast<int>(_RozumieniaKurs_zdania.size());
-    m_result.summary.openExercises = static_cast<int>(_otwarte.size());
-    m_result.summary.dialogues = static_cast<int>(_Dialogi.size());
+    m_result.summary.texts = static_cast<int>(Course._teksty.size());
+    m_result.summary.textExercises = static_cast<int>(Course._cwiczenia.size());
+    m_result.summary.sentences = static_cast<int>(Course._zdania.size());
+    m_result.summary.packages = static_cast<int>(Course._paczki.size());
+    m_result.summary.pictureExercises = static_cast<int>(Course._kurs_cwicz.size());
+    m_result.summary.pictureItems = static_cast<int>(Course._RozumieniaKurs_zdania.size());
+    m_result.summary.openExercises = static_cast<int>(Course._otwarte.size());
+    m_result.summary.dialogues = static_cast<int>(Course._Dialogi.size());
 }
 
 // ---- pictures and sounds of the program folder ----------------------------------------------------
@@ -808,29 +809,29 @@ void Checker::programPictures() {
     needOwn(G.ProgramDir + "wav_r\\r_open.wav", MediaKind::Recording, "the main menu's opening sound");
     needOwn(gfx + "pod_pasek_help.bmp", MediaKind::Picture, "the help window's side strip");
 
-    if (!_cwiczenia.empty()) {
+    if (!Course._cwiczenia.empty()) {
         needOwn(gfx + "panel_prawy_teksty_" + G.EditionLetter + ".bmp", MediaKind::Picture, "side panel of the text exercises");
         for (size_t k = 1; k <= m_mostTabs; ++k)
             for (const char* state : {"", "a"})
                 needOwn(tabs + "_" + std::to_string(k) + state + ".bmp", MediaKind::Picture,
                         "tab " + std::to_string(k) + " of the text exercises");
     }
-    if (!_paczki.empty()) {
+    if (!Course._paczki.empty()) {
         needOwn(gfx + "pod_pasek.bmp", MediaKind::Picture, "side panel of the sentences screen");
         for (int k = 1; k <= kSentenceBackgrounds; ++k)
             needOwn(G.MediaDir + "Zdania\\Zdania" + std::to_string(k) + ".jpg", MediaKind::Picture,
                     "background of the sentences screen");
     }
-    const int tabPictures = !_Dialogi.empty() ? kDialogueTabs : !_paczki.empty() ? 3 : 0;
+    const int tabPictures = !Course._Dialogi.empty() ? kDialogueTabs : !Course._paczki.empty() ? 3 : 0;
     for (int k = 1; k <= tabPictures; ++k)
         for (const char* state : {"", "a"})
             needOwn(tabs + "dial_" + std::to_string(k) + state + ".bmp", MediaKind::Picture,
                     "tab " + std::to_string(k) + " of the sentences and dialogues screens");
-    if (!_kurs_cwicz.empty())
+    if (!Course._kurs_cwicz.empty())
         for (int k = 1; k <= 3; ++k)
             needOwn(gfx + "rozum_tlo" + std::to_string(k) + ".bmp", MediaKind::Picture,
                     "background of the picture-comprehension screen");
-    if (!_Dialogi.empty()) {
+    if (!Course._Dialogi.empty()) {
         needOwn(gfx + "panel_dialogi.bmp", MediaKind::Picture, "side panel of the dialogues screen");
         needOwn(G.ProgramDir + "Wav_r\\ok.wav", MediaKind::Recording, "the sound of a right answer in the dialogue exercises");
         needOwn(G.ProgramDir + "Wav_r\\no.wav", MediaKind::Recording, "the sound of a wrong answer in the dialogue exercises");
@@ -939,11 +940,11 @@ void Checker::helpPages() {
 
 void Checker::unitsPerGroup() {
     std::map<int, size_t> units;
-    for (const TTekst& text : _teksty) ++units[text.Group];
-    for (const TPaczka& package : _paczki) ++units[package.Group];
-    for (const TKursCwicz& exercise : _kurs_cwicz) ++units[exercise.Group];
-    for (const TDialog& dialog : _Dialogi) ++units[dialog.Group];
-    for (const TOtwarte& exercise : _otwarte) ++units[exercise.Group];
+    for (const TTekst& text : Course._teksty) ++units[text.Group];
+    for (const TPaczka& package : Course._paczki) ++units[package.Group];
+    for (const TKursCwicz& exercise : Course._kurs_cwicz) ++units[exercise.Group];
+    for (const TDialog& dialog : Course._Dialogi) ++units[dialog.Group];
+    for (const TOtwarte& exercise : Course._otwarte) ++units[exercise.Group];
     for (const Language& language : m_languages)
         if (language.groups)
             for (const auto& [group, count] : units)
@@ -953,13 +954,13 @@ void Checker::unitsPerGroup() {
                                " units; the selection screen lists at most 150");
 
     size_t films = 0, recordings = 0;
-    for (const TTekst& text : _teksty)
+    for (const TTekst& text : Course._teksty)
         (m_filmTexts.count(std::to_string(text.Number)) ? films : recordings) += 1;
     const std::pair<size_t, std::string> lists[] = {
         {films, "texts with a film"},
         {recordings, "texts with a recording"},
-        {_paczki.size() + _kurs_cwicz.size(), "sentence packages and picture exercises"},
-        {_Dialogi.size(), "dialogues"},
+        {Course._paczki.size() + Course._kurs_cwicz.size(), "sentence packages and picture exercises"},
+        {Course._Dialogi.size(), "dialogues"},
     };
     for (const auto& [count, what] : lists)
         if (count > kChoiceRows)
@@ -971,17 +972,17 @@ CourseCheckResult Checker::run() {
     m_previousCurrent = QDir::currentPath().toStdString();
     ClearPathCache();
     ResetGlobals();
-    _grupy.clear();
-    _teksty.clear();
-    _kurs_cwicz.clear();
-    _nazwy_cw.clear();
-    _paczki.clear();
-    _cwiczenia.clear();
-    _zdania.clear();
-    _RozumieniaKurs_zdania.clear();
-    _otwarte.clear();
-    _Dialogi.clear();
-    _odpowiedniki.clear();
+    Course._grupy.clear();
+    Course._teksty.clear();
+    Course._kurs_cwicz.clear();
+    Course._nazwy_cw.clear();
+    Course._paczki.clear();
+    Course._cwiczenia.clear();
+    Course._zdania.clear();
+    Course._RozumieniaKurs_zdania.clear();
+    Course._otwarte.clear();
+    Course._Dialogi.clear();
+    Course._odpowiedniki.clear();
 
     if (installation()) {
         if (!FolderExists(G.ProgramDir + "Lang_r\\0"))

@@ -1,10 +1,10 @@
 #include "exercise_bodies.h"
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "course/course_parsing.h"
-#include "exercises/mc_content.h"
+#include "exercises/multiple_choice_content.h"
 #include "exercises/star_items.h"
-#include "exercises/tf_content.h"
+#include "exercises/true_false_content.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #include "typing_file.h"
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "course/course_parsing.h"
 
 namespace {

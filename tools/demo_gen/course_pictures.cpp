@@ -2,7 +2,7 @@
 
 #include "demo_gen/scenes.h"
 #include "demo_gen/style.h"
-#include "exercises/dd_content.h"
+#include "exercises/sorting_content.h"
 
 #include <QFont>
 #include <QFontMetrics>

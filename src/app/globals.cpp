@@ -1,7 +1,0 @@
-#include "app/globals.h"
-
-TGlobals G;
-
-std::string LangDirOf(int langNumber) { return "Lang_r\\" + std::to_string(langNumber) + "\\"; }
-
-void ResetGlobals() { G = TGlobals{}; }

@@ -1,0 +1,7 @@
+#include "base/globals.h"
+
+TGlobals G;
+
+std::string LangDirOf(int langNumber) { return "Lang_r\\" + std::to_string(langNumber) + "\\"; }
+
+void ResetGlobals() { G = TGlobals{}; }

@@ -1,0 +1,3 @@
+#include "base/navigation.h"
+
+TNavigation Navigation;

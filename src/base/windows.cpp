@@ -1,0 +1,3 @@
+#include "base/windows.h"
+
+TWindows Windows;

@@ -1,0 +1,401 @@
+#include "exercises/definitions_screen.h"
+
+#include "base/fonts.h"
+#include "base/globals.h"
+#include "base/text_helpers.h"
+#include "controls/builtin_pictures.h"
+#include "controls/list_controls.h"
+#include "controls/small_controls.h"
+#include "controls/transparent_button.h"
+#include "platform/codepage.h"
+#include "platform/random.h"
+#include "base/windows.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+
+namespace {
+
+constexpr int kBankLeft = 15;         // the word bank's first column
+constexpr int kBankRight = 560;       // a word that would end beyond it starts a new row
+constexpr int kBankRowStep = 20;
+constexpr int kBankGap = 20;          // between two words of a row
+constexpr int kDefaultBankTop = 180;  // when P6 is -1
+constexpr int kBankToDefinitions = 80;
+constexpr int kCommentAbove = 30;     // the comment stands this far above the definitions
+
+constexpr int kSlotLeft = 15;
+constexpr int kFrameLeft = 14;
+constexpr int kLineHeight = 17;       // a line of a definition; a wrap moves this far down
+constexpr int kDefinitionStep = 24;   // from a definition's last line to the next definition
+constexpr int kMarkSize = 18;
+
+const QColor kFrameColour(102, 204, 255);
+
+TExerciseFrameValues definitionsValues() {
+    TExerciseFrameValues values;
+    values.Code = "DF";
+    values.TypeNumber = 45;
+    values.CheckButtonName = "btn_sprawdz";
+    values.InstructionBoxName = "PaintBox1";
+    values.InstructionDefaultTop = 105;
+    values.InstructionWidth = TInstructionWidth::Full657;
+    values.AgainHintText = 23;
+    values.BackgroundName = "img_Tlo";
+    values.BackgroundExtension = ".jpg";
+    values.HelpPage = "Htm_r\\h_comp.html#def";
+    return values;
+}
+
+QFont wordFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+QFont definitionFont() { return FontOf(QStringLiteral("Arial"), 10); }
+
+int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
+
+// Whether the rectangle, with its right and bottom edges, contains the point.
+bool containsWithEdges(const QRect& r, QPoint p) {
+    return p.x() >= r.x() && p.x() <= r.x() + r.width() && p.y() >= r.y() && p.y() <= r.y() + r.height();
+}
+
+} // namespace
+
+// ---- The word label ---------------------------------------------------------------------------
+
+void TDefWordLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (OnMouseDown) OnMouseDown(mapToParent(event->position().toPoint()));
+}
+
+void TDefWordLabel::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    if (OnMouseMove) OnMouseMove(mapToParent(event->position().toPoint()));
+}
+
+void TDefWordLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (OnMouseUp) OnMouseUp(event->position().toPoint());
+}
+
+// ---- Creating ---------------------------------------------------------------------------------
+
+TC_DefForm::TC_DefForm(QWidget* parent)
+    : TExerciseFrame(definitionsValues(), parent), tmp_wykrzykniczek(BuiltinPicture("tmp_wykrzykniczek")) {
+    Windows.C_DefForm = this;
+    setObjectName(QStringLiteral("C_DefForm"));
+    btn_sprawdz = CheckButton;
+    PaintBox1 = InstructionBox;
+    btn_sprawdz->OnClick = [this] { btn_sprawdzClick(); };
+
+    DxRamka = new TPaintBox(this);
+    DxRamka->setObjectName(QStringLiteral("DxRamka"));
+    DxRamka->setGeometry(145, 260, 475, 340);
+    DxRamka->OnPaint = [this](QPainter& painter) { DxRamkaPaint(painter); };
+
+    const QFont labelFont = wordFont();
+    for (int k = 1; k <= kDfMaxItems; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+
+        // The frame lies one pixel round its slot; both let the pointer through to what is
+        // under them only where the slot does not cover it.
+        shp[i] = new TShape(this);
+        shp[i]->setObjectName(QStringLiteral("shp%1").arg(k));
+        shp[i]->Pen = kFrameColour;
+        shp[i]->PenWidth = 1;
+        shp[i]->hide();
+
+        podkl[i] = new QLabel(this);
+        podkl[i]->setObjectName(QStringLiteral("podkl_%1").arg(k));
+        podkl[i]->setAutoFillBackground(true);
+        QPalette white = podkl[i]->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        podkl[i]->setPalette(white);
+        podkl[i]->hide();
+
+        mys[i] = new TShape(this);
+        mys[i]->setObjectName(QStringLiteral("mys_%1").arg(k));
+        mys[i]->Brush = Qt::black;
+        mys[i]->resize(10, 1);
+        mys[i]->hide();
+
+        lbl[i] = new TDefWordLabel(this);
+        lbl[i]->setObjectName(QStringLiteral("lbl_%1").arg(k));
+        lbl[i]->Tag = k;
+        lbl[i]->setFont(labelFont);
+        lbl[i]->setTextFormat(Qt::PlainText);
+        lbl[i]->setMargin(0);
+        lbl[i]->setIndent(0);
+        lbl[i]->setCursor(Qt::PointingHandCursor);
+        lbl[i]->OnMouseDown = [this, k](QPoint) { lbl_1StartDrag(k); };
+        lbl[i]->OnMouseMove = [this](QPoint inWindow) { lbl_1DragOver(inWindow); };
+        lbl[i]->OnMouseUp = [this, k](QPoint inLabel) { lbl_1EndDrag(k, inLabel); };
+        lbl[i]->hide();
+
+        img[i] = new TMImage(this);
+        img[i]->setObjectName(QStringLiteral("img_%1").arg(k));
+        img[i]->resize(kMarkSize, kMarkSize);
+        img[i]->hide();
+    }
+
+    // While this screen is active its hints stay up for 20 seconds.
+    for (QWidget* child : findChildren<QWidget*>()) child->setToolTipDuration(kHintPause);
+}
+
+TC_DefForm::~TC_DefForm() {
+    if (Windows.C_DefForm == this) Windows.C_DefForm = nullptr;
+}
+
+// ---- Loading ----------------------------------------------------------------------------------
+
+void TC_DefForm::Prepare() {
+    LoadCommon(); // clears Touched, CheckDone and the counts, places btn_media and PaintBox1
+    DraggedLabel = nullptr;
+
+    // Content beyond the screen's limits is cut: at most 12 items.
+    const std::vector<TDfItem> items = DfScreenItems(ParseDfContent(Content));
+    ItemCount = static_cast<int>(items.size());
+
+    for (size_t i = 0; i < static_cast<size_t>(kDfMaxItems); ++i) {
+        lbl[i]->hide();
+        podkl[i]->hide();
+        shp[i]->hide();
+        mys[i]->hide();
+        img[i]->hide();
+        lbl[i]->setStyleSheet(QStringLiteral("color: black;"));
+        SlotLabel[i] = 0;
+        SlotOf[i] = 0;
+        LabelTexts[i].clear();
+        Definitions[i].clear();
+        LabelWord[i] = 0;
+    }
+
+    // Label k gets word k; the labels are as wide as their words.
+    const QFontMetrics metrics(wordFont());
+    WidestWord = 0;
+    for (int k = 1; k <= ItemCount; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        LabelTexts[i] = items[i].Word;
+        Definitions[i] = items[i].Definition;
+        LabelWord[i] = k;
+    }
+    shuffle();
+    for (int k = 1; k <= ItemCount; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        const QString word = FromCp1250(LabelTexts[i]);
+        lbl[i]->setText(word);
+        lbl[i]->resize(metrics.horizontalAdvance(word), metrics.height());
+        WidestWord = std::max(WidestWord, lbl[i]->width());
+    }
+
+    // The word bank, row by row from (15, T); the definitions 80 pixels below its top.
+    const int T = orDefault(Lesson.P6, kDefaultBankTop);
+    DxRamka->setGeometry(WidestWord + 45, T + kBankToDefinitions, 575 - WidestWord,
+                         std::max(0, 600 - (T + kBankToDefinitions)));
+    int x = kBankLeft;
+    int y = T;
+    for (int k = 1; k <= ItemCount; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        if (x + lbl[i]->width() > kBankRight) {
+            x = kBankLeft;
+            y += kBankRowStep;
+        }
+        HomePositions[i] = QPoint(x, y);
+        lbl[i]->move(HomePositions[i]);
+        x += lbl[i]->width() + kBankGap;
+    }
+    PlaceComment(kBankLeft, DxRamka->y() - kCommentAbove);
+
+    // The slots, their frames and dashes take their tops and heights when the definitions
+    // are painted.
+    for (int k = 1; k <= ItemCount; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        lbl[i]->setCursor(Qt::PointingHandCursor);
+        lbl[i]->DragCursor = Qt::PointingHandCursor;
+        podkl[i]->setGeometry(kSlotLeft, podkl[i]->y(), WidestWord + 6, podkl[i]->height());
+        shp[i]->setGeometry(kFrameLeft, shp[i]->y(), WidestWord + 8, shp[i]->height());
+        mys[i]->move(WidestWord + 29, mys[i]->y());
+        shp[i]->show();
+        podkl[i]->show();
+        mys[i]->show();
+        lbl[i]->show();
+        lbl[i]->raise();
+    }
+    DxRamka->update();
+    ShowScreen();
+}
+
+void TC_DefForm::shuffle() {
+    // Draws from the program's generator without reseeding it.
+    if (ItemCount < 2) return; // nothing to swap (and no two different labels to draw)
+    for (int round = 0; round < ItemCount; ++round) {
+        int i = 0, j = 0;
+        do {
+            i = Random(ItemCount);
+            j = Random(ItemCount);
+        } while (i == j);
+        std::swap(LabelTexts[static_cast<size_t>(i)], LabelTexts[static_cast<size_t>(j)]);
+        std::swap(LabelWord[static_cast<size_t>(i)], LabelWord[static_cast<size_t>(j)]);
+    }
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+void TC_DefForm::DxRamkaPaint(QPainter& painter) {
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFont font = definitionFont();
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int top = DxRamka->y();
+    int a = 0;
+    for (int d = 1; d <= ItemCount; ++d) {
+        const size_t i = static_cast<size_t>(d - 1);
+        // The definition, word by word from (0, a + 2), wrapped at the box's right edge.
+        int x = 0;
+        int y = a + 2;
+        int n = 0;
+        std::string rest = Definitions[i];
+        while (!rest.empty()) {
+            const std::string word = FirstWord(rest);
+            rest.erase(0, std::min(rest.size(), word.size() + 1));
+            const QString text = FromCp1250(word);
+            if (x + metrics.horizontalAdvance(text) > DxRamka->width()) {
+                x = 0;
+                y += kLineHeight;
+                n += kLineHeight;
+            }
+            // The word's top sits at y, as on a canvas; the painter wants the baseline.
+            const QString shown = text + ' ';
+            painter.drawText(x, y + metrics.ascent(), shown);
+            x += metrics.horizontalAdvance(shown);
+        }
+
+        // The slot is as high as the definition's lines; its frame one pixel round it.
+        QLabel* slot = podkl[i];
+        slot->setGeometry(slot->x(), top + a + 2, slot->width(), n + kLineHeight);
+        shp[i]->setGeometry(shp[i]->x(), top + a + 1, shp[i]->width(), n + kLineHeight + 2);
+        mys[i]->move(mys[i]->x(), slot->y() + slot->height() / 2);
+        a += n + kDefinitionStep;
+    }
+}
+
+// ---- Dragging ---------------------------------------------------------------------------------
+
+void TC_DefForm::lbl_1StartDrag(int k) {
+    if (CheckDone || k < 1 || k > ItemCount) return;
+    TDefWordLabel* label = lbl[static_cast<size_t>(k - 1)];
+    Touched = true;
+    label->raise();
+    DraggedLabel = label;
+    label->setCursor(label->DragCursor);
+}
+
+bool TC_DefForm::acceptsDrop(const QWidget* target) const {
+    // The background, the definitions, the instruction, a slot or a word label (the dragged
+    // one too: it sits under the pointer once it follows it).
+    if (!target) return false;
+    if (target == img_tlo || target == DxRamka || target == PaintBox1) return true;
+    for (int d = 0; d < ItemCount; ++d)
+        if (target == podkl[static_cast<size_t>(d)] || target == lbl[static_cast<size_t>(d)]) return true;
+    return false;
+}
+
+void TC_DefForm::lbl_1DragOver(QPoint inWindow) {
+    if (CheckDone || !DraggedLabel) return;
+    if (!acceptsDrop(childAt(inWindow))) return;
+    // The label follows the pointer, centred on it.
+    DraggedLabel->move(inWindow.x() - DraggedLabel->width() / 2, inWindow.y() - DraggedLabel->height() / 2);
+}
+
+void TC_DefForm::centreInSlot(int k, int d) {
+    TDefWordLabel* label = lbl[static_cast<size_t>(k - 1)];
+    const QLabel* slot = podkl[static_cast<size_t>(d - 1)];
+    label->move(slot->x() + (slot->width() - label->width()) / 2, slot->y() + (slot->height() - label->height()) / 2);
+}
+
+void TC_DefForm::lbl_1EndDrag(int k, QPoint inLabel) {
+    if (CheckDone || !DraggedLabel || DraggedLabel != lbl[static_cast<size_t>(k - 1)]) return;
+    TDefWordLabel* label = DraggedLabel;
+    DraggedLabel = nullptr;
+    label->setCursor(Qt::PointingHandCursor);
+    const size_t i = static_cast<size_t>(k - 1);
+    const QPoint P = label->pos() + inLabel;
+
+    // The first slot under the point that is empty or holds this very label takes it.
+    for (int d = 1; d <= ItemCount; ++d) {
+        const size_t s = static_cast<size_t>(d - 1);
+        if (!containsWithEdges(podkl[s]->geometry(), P)) continue;
+        if (SlotLabel[s] != 0 && SlotLabel[s] != k) continue;
+        if (SlotOf[i] != 0) SlotLabel[static_cast<size_t>(SlotOf[i] - 1)] = 0;
+        SlotLabel[s] = k;
+        SlotOf[i] = d;
+        centreInSlot(k, d);
+        return;
+    }
+    // No slot takes it: the slot it stood in is freed and the word goes back to the bank.
+    if (SlotOf[i] != 0) SlotLabel[static_cast<size_t>(SlotOf[i] - 1)] = 0;
+    SlotOf[i] = 0;
+    label->move(HomePositions[i]);
+}
+
+// ---- Checking ---------------------------------------------------------------------------------
+
+void TC_DefForm::btn_sprawdzClick() {
+    Touched = true;
+    if (CheckDone) return;
+    CheckBegin(); // CheckDone set, the check button hidden, playback stopped
+
+    std::array<bool, kDfMaxItems> right{};
+    for (int k = 1; k <= ItemCount; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        if (SlotOf[i] != 0 && SlotOf[i] == LabelWord[i]) {
+            ++GoodCount;
+            right[static_cast<size_t>(SlotOf[i] - 1)] = true;
+        }
+    }
+    for (int d = 1; d <= ItemCount; ++d) {
+        const size_t s = static_cast<size_t>(d - 1);
+        TMImage* mark = img[s];
+        if (right[s]) {
+            mark->hide();
+            continue;
+        }
+        // The learner's entry: the word in the slot, or "-" for an empty slot.
+        const std::string entry = SlotLabel[s] != 0 ? LabelTexts[static_cast<size_t>(SlotLabel[s] - 1)] : "-";
+        const QLabel* slot = podkl[s];
+        mark->SetPicture(tmp_wykrzykniczek);
+        mark->move(slot->x() + slot->width() - 6, slot->y() + (slot->height() - kMarkSize) / 2);
+        mark->setToolTip(FromCp1250(entry));
+        mark->show();
+        mark->raise();
+    }
+
+    BadCount = ItemCount - GoodCount;
+    if (GoodCount != ItemCount) {
+        // Every word moves into its own slot, in front.
+        for (int k = 1; k <= ItemCount; ++k) {
+            lbl[static_cast<size_t>(k - 1)]->raise();
+            centreInSlot(k, LabelWord[static_cast<size_t>(k - 1)]);
+        }
+    }
+    for (int k = 1; k <= ItemCount; ++k) {
+        lbl[static_cast<size_t>(k - 1)]->setCursor(Qt::ArrowCursor);
+        lbl[static_cast<size_t>(k - 1)]->DragCursor = Qt::ArrowCursor;
+    }
+    DxRamka->update();
+    CheckEnd(ItemCount, 70, 71); // the again button, the comment, the percent
+}
+
+// ---- Closing ----------------------------------------------------------------------------------
+
+void TC_DefForm::FormClose() {
+    TExerciseFrame::FormClose();
+    for (TMImage* mark : img) mark->Clear();
+}

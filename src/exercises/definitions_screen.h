@@ -1,0 +1,93 @@
+#pragma once
+// The definitions screen: up to 12 definitions in a list, each with an empty slot on its
+// left, and the matching words, shuffled, in a word bank above. The learner drags each word
+// into the slot of its definition. The check marks every slot that does not hold its own
+// word (with the learner's word, or "-", as the mark's hint) and then moves every word into
+// its own slot. The frame (pictures, tabs, media button, again, percent, storing on close)
+// is TExerciseFrame's.
+
+#include "exercises/definitions_content.h"
+#include "exercises/exercise_frame.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPoint>
+#include <array>
+#include <functional>
+#include <string>
+
+class TShape;
+
+// A word label that can be dragged: it reports the press, the moves with the button held
+// and the release, each with the pointer's position in the window and within the label.
+// (Qt keeps sending the moves and the release to the pressed label wherever the pointer goes.)
+class TDefWordLabel : public QLabel {
+public:
+    explicit TDefWordLabel(QWidget* parent) : QLabel(parent) {}
+    int Tag = 0;
+    // The pointer's shape while the label is dragged.
+    Qt::CursorShape DragCursor = Qt::PointingHandCursor;
+    std::function<void(QPoint inWindow)> OnMouseDown;
+    std::function<void(QPoint inWindow)> OnMouseMove;
+    std::function<void(QPoint inLabel)> OnMouseUp;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TC_DefForm : public TExerciseFrame {
+    Q_OBJECT
+public:
+    explicit TC_DefForm(QWidget* parent = nullptr);
+    ~TC_DefForm() override;
+
+    // The load step: parses the exercise CurrentExerciseLine, shuffles the words into the
+    // word bank, places the controls and shows the screen.
+    void Prepare() override;
+
+    TPaintBox* PaintBox1;     // the instruction
+    TPaintBox* DxRamka;       // the definitions
+    TTransparentButton* btn_sprawdz;
+    // Set k (index k - 1): the word label lbl_k (tag k), the slot podkl_k with its frame
+    // shpk and its dash mys_k, and the mark image img_k. Slot d belongs to definition d.
+    std::array<TDefWordLabel*, kDfMaxItems> lbl{};
+    std::array<QLabel*, kDfMaxItems> podkl{};
+    std::array<TShape*, kDfMaxItems> shp{};
+    std::array<TShape*, kDfMaxItems> mys{};
+    std::array<TMImage*, kDfMaxItems> img{};
+
+    // Labels, definitions and slots are numbered from 1 as on the screen; the arrays
+    // are indexed from 0 (label k is index k - 1).
+    int ItemCount = 0;
+    std::array<std::string, kDfMaxItems> Definitions;  // definition d, as written
+    std::array<std::string, kDfMaxItems> LabelTexts;   // the word on label k (bytes)
+    std::array<int, kDfMaxItems> LabelWord{};          // the definition the word on label k belongs to
+    std::array<int, kDfMaxItems> SlotLabel{};          // the label in slot d, 0 when empty
+    std::array<int, kDfMaxItems> SlotOf{};             // the slot label k stands in, 0 in the word bank
+    std::array<QPoint, kDfMaxItems> HomePositions{};   // label k's place in the word bank
+    int WidestWord = 0;
+    TDefWordLabel* DraggedLabel = nullptr;
+
+    void DxRamkaPaint(QPainter& painter);
+    // Dragging label k: the start, the pointer over the window at a point, the end with the
+    // pointer at a point within the label.
+    void lbl_1StartDrag(int k);
+    void lbl_1DragOver(QPoint inWindow);
+    void lbl_1EndDrag(int k, QPoint inLabel);
+    void btn_sprawdzClick();
+
+    // How long a hint stays up on this screen (the marks' hints are read at leisure).
+    static constexpr int kHintPause = 20000;
+
+protected:
+    void FormClose() override;
+
+private:
+    void shuffle();
+    bool acceptsDrop(const QWidget* target) const;
+    void centreInSlot(int k, int d);
+    const QImage& tmp_wykrzykniczek;
+};
+

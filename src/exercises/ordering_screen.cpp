@@ -1,0 +1,322 @@
+#include "exercises/ordering_screen.h"
+
+#include "base/fonts.h"
+#include "base/globals.h"
+#include "controls/builtin_pictures.h"
+#include "controls/small_controls.h"
+#include "controls/transparent_button.h"
+#include "lessons/dispatcher.h"
+#include "media/media_messages.h"
+#include "platform/codepage.h"
+#include "platform/random.h"
+#include "base/windows.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStringList>
+
+
+namespace {
+
+constexpr int kMarkSize = 18;
+constexpr int kExerciseWidth = 700; // the background, PaintBox2 and the labels live here
+constexpr int kExerciseHeight = 600;
+
+TExerciseFrameValues orderingValues() {
+    TExerciseFrameValues values;
+    values.Code = "DV";
+    values.TypeNumber = 46;
+    values.CheckButtonName = "btn_ok";
+    values.InstructionBoxName = "PaintBox1";
+    values.InstructionDefaultTop = 105;
+    values.InstructionWidth = TInstructionWidth::Full657;
+    values.AgainHintText = 22;
+    values.BackgroundName = "img_Tlo";
+    values.BackgroundExtension = ".jpg";
+    values.HelpPage = "Htm_r\\h_comp.html#ddv";
+    return values;
+}
+
+// "Arial", 13 pixels high.
+QFont itemFont() { return FontOf(QStringLiteral("Arial"), 10); }
+
+int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
+
+} // namespace
+
+// ---- The item label -------------------------------------------------------------------------
+
+TDragLabel::TDragLabel(QWidget* parent) : QLabel(parent) {}
+
+void TDragLabel::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton || m_dragging) return;
+    if (!OnStartDrag) return;
+    m_dragging = true;
+    m_cursorBefore = cursor();
+    setCursor(DragCursor);
+    OnStartDrag(this);
+    // The screen may refuse (after the check): it leaves DraggedLabel unset and so do we.
+}
+
+void TDragLabel::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (m_dragging && OnDragMove) OnDragMove(this, event->position().toPoint());
+}
+
+void TDragLabel::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_dragging) return;
+    m_dragging = false;
+    setCursor(m_cursorBefore);
+    if (OnEndDrag) OnEndDrag(this, event->position().toPoint());
+}
+
+// ---- The screen -----------------------------------------------------------------------------
+
+TC_DDVForm::TC_DDVForm(QWidget* parent)
+    : TExerciseFrame(orderingValues(), parent), tmp_wykrzykniczek(BuiltinPicture("tmp_wykrzykniczek")) {
+    Windows.C_DDVForm = this;
+    setObjectName(QStringLiteral("C_DDVForm"));
+    btn_ok = CheckButton;
+    PaintBox1 = InstructionBox;
+    btn_ok->OnClick = [this] { btn_OKClick(); };
+
+    // The column is drawn over the background and under everything else.
+    PaintBox2 = new TPaintBox(this);
+    PaintBox2->setObjectName(QStringLiteral("PaintBox2"));
+    PaintBox2->setGeometry(0, 0, kExerciseWidth, kExerciseHeight);
+    PaintBox2->OnPaint = [this](QPainter& painter) { PaintBox2Paint(painter); };
+    PaintBox2->stackUnder(PaintBox1);
+
+    lbl_tmp = new QLabel(this);
+    lbl_tmp->setObjectName(QStringLiteral("lbl_tmp"));
+    lbl_tmp->setFont(itemFont());
+    lbl_tmp->hide();
+
+    for (int k = 1; k <= kDvMaxItems; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        auto* label = new TDragLabel(this);
+        label->setObjectName(QStringLiteral("lbl_%1").arg(k));
+        label->Tag = k;
+        label->setFont(itemFont());
+        QPalette black = label->palette();
+        black.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(black);
+        label->OnStartDrag = [this](TDragLabel* l) { lbl_1StartDrag(l); };
+        label->OnDragMove = [this](TDragLabel* l, QPoint within) { lbl_1DragOver(l->pos() + within); };
+        label->OnEndDrag = [this](TDragLabel* l, QPoint within) { lbl_1EndDrag(l, within); };
+        label->hide();
+        lbl[i] = label;
+
+        auto* mark = new TMImage(this);
+        mark->setObjectName(QStringLiteral("img_%1").arg(k));
+        mark->resize(kMarkSize, kMarkSize);
+        mark->setCursor(Qt::PointingHandCursor);
+        mark->hide();
+        img[i] = mark;
+    }
+}
+
+TC_DDVForm::~TC_DDVForm() {
+    if (Windows.C_DDVForm == this) Windows.C_DDVForm = nullptr;
+}
+
+// ---- Loading ------------------------------------------------------------------------------
+
+void TC_DDVForm::Prepare() {
+    LoadCommon();
+    DraggedLabel = nullptr;
+
+    // The screen has fourteen rows: items beyond them are left out.
+    const TDvContent content = ParseDvContent(Content);
+    ItemCount = 0;
+    for (const TDvItem& item : content.Items) {
+        if (ItemCount == kDvMaxItems) break;
+        ItemTexts[static_cast<size_t>(ItemCount)] = item.Text;
+        TargetRow[static_cast<size_t>(ItemCount)] = item.TargetRow;
+        ++ItemCount;
+    }
+
+    for (size_t i = 0; i < static_cast<size_t>(kDvMaxItems); ++i) {
+        TDragLabel* label = lbl[i];
+        label->setCursor(Qt::PointingHandCursor);
+        label->DragCursor = QCursor(Qt::PointingHandCursor);
+        label->hide();
+        img[i]->hide();
+    }
+
+    shuffle();
+    const QFontMetrics metrics(lbl_tmp->font());
+    int widest = 0;
+    for (int k = 1; k <= ItemCount; ++k) {
+        TDragLabel* label = lbl[static_cast<size_t>(k - 1)];
+        const QString text = FromCp1250(ItemTexts[static_cast<size_t>(k - 1)]);
+        label->setText(text);
+        // The label is as wide as its text (measured the same way in lbl_tmp).
+        lbl_tmp->setText(text);
+        const int width = metrics.horizontalAdvance(text);
+        label->resize(width, metrics.height());
+        widest = std::max(widest, width);
+    }
+    ColumnWidth = widest + 31;
+
+    // C++ division rounds towards zero, as the column's centring wants.
+    TableLeft = orDefault(Lesson.P5, (720 - ColumnWidth) / 2);
+    TableTop = orDefault(Lesson.P6, 240);
+    PlaceComment(TableLeft, TableTop - 25);
+
+    for (int k = 1; k <= ItemCount; ++k) {
+        placeInRow(k, k);
+        lbl[static_cast<size_t>(k - 1)]->show();
+    }
+
+    ShowScreen();
+    PaintBox2->update();
+    reportContentProblems(content);
+}
+
+void TC_DDVForm::shuffle() {
+    // Draws from the program's generator as it stands (no reseeding here). With fewer than
+    // two items there are no two different rows to swap and the draw would never end.
+    if (ItemCount < 2) return;
+    for (int round = 0; round < 2 * ItemCount; ++round) {
+        int i = 0, j = 0;
+        do {
+            i = Random(ItemCount) + 1;
+            j = Random(ItemCount) + 1;
+        } while (i == j);
+        std::swap(ItemTexts[static_cast<size_t>(i - 1)], ItemTexts[static_cast<size_t>(j - 1)]);
+        std::swap(TargetRow[static_cast<size_t>(i - 1)], TargetRow[static_cast<size_t>(j - 1)]);
+    }
+}
+
+int TC_DDVForm::centredLeft(int k) const {
+    return TableLeft + (ColumnWidth - lbl[static_cast<size_t>(k - 1)]->width()) / 2;
+}
+
+// Item k stands in the row: its label centred there, that place its home.
+void TC_DDVForm::placeInRow(int k, int row) {
+    const size_t i = static_cast<size_t>(k - 1);
+    const QPoint home(centredLeft(k), rowTop(row));
+    lbl[i]->move(home);
+    HomePositions[i] = home;
+    RowOf[i] = row;
+    ItemAt[static_cast<size_t>(row - 1)] = k;
+}
+
+void TC_DDVForm::reportContentProblems(const TDvContent& content) {
+    // The course checker finds these too; the learner sees what the screen could read and
+    // learns where the course is wrong.
+    QStringList problems;
+    for (size_t i = 0; i < content.Items.size() && i < static_cast<size_t>(kDvMaxItems); ++i) {
+        const TDvItem& item = content.Items[i];
+        if (item.RowRead) continue;
+        problems << QString::fromUtf8("element %1 „%2” nie ma numeru wiersza (po „*”: „%3”)")
+                        .arg(i + 1)
+                        .arg(FromCp1250(item.Text), item.HasStar ? FromCp1250(item.RowText) : QString());
+    }
+    if (content.Items.size() > static_cast<size_t>(kDvMaxItems))
+        problems << QString::fromUtf8("elementów jest %1, ekran pokazuje pierwsze %2")
+                        .arg(content.Items.size())
+                        .arg(kDvMaxItems);
+    if (!content.Unterminated.empty())
+        problems << QString::fromUtf8("tekst po ostatnim „#” pominięto: „%1”").arg(FromCp1250(content.Unterminated));
+    TellContentProblems(problems);
+}
+
+// ---- Painting -----------------------------------------------------------------------------
+
+void TC_DDVForm::PaintBox2Paint(QPainter& painter) {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 2));
+    // The outline runs through its corner points, as the row lines run through theirs.
+    painter.drawRect(QRectF(TableLeft, TableTop, ColumnWidth, kRowHeight * ItemCount + 1));
+    for (int c = 1; c <= ItemCount - 1; ++c) {
+        const int y = TableTop + kRowHeight * c;
+        painter.drawLine(TableLeft, y, TableLeft + ColumnWidth - 1, y);
+    }
+}
+
+// ---- Dragging -----------------------------------------------------------------------------
+
+void TC_DDVForm::lbl_1StartDrag(TDragLabel* label) {
+    if (CheckDone) return;
+    DraggedLabel = label;
+    label->raise();
+    Touched = true;
+}
+
+void TC_DDVForm::lbl_1DragOver(QPoint windowPos) {
+    if (!DraggedLabel) return;
+    // Only the exercise area takes the item; over the side panel it stays where it was.
+    if (!QRect(0, 0, kExerciseWidth, kExerciseHeight).contains(windowPos)) return;
+    DraggedLabel->move(windowPos.x() - DraggedLabel->width() / 2, windowPos.y() - DraggedLabel->height() / 2);
+}
+
+void TC_DDVForm::lbl_1EndDrag(TDragLabel* label, QPoint within) {
+    if (label != DraggedLabel) return;
+    DraggedLabel = nullptr;
+    const int k = label->Tag;
+    const size_t i = static_cast<size_t>(k - 1);
+    const QPoint pointer = label->pos() + within;
+    const int ry = pointer.y() - TableTop;
+    const int x = pointer.x();
+    const bool onColumn = QRect(0, 0, kExerciseWidth, kExerciseHeight).contains(pointer) && 1 < ry &&
+                          ry < kRowHeight * ItemCount - 1 && TableLeft + 1 < x && x < TableLeft + ColumnWidth - 1;
+    if (!onColumn) {
+        label->move(HomePositions[i]);
+        return;
+    }
+    const int r = ry / kRowHeight + 1;
+    const int o = RowOf[i];
+    if (r > o) {
+        // The items below the old row, down to the new one, go up one row.
+        for (int row = o + 1; row <= r; ++row) placeInRow(ItemAt[static_cast<size_t>(row - 1)], row - 1);
+    } else if (r < o) {
+        // The items from the new row down to the old one go down one row, the lowest first.
+        for (int row = o - 1; row >= r; --row) placeInRow(ItemAt[static_cast<size_t>(row - 1)], row + 1);
+    }
+    placeInRow(k, r);
+}
+
+// ---- Checking -----------------------------------------------------------------------------
+
+void TC_DDVForm::btn_OKClick() {
+    CheckBegin();
+    for (int k = 1; k <= ItemCount; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        if (RowOf[i] == TargetRow[i]) {
+            ++GoodCount;
+            continue;
+        }
+        // The mark of the row the wrong item stands in, with that item as its hint.
+        TMImage* mark = img[static_cast<size_t>(RowOf[i] - 1)];
+        mark->SetPicture(tmp_wykrzykniczek);
+        mark->setToolTip(lbl[i]->text());
+        mark->move(TableLeft - kMarkSize, lbl[i]->y());
+        mark->show();
+        mark->raise();
+    }
+    BadCount = ItemCount - GoodCount;
+    if (GoodCount != ItemCount) {
+        // Every item goes to its correct row.
+        for (int k = 1; k <= ItemCount; ++k) {
+            const size_t i = static_cast<size_t>(k - 1);
+            lbl[i]->move(centredLeft(k), rowTop(TargetRow[i]));
+        }
+    }
+    for (size_t i = 0; i < static_cast<size_t>(kDvMaxItems); ++i) {
+        lbl[i]->setCursor(Qt::ArrowCursor);
+        lbl[i]->DragCursor = QCursor(Qt::ArrowCursor);
+    }
+    CheckEnd(ItemCount, 72, 73);
+}
+
+// ---- Closing ------------------------------------------------------------------------------
+
+void TC_DDVForm::FormClose() {
+    TExerciseFrame::FormClose();
+    for (TMImage* mark : img) mark->Clear();
+}

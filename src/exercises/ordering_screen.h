@@ -1,0 +1,98 @@
+#pragma once
+// The ordering screen: up to 14 words, phrases or sentences in one column of rows, in
+// shuffled order. The learner drags them up and down; dropping an item on a row puts it
+// there and shifts the items between its old and its new row by one. The check marks every
+// row that holds a wrong item (with that item as the mark's hint) and then puts every item
+// in its correct row. The frame (pictures, tabs, media button, again, percent, storing on
+// close) is TExerciseFrame's.
+
+#include "exercises/ordering_content.h"
+#include "exercises/exercise_frame.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QLabel>
+#include <QPoint>
+#include <array>
+#include <functional>
+#include <string>
+
+class TMImage;
+
+// An item's label. A left press starts dragging it at once; while the button is held the
+// label gets the pointer's moves and the release, which it hands to the screen.
+class TDragLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TDragLabel(QWidget* parent = nullptr);
+    int Tag = 0;
+    // The cursor shown over the label while it is being dragged.
+    QCursor DragCursor = QCursor(Qt::PointingHandCursor);
+    // Positions are the label's own (the pointer within the label).
+    std::function<void(TDragLabel*)> OnStartDrag;
+    std::function<void(TDragLabel*, QPoint)> OnDragMove;
+    std::function<void(TDragLabel*, QPoint)> OnEndDrag;
+    bool Dragging() const { return m_dragging; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_dragging = false;
+    QCursor m_cursorBefore;
+};
+
+class TC_DDVForm : public TExerciseFrame {
+    Q_OBJECT
+public:
+    explicit TC_DDVForm(QWidget* parent = nullptr);
+    ~TC_DDVForm() override;
+
+    // The load step: parses the exercise CurrentExerciseLine, shuffles the items, places the
+    // column and the labels and shows the screen.
+    void Prepare() override;
+
+    // Rows, items, labels and marks count from 1 as on the screen; index k - 1 holds k.
+    static constexpr int kRowHeight = 25;
+
+    TPaintBox* PaintBox1;  // the instruction
+    TPaintBox* PaintBox2;  // the 700x600 area on which the column is drawn
+    TTransparentButton* btn_ok;
+    std::array<TDragLabel*, kDvMaxItems> lbl{};  // lbl_1 .. lbl_14: label k shows item k
+    QLabel* lbl_tmp;                             // hidden: measures the item texts
+    std::array<TMImage*, kDvMaxItems> img{};     // img_1 .. img_14: the mark of row k
+
+    int ItemCount = 0;
+    std::array<std::string, kDvMaxItems> ItemTexts;  // item k, after the shuffle
+    std::array<int, kDvMaxItems> TargetRow{};        // its correct row
+    std::array<int, kDvMaxItems> RowOf{};            // the row item k stands in
+    std::array<int, kDvMaxItems> ItemAt{};           // the item that stands in row r
+    std::array<QPoint, kDvMaxItems> HomePositions{}; // label k's place in its row
+    int ColumnWidth = 0;
+    int TableLeft = 0;
+    int TableTop = 0;
+    TDragLabel* DraggedLabel = nullptr;
+
+    void PaintBox2Paint(QPainter& painter);
+    // Dragging: the start on a label; the pointer over the exercise area (the background,
+    // PaintBox2, the instruction box and the labels cover it), at a position of the window;
+    // the end, with the pointer's position within the dragged label.
+    void lbl_1StartDrag(TDragLabel* label);
+    void lbl_1DragOver(QPoint windowPos);
+    void lbl_1EndDrag(TDragLabel* label, QPoint within);
+    void btn_OKClick();
+
+protected:
+    void FormClose() override;
+
+private:
+    void shuffle();
+    void placeInRow(int k, int row);
+    int centredLeft(int k) const;
+    int rowTop(int row) const { return TableTop + kRowHeight * (row - 1) + 5; }
+    void reportContentProblems(const TDvContent& content);
+    const QImage& tmp_wykrzykniczek;
+};
+

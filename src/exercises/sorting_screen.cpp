@@ -1,0 +1,363 @@
+#include "exercises/sorting_screen.h"
+
+#include "base/fonts.h"
+#include "base/globals.h"
+#include "base/text_helpers.h"
+#include "controls/builtin_pictures.h"
+#include "controls/image.h"
+#include "controls/transparent_button.h"
+#include "course/content.h"
+#include "media/media_messages.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "base/windows.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+
+
+namespace {
+
+constexpr int kRowHeight = 20;
+constexpr int kBankLeft = 30;
+constexpr int kBankWidth = 600;  // a bank row ends where the next word would pass this
+constexpr int kBankGap = 20;     // between two words of the bank
+constexpr int kColumnPadding = 18;
+constexpr int kMarkSize = 18;    // the area of a mark that shows its hint
+
+TExerciseFrameValues sortingValues() {
+    TExerciseFrameValues values;
+    values.Code = "DD";
+    values.TypeNumber = 42;
+    values.CheckButtonName = "btn_ok";
+    values.InstructionBoxName = "PaintBox1";
+    values.InstructionDefaultTop = 105;
+    values.InstructionWidth = TInstructionWidth::Full657;
+    values.AgainHintText = 21;
+    values.BackgroundName = "img_tlo";
+    values.BackgroundExtension = ".bmp";
+    values.HelpPage = "Htm_r\\h_comp.html#dd";
+    return values;
+}
+
+// The words: "Arial", 13 pixels.
+QFont wordFont() { return FontOf(QStringLiteral("Arial"), 10); }
+
+// The screen's font for the column titles: "MS Sans Serif", 11 pixels, bold.
+QFont titleFont() {
+    QFont font = FontOf(QStringLiteral("MS Sans Serif"), 8);
+    font.setBold(true);
+    return font;
+}
+
+int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
+
+} // namespace
+
+// ---- The word labels --------------------------------------------------------------------------
+
+TDdWordLabel::TDdWordLabel(TC_DDForm* form, int tag) : QLabel(form), Tag(tag), m_form(form) {
+    setObjectName(QStringLiteral("lbl_%1").arg(tag));
+    setFont(wordFont());
+    setMargin(0);
+    setIndent(0);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    hide();
+}
+
+void TDdWordLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    // The pressed word gets the moves and the release wherever the pointer goes (the
+    // toolkit's implicit grab).
+    m_form->lbl_1StartDrag(this);
+}
+
+void TDdWordLabel::mouseMoveEvent(QMouseEvent* event) {
+    if (m_form->DraggedLabel == this) m_form->lbl_1DragOver(mapTo(m_form, event->position().toPoint()));
+}
+
+void TDdWordLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_form->DraggedLabel == this) m_form->lbl_1EndDrag(mapTo(m_form, event->position().toPoint()));
+}
+
+// ---- The screen -----------------------------------------------------------------------------
+
+TC_DDForm::TC_DDForm(QWidget* parent)
+    : TExerciseFrame(sortingValues(), parent), tmp_wykrzykniczek(BuiltinPicture("tmp_wykrzykniczek")) {
+    Windows.C_DDForm = this;
+    setObjectName(QStringLiteral("C_DDForm"));
+    btn_ok = CheckButton;
+    PaintBox1 = InstructionBox;
+    btn_ok->OnClick = [this] { btn_OKClick(); };
+
+    // Over the background and under everything else, the instruction included.
+    PaintBox2 = new TContentBox(this);
+    PaintBox2->setObjectName(QStringLiteral("PaintBox2"));
+    PaintBox2->setGeometry(0, 0, kPanelLeft, 600);
+    PaintBox2->stackUnder(PaintBox1);
+    PaintBox2->OnPaint = [this](QPainter& painter) { PaintBox2Paint(painter); };
+    PaintBox2->OnMouseMove = [this](QPoint point) { PaintBox2MouseMove(point); };
+
+    lbl_tmp = new QLabel(this);
+    lbl_tmp->setObjectName(QStringLiteral("lbl_tmp"));
+    lbl_tmp->setFont(wordFont());
+    lbl_tmp->hide();
+
+    for (int k = 1; k <= kDdMaxItems; ++k) lbl[k - 1] = new TDdWordLabel(this, k);
+}
+
+TC_DDForm::~TC_DDForm() {
+    if (Windows.C_DDForm == this) Windows.C_DDForm = nullptr;
+}
+
+// ---- Loading ------------------------------------------------------------------------------
+
+void TC_DDForm::Prepare() {
+    LoadCommon();
+    DraggedLabel = nullptr;
+    AnyDrag = false;
+
+    // Content beyond the screen's limits is cut to them (and the learner told, below).
+    const TDdScreenContent content = DdScreenContent(ParseDdContent(Content));
+    CategoryCount = content.CategoryCount;
+    RowCount = content.Rows + 1;
+    CategoryTitles.fill(std::string());
+    for (int c = 1; c <= CategoryCount; ++c) CategoryTitles[c] = content.Titles[c - 1];
+    ItemCount = static_cast<int>(content.Items.size());
+    ItemTexts.fill(std::string());
+    ItemCategory.fill(0);
+    for (int k = 1; k <= ItemCount; ++k) {
+        ItemTexts[k] = content.Items[k - 1].Text;
+        ItemCategory[k] = content.Items[k - 1].Category;
+    }
+
+    // The columns are as wide as the widest title or word, plus a margin.
+    const QFontMetrics measure(lbl_tmp->font());
+    int widest = 0;
+    for (int c = 1; c <= CategoryCount; ++c)
+        widest = std::max(widest, measure.horizontalAdvance(FromCp1250(CategoryTitles[c])));
+    for (int k = 1; k <= ItemCount; ++k)
+        widest = std::max(widest, measure.horizontalAdvance(FromCp1250(ItemTexts[k])));
+    ColumnWidth = widest + kColumnPadding;
+
+    TableLeft = orDefault(Lesson.P5, (670 - ColumnWidth * CategoryCount) / 2);
+    TableTop = orDefault(Lesson.P6, 240);
+    BankTop = orDefault(Lesson.P8, 140);
+    PlaceComment(TableLeft, TableTop - 45);
+
+    for (int c = 1; c <= CategoryCount; ++c) {
+        TDdRect& rect = ColumnRects[c];
+        rect.Left = TableLeft + (c - 1) * ColumnWidth - 3;
+        rect.Right = rect.Left + ColumnWidth;
+        rect.Top = TableTop;
+        rect.Bottom = TableTop + RowCount * kRowHeight;
+    }
+
+    QPalette black = palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    for (TDdWordLabel* label : lbl) {
+        label->setPalette(black);
+        label->hide();
+    }
+    ItemColumn.fill(0);
+    for (auto& column : Slots) column.fill(0);
+    for (auto& column : SlotsBeforeCheck) column.fill(0);
+    for (auto& column : WrongWords) column.fill(std::string());
+
+    shuffle();
+    layOutBank();
+    for (int k = 1; k <= ItemCount; ++k) {
+        TDdWordLabel* label = lbl[k - 1];
+        label->setCursor(Qt::PointingHandCursor);
+        label->show();
+        label->raise();
+    }
+    PaintBox2->setToolTip(QString());
+    PaintBox2->setCursor(Qt::ArrowCursor);
+    PaintBox2->update();
+    ShowScreen();
+
+    QStringList problems;
+    for (const std::string& problem : content.Problems) problems << QString::fromStdString(problem);
+    TellContentProblems(problems);
+}
+
+void TC_DDForm::shuffle() {
+    // Without reseeding: the order follows the generator's last seeding anywhere.
+    if (ItemCount < 2) return; // no two different items to draw
+    for (int round = 0; round < 2 * ItemCount; ++round) {
+        int i = 0, j = 0;
+        do {
+            i = 1 + Random(ItemCount);
+            j = 1 + Random(ItemCount);
+        } while (i == j);
+        std::swap(ItemTexts[i], ItemTexts[j]);
+        std::swap(ItemCategory[i], ItemCategory[j]);
+    }
+}
+
+void TC_DDForm::layOutBank() {
+    const QFontMetrics metrics(lbl_tmp->font());
+    int x = 0;
+    int y = BankTop;
+    for (int k = 1; k <= ItemCount; ++k) {
+        TDdWordLabel* label = lbl[k - 1];
+        const QString text = FromCp1250(ItemTexts[k]);
+        label->setText(text);
+        label->resize(metrics.horizontalAdvance(text), metrics.height());
+        if (x + label->width() > kBankWidth) {
+            x = 0;
+            y += label->height();
+        }
+        HomePositions[k] = QPoint(x + kBankLeft, y);
+        label->move(HomePositions[k]);
+        x += label->width() + kBankGap;
+    }
+}
+
+// ---- Painting -----------------------------------------------------------------------------
+
+void TC_DDForm::PaintBox2Paint(QPainter& painter) {
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFont font = titleFont();
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (int c = 1; c <= CategoryCount; ++c) {
+        const QString title = FromCp1250(CategoryTitles[c]);
+        const int x = TableLeft + (c - 1) * ColumnWidth + (ColumnWidth - metrics.horizontalAdvance(title)) / 2;
+        // The title's top sits at TableTop + 3; the painter wants the baseline.
+        painter.drawText(x, TableTop + 3 + metrics.ascent(), title);
+    }
+    if (!CheckDone) return;
+    for (int c = 1; c <= CategoryCount; ++c)
+        for (int s = 1; s <= RowCount - 1; ++s)
+            if (!WrongWords[c][s].empty())
+                painter.drawImage(ColumnRects[c].Left, TableTop + kRowHeight * s, tmp_wykrzykniczek);
+}
+
+void TC_DDForm::PaintBox2MouseMove(QPoint point) {
+    if (!CheckDone) return;
+    QToolTip::hideText();
+    PaintBox2->setToolTip(QString());
+    for (int c = 1; c <= CategoryCount; ++c) {
+        const int left = ColumnRects[c].Left;
+        for (int s = 1; s <= RowCount - 1; ++s) {
+            const int top = TableTop + kRowHeight * (s - 1) + 19;
+            const bool over = point.x() >= left && point.x() <= left + kMarkSize && point.y() >= top &&
+                              point.y() <= top + kMarkSize;
+            const std::string& wrong = WrongWords[c][s];
+            if (over && !wrong.empty()) {
+                PaintBox2->setToolTip(FromCp1250(wrong));
+                PaintBox2->setCursor(Qt::PointingHandCursor);
+                return;
+            }
+        }
+    }
+    PaintBox2->setCursor(Qt::ArrowCursor);
+}
+
+// ---- Dragging -----------------------------------------------------------------------------
+
+void TC_DDForm::lbl_1StartDrag(TDdWordLabel* label) {
+    if (CheckDone || label->Tag > ItemCount) return;
+    DraggedLabel = label;
+    label->raise();
+    Touched = true;
+    AnyDrag = true;
+}
+
+bool TC_DDForm::acceptsDrop(QPoint formPoint) const {
+    QWidget* over = childAt(formPoint);
+    if (!over) return false;
+    return over == PaintBox2 || over == PaintBox1 || over == img_tlo || qobject_cast<TDdWordLabel*>(over) != nullptr;
+}
+
+void TC_DDForm::lbl_1DragOver(QPoint formPoint) {
+    if (!DraggedLabel || !acceptsDrop(formPoint)) return;
+    DraggedLabel->move(formPoint.x() - DraggedLabel->width() / 2 + 9, formPoint.y() - DraggedLabel->height() / 2);
+}
+
+void TC_DDForm::placeInSlot(int k, int c, int s) {
+    TDdWordLabel* label = lbl[k - 1];
+    const TDdRect& rect = ColumnRects[c];
+    label->move((ColumnWidth - label->width()) / 2 + rect.Left + 9, rect.Top + kRowHeight * s + (kRowHeight - label->height()) / 2);
+    Slots[c][s] = k;
+    ItemColumn[k] = c;
+}
+
+void TC_DDForm::sendHome(int k) { lbl[k - 1]->move(HomePositions[k]); }
+
+void TC_DDForm::lbl_1EndDrag(QPoint formPoint) {
+    TDdWordLabel* label = DraggedLabel;
+    DraggedLabel = nullptr;
+    if (!label || CheckDone) return;
+    const int k = label->Tag;
+
+    // The word leaves its column first, so that it may land higher up in the same one.
+    const int from = ItemColumn[k];
+    if (from != 0) {
+        for (int s = 1; s <= kDdMaxSlots; ++s)
+            if (Slots[from][s] == k) Slots[from][s] = 0;
+        ItemColumn[k] = 0;
+    }
+
+    for (int c = 1; c <= CategoryCount; ++c) {
+        if (!ColumnRects[c].Contains(formPoint)) continue;
+        for (int s = 1; s <= RowCount - 1; ++s)
+            if (Slots[c][s] == 0) {
+                placeInSlot(k, c, s);
+                return;
+            }
+        break; // the column is full
+    }
+    sendHome(k);
+}
+
+// ---- Checking -----------------------------------------------------------------------------
+
+void TC_DDForm::btn_OKClick() {
+    CheckBegin();
+    DraggedLabel = nullptr;
+    SlotsBeforeCheck = Slots;
+
+    // Words in a wrong column go back to the bank; their slot remembers them for the hint.
+    for (int k = 1; k <= ItemCount; ++k) {
+        const int column = ItemColumn[k];
+        if (column != 0 && column != ItemCategory[k]) {
+            sendHome(k);
+            for (int s = 1; s <= kDdMaxSlots; ++s)
+                if (Slots[column][s] == k) {
+                    WrongWords[column][s] = ItemTexts[k];
+                    Slots[column][s] = 0;
+                }
+            ItemColumn[k] = 0;
+        } else if (column != 0 && AnyDrag) {
+            ++GoodCount;
+        }
+    }
+    BadCount = ItemCount - GoodCount;
+    CheckEnd(ItemCount, 68, 69);
+
+    if (GoodCount != ItemCount) {
+        // The solution: every word not in its column takes the first free slot there (for a
+        // category with more words than rows, the slot under the table).
+        for (int k = 1; k <= ItemCount; ++k) {
+            const int c = ItemCategory[k];
+            if (ItemColumn[k] == c) continue;
+            for (int s = 1; s <= std::min(RowCount, kDdMaxSlots); ++s)
+                if (Slots[c][s] == 0) {
+                    placeInSlot(k, c, s);
+                    if (SlotsBeforeCheck[c][s] == 0)
+                        WrongWords[c][s] = "-";
+                    break;
+                }
+        }
+    }
+    for (TDdWordLabel* label : lbl) label->setCursor(Qt::ArrowCursor);
+    PaintBox2->update();
+}

@@ -1,0 +1,285 @@
+#include "exercises/true_false_screen.h"
+
+#include "base/fonts.h"
+#include "base/globals.h"
+#include "base/text_helpers.h"
+#include "controls/builtin_pictures.h"
+#include "controls/small_controls.h"
+#include "controls/transparent_button.h"
+#include "platform/codepage.h"
+#include "platform/random.h"
+#include "base/windows.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <tuple>
+
+
+namespace {
+
+constexpr int kTitleTop = 4;
+constexpr int kFirstStatementTop = 26;
+constexpr int kWrapStep = 17;     // a wrapped line of a statement
+constexpr int kStatementEnd = 24; // from the top of a statement's last line to its end
+
+const QColor kLineColour(51, 153, 204);
+
+TExerciseFrameValues trueFalseValues() {
+    TExerciseFrameValues values;
+    values.Code = "TF";
+    values.TypeNumber = 41;
+    values.CheckButtonName = "btn_ok";
+    values.InstructionBoxName = "pb_polecenie";
+    values.InstructionDefaultTop = 106;
+    values.InstructionWidth = TInstructionWidth::Full657;
+    values.AgainHintText = 26;
+    values.BackgroundName = "img_tlo";
+    values.BackgroundExtension = ".jpg";
+    values.HelpPage = "Htm_r\\h_comp.html#tf";
+    return values;
+}
+
+QFont tableFont(bool bold) {
+    QFont font = FontOf(QStringLiteral("Arial"), 10);
+    font.setBold(bold);
+    return font;
+}
+
+int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
+
+} // namespace
+
+TC_TF_Form::TC_TF_Form(QWidget* parent)
+    : TExerciseFrame(trueFalseValues(), parent), img_normal(BuiltinPicture("img_normal")),
+      img_checked(BuiltinPicture("img_checked")), img_bad(BuiltinPicture("img_bad")),
+      tmp_wykrzykniczek(BuiltinPicture("tmp_wykrzykniczek")) {
+    Windows.C_TF_Form = this;
+    setObjectName(QStringLiteral("C_TF_Form"));
+    btn_ok = CheckButton;
+    pb_polecenie = InstructionBox;
+    btn_ok->OnClick = [this] { btn_okClick(); };
+
+    pb_tresc = new TPaintBox(this);
+    pb_tresc->setObjectName(QStringLiteral("pb_tresc"));
+    pb_tresc->setGeometry(16, 160, 641, 480);
+    pb_tresc->OnPaint = [this](QPainter& painter) { pb_trescPaint(painter); };
+
+    for (int k = 1; k <= kTfMaxStatements; ++k) {
+        const size_t index = static_cast<size_t>(k - 1);
+        auto makeBox = [this, k](const QString& name) {
+            auto* box = new TMImage(this);
+            box->setObjectName(name.arg(k));
+            box->AutoSize = true;
+            box->SetPicture(img_normal);
+            box->setCursor(Qt::PointingHandCursor);
+            box->hide();
+            return box;
+        };
+        L[index] = makeBox(QStringLiteral("L_%1"));
+        L[index]->OnClick = [this, k] { L_1Click(k); };
+        R[index] = makeBox(QStringLiteral("R_%1"));
+        R[index]->OnClick = [this, k] { R_1Click(k); };
+
+        wyk[index] = new TMImage(this);
+        wyk[index]->setObjectName(QStringLiteral("wyk_%1").arg(k));
+        wyk[index]->AutoSize = true;
+        wyk[index]->SetPicture(tmp_wykrzykniczek);
+        wyk[index]->hide();
+    }
+}
+
+TC_TF_Form::~TC_TF_Form() {
+    if (Windows.C_TF_Form == this) Windows.C_TF_Form = nullptr;
+}
+
+// ---- Loading ------------------------------------------------------------------------------
+
+void TC_TF_Form::Prepare() {
+    LoadCommon();
+    FirstPaintPending = true;
+    StatementCount = 0;
+
+    // Content beyond the screen's limits is cut: at most 18 statements.
+    const TTfContent content = ParseTfContent(Content);
+    std::tie(TrueTitle, FalseTitle) = TfTitlesFor(content, G.LangNumber);
+    for (const TTfStatement& statement : content.Statements) {
+        if (StatementCount == kTfMaxStatements) break;
+        Statements[static_cast<size_t>(StatementCount)] = statement.Text;
+        IsTrue[static_cast<size_t>(StatementCount)] = statement.IsTrue;
+        ++StatementCount;
+    }
+    shuffle();
+
+    for (size_t k = 0; k < static_cast<size_t>(kTfMaxStatements); ++k) {
+        for (TMImage* box : {L[k], R[k]}) {
+            box->SetPicture(img_normal);
+            box->setCursor(Qt::PointingHandCursor);
+            box->hide();
+        }
+        MarkedTrue[k] = false;
+        MarkedFalse[k] = false;
+        wyk[k]->hide();
+    }
+
+    pb_tresc->move(orDefault(Lesson.P5, 16), orDefault(Lesson.P6, 160));
+    pb_tresc->resize(657 - pb_tresc->x(), pb_tresc->height());
+    PlaceComment(pb_tresc->x(), pb_tresc->y() - 21);
+    pb_tresc->update();
+    ShowScreen();
+}
+
+void TC_TF_Form::shuffle() {
+    // A fresh order at every load.
+    Randomize();
+    if (StatementCount < 2) return; // nothing to swap (and no two different statements to draw)
+    for (int round = 0; round < StatementCount; ++round) {
+        int i = 0, j = 0;
+        do {
+            i = Random(StatementCount);
+            j = Random(StatementCount);
+        } while (i == j);
+        std::swap(Statements[static_cast<size_t>(i)], Statements[static_cast<size_t>(j)]);
+        std::swap(IsTrue[static_cast<size_t>(i)], IsTrue[static_cast<size_t>(j)]);
+    }
+}
+
+void TC_TF_Form::FormShow() {
+    TExerciseFrame::FormShow();
+    // The boxes come back at the next paint, which places them: the show step may run after
+    // a paint has already happened (the media window's opening delivers events).
+    for (size_t k = 0; k < static_cast<size_t>(kTfMaxStatements); ++k) {
+        L[k]->hide();
+        R[k]->hide();
+    }
+    FirstPaintPending = true;
+    pb_tresc->update();
+}
+
+// ---- Painting -----------------------------------------------------------------------------
+
+void TC_TF_Form::pb_trescPaint(QPainter& painter) {
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QPen line(kLineColour, 2);
+
+    // The column titles, bold, over a line as wide as the two columns.
+    const QFont boldFont = tableFont(true);
+    const QFontMetrics boldMetrics(boldFont);
+    const QString trueTitle = FromCp1250(TrueTitle);
+    const QString falseTitle = FromCp1250(FalseTitle);
+    const int w1 = boldMetrics.horizontalAdvance(trueTitle);
+    const int w2 = boldMetrics.horizontalAdvance(falseTitle);
+    const int W = 2 * std::max(w1, w2) + 10;
+    const int H = W / 2;
+    painter.setPen(line);
+    painter.drawLine(0, 20, W, 20);
+    painter.setFont(boldFont);
+    painter.setPen(Qt::black);
+    painter.drawText((H - w1) / 2 + 1, kTitleTop + boldMetrics.ascent(), trueTitle);
+    painter.drawText(H + (H - w2) / 2 + 1, kTitleTop + boldMetrics.ascent(), falseTitle);
+
+    // The statements, word by word from x0, wrapped at the box's right edge.
+    const QFont font = tableFont(false);
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    const int x0 = W + 5;
+    int t = kFirstStatementTop;
+    for (int k = 1; k <= StatementCount; ++k) {
+        int x = x0;
+        int y = t;
+        std::string rest = Statements[static_cast<size_t>(k - 1)];
+        while (!rest.empty()) {
+            const std::string word = FirstWord(rest);
+            rest.erase(0, std::min(rest.size(), word.size() + 1));
+            const QString shown = FromCp1250(word) + ' ';
+            const int width = metrics.horizontalAdvance(shown);
+            if (x + width > pb_tresc->width()) {
+                x = x0;
+                y += kWrapStep;
+            }
+            // The word's top sits at y, as on a canvas; the painter wants the baseline.
+            painter.drawText(x, y + metrics.ascent(), shown);
+            x += width;
+        }
+        const int C = y + kStatementEnd;
+        const int half = (C - t) / 2;
+
+        if (FirstPaintPending) {
+            // The boxes sit at the middle of the statement's block, under their titles.
+            const int E = W / 4;
+            TMImage* left = L[static_cast<size_t>(k - 1)];
+            TMImage* right = R[static_cast<size_t>(k - 1)];
+            const int top = pb_tresc->y() + t + half - (img_normal.height() / 2 + 5);
+            left->move(pb_tresc->x() + E - left->width() / 2, top);
+            right->move(pb_tresc->x() + 3 * E - right->width() / 2, top);
+            left->show();
+            right->show();
+            left->raise();
+            right->raise();
+        }
+        t = C;
+    }
+    FirstPaintPending = false;
+    painter.setPen(line);
+    painter.drawLine(H, 0, H, t + 10);
+}
+
+// ---- Choosing -----------------------------------------------------------------------------
+
+void TC_TF_Form::L_1Click(int tag) {
+    if (CheckDone || tag < 1 || tag > StatementCount) return;
+    const size_t k = static_cast<size_t>(tag - 1);
+    Touched = true;
+    MarkedTrue[k] = true;
+    L[k]->SetPicture(img_checked);
+    MarkedFalse[k] = false;
+    R[k]->SetPicture(img_normal);
+}
+
+void TC_TF_Form::R_1Click(int tag) {
+    if (CheckDone || tag < 1 || tag > StatementCount) return;
+    const size_t k = static_cast<size_t>(tag - 1);
+    Touched = true;
+    MarkedFalse[k] = true;
+    R[k]->SetPicture(img_checked);
+    MarkedTrue[k] = false;
+    L[k]->SetPicture(img_normal);
+}
+
+// ---- Checking -----------------------------------------------------------------------------
+
+void TC_TF_Form::showMark(int k) {
+    TMImage* mark = wyk[static_cast<size_t>(k - 1)];
+    mark->move(pb_tresc->x() - 2, L[static_cast<size_t>(k - 1)]->y() + 3);
+    mark->show();
+    mark->raise();
+}
+
+void TC_TF_Form::btn_okClick() {
+    CheckBegin();
+    for (int k = 1; k <= StatementCount; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        L[i]->setCursor(Qt::ArrowCursor);
+        R[i]->setCursor(Qt::ArrowCursor);
+        const bool unanswered = !MarkedTrue[i] && !MarkedFalse[i];
+        if (unanswered) showMark(k);
+        if ((IsTrue[i] && MarkedTrue[i]) || (!IsTrue[i] && MarkedFalse[i])) {
+            ++GoodCount;
+        } else if (unanswered) {
+            L[i]->SetPicture(IsTrue[i] ? img_checked : img_normal);
+            R[i]->SetPicture(IsTrue[i] ? img_normal : img_checked);
+        } else if (MarkedTrue[i]) {
+            // "True" for a false statement.
+            L[i]->SetPicture(img_bad);
+            R[i]->SetPicture(img_checked);
+            showMark(k);
+        } else {
+            // "False" for a true statement.
+            R[i]->SetPicture(img_bad);
+            L[i]->SetPicture(img_checked);
+            showMark(k);
+        }
+    }
+    pb_tresc->update();
+    BadCount = StatementCount - GoodCount;
+    CheckEnd(StatementCount, 74, 75);
+}

@@ -1,0 +1,17 @@
+#include "windows/help_hooks.h"
+
+#include "base/interface_texts.h"
+#include "base/navigation.h"
+#include "windows/shell_windows.h"
+
+void ShowHelpPage(const std::string& page) {
+    if (Navigation.OpenHelpPage) Navigation.OpenHelpPage(page);
+    else ShowNotAvailable();
+}
+
+void ShowInformation(const std::string& topic) {
+    if (Navigation.OpenInformation) Navigation.OpenInformation(topic);
+    else ShowNotAvailable();
+}
+
+void ShowNotAvailable() { ShowMessage(InterfaceText(85)); }
