@@ -1,0 +1,1 @@
+// Filled in by the state class of this exercise.
