@@ -272,11 +272,11 @@ void TWyborZdanForm::FormActivate() {
     selectLeftEntry(LeftSelected - 1);
     const int count = static_cast<int>(RightEntries.size());
     RightOffset = std::clamp(rightOffset, 0, std::max(0, count - kRightRows));
-    updateRightArrows();
+    rightPanel().UpdateArrows();
     if (rightSelected >= 1 && rightSelected <= count) selectRightEntry(rightSelected - 1);
     if (focused == 1) {
         shp_focus->Tag = 1;
-        placeLeftHighlight();
+        leftPanel().PlaceHighlight(shp_focus);
     }
     pb_paczki->update();
 }
@@ -332,8 +332,7 @@ void TWyborZdanForm::buildLeftList() {
     if (LeftSelected >= 1 && LeftSelected <= count) {
         // The chosen entry is brought into the box, so that it can be seen and reached.
         const int entry = LeftSelected - 1;
-        if (entry < LeftOffset) LeftOffset = entry;
-        if (entry >= LeftOffset + kLeftRows) LeftOffset = entry - kLeftRows + 1;
+        leftPanel().KeepInView(entry);
         selectLeftEntry(entry);
     } else {
         RightEntries.clear();
@@ -343,8 +342,8 @@ void TWyborZdanForm::buildLeftList() {
         Shape3->hide();
         shp_focus->hide();
         B_OK->hide();
-        updateLeftArrows();
-        updateRightArrows();
+        leftPanel().UpdateArrows();
+        rightPanel().UpdateArrows();
     }
 }
 
@@ -362,7 +361,7 @@ void TWyborZdanForm::selectLeftEntry(int entry) {
     if (entry < 0 || entry >= static_cast<int>(LeftEntries.size())) return;
     LeftSelected = entry + 1;
     shp_focus->Tag = 1;
-    placeLeftHighlight();
+    leftPanel().PlaceHighlight(shp_focus);
     ResultsStore.SelectedGroupTitle = LeftEntries[static_cast<size_t>(entry)].Title;
     ResultsStore.SelectedGroupCode = LeftEntries[static_cast<size_t>(entry)].Code;
     RightOffset = 0;
@@ -373,8 +372,8 @@ void TWyborZdanForm::selectLeftEntry(int entry) {
     B_OK->hide();
     // The right list is shown again once an assigned lesson is chosen.
     pb_paczki->show();
-    updateLeftArrows();
-    updateRightArrows();
+    leftPanel().UpdateArrows();
+    rightPanel().UpdateArrows();
     pb_dzialy2->update();
     pb_paczki->update();
 }
@@ -388,44 +387,43 @@ void TWyborZdanForm::buildRightList() {
     }
 }
 
-void TWyborZdanForm::placeLeftHighlight() {
-    const int row = LeftSelected - 1 - LeftOffset;
-    const bool inView = LeftSelected >= 1 && LeftSelected <= static_cast<int>(LeftEntries.size()) && row >= 0 &&
-                        row < kLeftRows;
-    const QRect bar(kLeftBox.left(), kLeftBox.top() + row * kRowHeight, kLeftBox.width(), kRowHeight);
-    Shape2->setGeometry(bar);
-    Shape2->setVisible(inView);
-    if (shp_focus->Tag == 1) {
-        shp_focus->setGeometry(bar);
-        shp_focus->setVisible(inView);
-        shp_focus->raise();
+TWyborZdanForm::TListPanel TWyborZdanForm::leftPanel() {
+    return {kLeftBox, kLeftRows, 1, pb_dzialy2, Shape2, L_btn_up, L_btn_dn, LeftOffset, LeftSelected,
+            [this] { return static_cast<int>(LeftEntries.size()); }};
+}
+
+TWyborZdanForm::TListPanel TWyborZdanForm::rightPanel() {
+    return {kRightBox, kRightRows, 2, pb_paczki, Shape3, btn_up, btn_dn, RightOffset, RightSelected,
+            [this] { return static_cast<int>(RightEntries.size()); }};
+}
+
+void TWyborZdanForm::TListPanel::PlaceHighlight(TShape* focus) const {
+    const int row = Selected - 1 - Offset;
+    const bool inView = Selected >= 1 && Selected <= Count() && row >= 0 && row < Rows;
+    const QRect bar(Box.left(), Box.top() + row * kRowHeight, Box.width(), kRowHeight);
+    Highlight->setGeometry(bar);
+    Highlight->setVisible(inView);
+    if (focus->Tag == FocusTag) {
+        focus->setGeometry(bar);
+        focus->setVisible(inView);
+        focus->raise();
     }
 }
 
-void TWyborZdanForm::placeRightHighlight() {
-    const int row = RightSelected - 1 - RightOffset;
-    const bool inView = RightSelected >= 1 && RightSelected <= static_cast<int>(RightEntries.size()) && row >= 0 &&
-                        row < kRightRows;
-    const QRect bar(kRightBox.left(), kRightBox.top() + row * kRowHeight, kRightBox.width(), kRowHeight);
-    Shape3->setGeometry(bar);
-    Shape3->setVisible(inView);
-    if (shp_focus->Tag == 2) {
-        shp_focus->setGeometry(bar);
-        shp_focus->setVisible(inView);
-        shp_focus->raise();
-    }
+void TWyborZdanForm::TListPanel::UpdateArrows() const {
+    Up->setVisible(Offset > 0);
+    Down->setVisible(Count() - Offset > Rows);
 }
 
-void TWyborZdanForm::updateLeftArrows() {
-    const int count = static_cast<int>(LeftEntries.size());
-    L_btn_up->setVisible(LeftOffset > 0);
-    L_btn_dn->setVisible(count - LeftOffset > kLeftRows);
+bool TWyborZdanForm::TListPanel::Scroll(int step) {
+    if (step < 0 ? Offset <= 0 : Count() - Offset <= Rows) return false;
+    Offset += step < 0 ? -1 : 1;
+    return true;
 }
 
-void TWyborZdanForm::updateRightArrows() {
-    const int count = static_cast<int>(RightEntries.size());
-    btn_up->setVisible(RightOffset > 0);
-    btn_dn->setVisible(count - RightOffset > kRightRows);
+void TWyborZdanForm::TListPanel::KeepInView(int entry) {
+    if (entry < Offset) Offset = entry;
+    if (entry >= Offset + Rows) Offset = entry - Rows + 1;
 }
 
 // ---- The right list ------------------------------------------------------------------------
@@ -438,7 +436,7 @@ void TWyborZdanForm::selectRightEntry(int entry) {
     if (entry < 0 || entry >= static_cast<int>(RightEntries.size())) return;
     RightSelected = entry + 1;
     shp_focus->Tag = 2;
-    placeRightHighlight();
+    rightPanel().PlaceHighlight(shp_focus);
     B_OK->show();
     B_OK->raise();
     const TCW_Info& record = recordOf(RightEntries[static_cast<size_t>(entry)]);
@@ -459,34 +457,34 @@ bool TWyborZdanForm::practised(const TUnitEntry& entry) const {
 // ---- Scrolling -----------------------------------------------------------------------------
 
 void TWyborZdanForm::L_btn_upClick() {
-    if (LeftOffset <= 0) return;
-    --LeftOffset;
-    placeLeftHighlight();
-    updateLeftArrows();
+    TListPanel panel = leftPanel();
+    if (!panel.Scroll(-1)) return;
+    panel.PlaceHighlight(shp_focus);
+    panel.UpdateArrows();
     pb_dzialy2->update();
 }
 
 void TWyborZdanForm::L_btn_dnClick() {
-    if (static_cast<int>(LeftEntries.size()) - LeftOffset <= kLeftRows) return;
-    ++LeftOffset;
-    placeLeftHighlight();
-    updateLeftArrows();
+    TListPanel panel = leftPanel();
+    if (!panel.Scroll(1)) return;
+    panel.PlaceHighlight(shp_focus);
+    panel.UpdateArrows();
     pb_dzialy2->update();
 }
 
 void TWyborZdanForm::btn_upClick() {
-    if (RightOffset <= 0) return;
-    --RightOffset;
-    placeRightHighlight();
-    updateRightArrows();
+    TListPanel panel = rightPanel();
+    if (!panel.Scroll(-1)) return;
+    panel.PlaceHighlight(shp_focus);
+    panel.UpdateArrows();
     pb_paczki->update();
 }
 
 void TWyborZdanForm::btn_dnClick() {
-    if (static_cast<int>(RightEntries.size()) - RightOffset <= kRightRows) return;
-    ++RightOffset;
-    placeRightHighlight();
-    updateRightArrows();
+    TListPanel panel = rightPanel();
+    if (!panel.Scroll(1)) return;
+    panel.PlaceHighlight(shp_focus);
+    panel.UpdateArrows();
     pb_paczki->update();
 }
 
@@ -526,14 +524,13 @@ void TWyborZdanForm::tabKey() {
             return;
         }
         shp_focus->Tag = 2;
-        placeRightHighlight();
+        rightPanel().PlaceHighlight(shp_focus);
         return;
     }
     // To the left list: its entry is chosen again, which rebuilds the right list.
     if (LeftSelected < 1 || LeftSelected > static_cast<int>(LeftEntries.size())) LeftSelected = LeftOffset + 1;
     const int entry = LeftSelected - 1;
-    if (entry < LeftOffset) LeftOffset = entry;
-    if (entry >= LeftOffset + kLeftRows) LeftOffset = entry - kLeftRows + 1;
+    leftPanel().KeepInView(entry);
     selectLeftEntry(entry);
 }
 
@@ -541,16 +538,14 @@ void TWyborZdanForm::upKey() {
     if (FocusedList() == 1) {
         const int entry = LeftSelected - 2;
         if (entry < 0 || entry >= static_cast<int>(LeftEntries.size())) return;
-        if (entry < LeftOffset) LeftOffset = entry;
-        if (entry >= LeftOffset + kLeftRows) LeftOffset = entry - kLeftRows + 1;
+        leftPanel().KeepInView(entry);
         selectLeftEntry(entry);
         return;
     }
     const int entry = RightSelected - 2;
     if (entry < 0 || entry >= static_cast<int>(RightEntries.size())) return;
-    if (entry < RightOffset) RightOffset = entry;
-    if (entry >= RightOffset + kRightRows) RightOffset = entry - kRightRows + 1;
-    updateRightArrows();
+    rightPanel().KeepInView(entry);
+    rightPanel().UpdateArrows();
     selectRightEntry(entry);
     pb_paczki->update();
 }
@@ -559,16 +554,14 @@ void TWyborZdanForm::downKey() {
     if (FocusedList() == 1) {
         const int entry = LeftSelected;
         if (entry < 0 || entry >= static_cast<int>(LeftEntries.size())) return;
-        if (entry < LeftOffset) LeftOffset = entry;
-        if (entry >= LeftOffset + kLeftRows) LeftOffset = entry - kLeftRows + 1;
+        leftPanel().KeepInView(entry);
         selectLeftEntry(entry);
         return;
     }
     const int entry = RightSelected;
     if (entry >= static_cast<int>(RightEntries.size())) return;
-    if (entry < RightOffset) RightOffset = entry;
-    if (entry >= RightOffset + kRightRows) RightOffset = entry - kRightRows + 1;
-    updateRightArrows();
+    rightPanel().KeepInView(entry);
+    rightPanel().UpdateArrows();
     selectRightEntry(entry);
     pb_paczki->update();
 }

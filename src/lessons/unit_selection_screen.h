@@ -10,6 +10,7 @@
 #include "results/results_document.h"
 
 #include <QColor>
+#include <QRect>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@ struct TCW_Info;
 class TFCSImage1;
 class TFOM_Cb;
 class TImage;
+class TListBox;
 class TMLabel;
+class TShape;
 class TTransparentButton;
 
 // The classroom choice now (an empty one without the classroom client).
@@ -112,16 +115,40 @@ protected:
     bool FormShortCut(QKeyEvent* key) override;
 
 private:
+    // One half of the screen: its list box of rows, the highlight bar of the selected row,
+    // the two scroll arrows, and the form's offset and selection (from 1) of that list. The
+    // two halves differ only in these.
+    struct TListPanel {
+        QRect Box;
+        int Rows;
+        int FocusTag; // shp_focus->Tag while this list has the keyboard focus
+        TListBox* List;
+        TShape* Highlight;
+        TFCSImage1* Up;
+        TFCSImage1* Down;
+        int& Offset;
+        int& Selected;
+        std::function<int()> Count;
+
+        // The highlight bar (and the focus frame, when this list has the focus) on the
+        // selected row, hidden when that row is out of view.
+        void PlaceHighlight(TShape* focus) const;
+        // Each arrow shows while there are rows to scroll to on its side.
+        void UpdateArrows() const;
+        // One row up or down; false when the list cannot move that way.
+        bool Scroll(int step);
+        // Scrolls just enough for the entry (from 0) to be in view.
+        void KeepInView(int entry);
+    };
+    TListPanel leftPanel();
+    TListPanel rightPanel();
+
     void runView(QObject* sender);
     void selectLeftEntry(int entry);  // from 0
     void selectRightEntry(int entry); // from 0
     void buildLeftList();
     void buildRightList();
     void refreshLeftPercents();
-    void placeLeftHighlight();
-    void placeRightHighlight();
-    void updateLeftArrows();
-    void updateRightArrows();
     void tabKey();
     void upKey();
     void downKey();
