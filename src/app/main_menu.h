@@ -1,5 +1,5 @@
 #pragma once
-// The main menu: the program's main window, with the module buttons, the help, authors,
+// TMainForm, the main menu: the program's main window, with the module buttons, the help, authors,
 // web site and options areas, the repetition marker and the exit button.
 
 #include "controls/form.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A small looping animation (an AVI file) played with Qt Multimedia and drawn by the
+// TAnimate, a small looping animation (an AVI file) played with Qt Multimedia and drawn by the
 // control itself from the player's frames.
 
 #include <QImage>

@@ -1,5 +1,5 @@
 #pragma once
-// The base of every window: a frameless, fixed-size window that is created once for the
+// TForm, the base of every window: a frameless, fixed-size window that is created once for the
 // whole run and only shown and hidden. Screens override the lifecycle hooks they need and
 // place their controls at fixed pixel positions (no layouts).
 

@@ -1,5 +1,5 @@
 #pragma once
-// A picture control: shows a bitmap or JPEG picture at its top-left corner (or stretched
+// TImage, a picture control: shows a bitmap or JPEG picture at its top-left corner (or stretched
 // over the control). A transparent picture leaves out its bottom-left colour.
 
 #include <QImage>

@@ -1,5 +1,5 @@
 #pragma once
-// A paint box: a plain, transparent area whose owner draws it in OnPaint.
+// TPaintBox, a paint box: a plain, transparent area whose owner draws it in OnPaint.
 
 #include <QWidget>
 #include <functional>

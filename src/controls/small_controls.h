@@ -1,5 +1,5 @@
 #pragma once
-// Small controls: pictures and a label that report the mouse entering and leaving them, an
+// TMImage, TMLabel, TFCSImage1, TFOM_Cb and their kin, small controls: pictures and a label that report the mouse entering and leaving them, an
 // arrow picture that repeats its click while held, and a check box drawn with pictures.
 
 #include "controls/image.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The image button used by every window: shows one frame of a picture from a shared list
+// TTransparentButton, the image button used by every window: shows one frame of a picture from a shared list
 // for its state (0 normal, 1 under the mouse, 2 pressed).
 
 #include <QWidget>

@@ -1,5 +1,5 @@
 #pragma once
-// The answer window: a small borderless window that a screen opens over itself to show a text
+// TForm6, the answer window: a small borderless window that a screen opens over itself to show a text
 // (the expected answer, for instance). It is dragged by its title strip and closes by its
 // button, by Esc or Enter, and as soon as it loses the focus.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The common frame of the text-exercise screens. Each screen shows one exercise of a text
+// TExerciseFrame, the common frame of the text-exercise screens. Each screen shows one exercise of a text
 // lesson: the background picture and the instruction on the left 700 pixels, the side panel
 // on the right 100 with the tab strip (one tab per exercise of the lesson), the check
 // button, the again button and the percent display; the film or recording button; F1 help.

@@ -1,5 +1,5 @@
 #pragma once
-// The score window: four lines of statistics shown modally when the learner finishes or
+// TForm25, the score window: four lines of statistics shown modally when the learner finishes or
 // leaves an exercise; where the caller offers it, it tells whether to leave (Tag 1) or to go
 // back to the exercise (Tag 0).
 

@@ -1,5 +1,5 @@
 #pragma once
-// The lesson of the text module that is open now, and the dispatcher that moves between its
+// TLessonState and the dispatcher: the lesson of the text module that is open now, and the dispatcher that moves between its
 // exercises: Open text starts a text's lesson, OpenPosition opens the exercise on one of its
 // tabs (refusing the typing tab until its time has come) and LoadExercise shows the screen
 // of the exercise's code. One lesson at a time.

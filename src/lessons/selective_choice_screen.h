@@ -1,5 +1,5 @@
 #pragma once
-// The selective choice screen: one kind of material at a time (the texts that have a film,
+// TWybor_selektywny, the selective choice screen: one kind of material at a time (the texts that have a film,
 // the texts that have only a recording, the sentence packages with the picture-comprehension
 // exercises, or the dialogues), one row per unit from the results table, grouped by level and
 // kind and sorted by name. It marks the units already worked on, shows the results of the

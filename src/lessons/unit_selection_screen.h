@@ -1,5 +1,5 @@
 #pragma once
-// The lesson and exercise selection screen: the course's groups (or, in the classroom, the
+// TWyborZdanForm, the lesson and exercise selection screen: the course's groups (or, in the classroom, the
 // lessons the teacher assigned) on the left, the units of the chosen one on the right, with
 // their levels, practised marks and results. Its exercise view opens units; its results view
 // shows percentages as bars.

@@ -1,5 +1,5 @@
 #pragma once
-// Small controls of the media windows: a plain filled rectangle (the position bar and its
+// TMediaShape and TMediaDragStrip, small controls of the media windows: a plain filled rectangle (the position bar and its
 // knob) that reports presses, and a transparent strip by which a window is dragged.
 
 #include <QLabel>

@@ -1,5 +1,5 @@
 #pragma once
-// The media window: a small window that floats over the exercise screens and shows a film,
+// TMultimediaForm, the media window: a small window that floats over the exercise screens and shows a film,
 // a recording (transport buttons, a position bar and up to four jump marks) or a picture.
 // It has its own player, mp1. It exists for the whole run and is shown and hidden.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The learner's voice: two recorders with the same command sequence (open the input device,
+// TVoiceRecorder and its two kinds, the learner's voice: two recorders with the same command sequence (open the input device,
 // record until stopped, save the recording as a WAV file, close).
 //
 // - The fixed-file recorder (sentences screen) saves to the program folder + "tmp1.Wav",

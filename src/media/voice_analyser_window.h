@@ -1,5 +1,5 @@
 #pragma once
-// The voice analyser: the model recording's waveform above, the learner's below. The learner
+// TWavWievForm, the voice analyser: the model recording's waveform above, the learner's below. The learner
 // records while holding the microphone button, and can play either recording and switch on
 // the smoothed curve of either view. Opened modally with the full name of a model recording.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The exercises a learner should do again, and when. Every exercise screen reports its
+// RepetitionEntry and RepetitionStore, the exercises a learner should do again, and when. Every exercise screen reports its
 // result on closing; a first result schedules a repetition, later ones move it further out
 // (the interval doubles each new day), shorten it after a poor result, or drop it after a
 // good one. The table is kept in LearnerDir + "powt_" + EditionCode, rewritten whole.

@@ -1,5 +1,5 @@
 #pragma once
-// The learner's results table: one CW_Info record for every exercise of the course, kept in
+// TCW_Info and TResultsStore, the learner's results table: one CW_Info record for every exercise of the course, kept in
 // LearnerDir + EditionCode as a plain sequence of 548-byte records, rewritten whole.
 
 #include <string>

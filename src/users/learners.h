@@ -1,5 +1,5 @@
 #pragma once
-// The learners of one computer: usr.t in ProgramDir ("number=name" a line, in the order of
+// TLearner and Learners, the learners of one computer: usr.t in ProgramDir ("number=name" a line, in the order of
 // creation), each with a folder named after the number that holds their results,
 // repetitions and settings.
 

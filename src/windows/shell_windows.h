@@ -1,5 +1,5 @@
 #pragma once
-// The shell windows used everywhere: the black background behind all windows, the message
+// TPodkladForm, TForm20 and TForm24, the shell windows used everywhere: the black background behind all windows, the message
 // window through which the screens tell the learner something, and the exit confirmation.
 
 #include "controls/form.h"
