@@ -257,8 +257,7 @@ TEST_F(MainMenu, HelpAreasAndF1OpenTheirPages) {
 TEST_F(MainMenu, ControlsWhoseWindowsAreMissingSayThatTheyAreNotAvailable) {
     TForm20 form20;
     ModalWatcher watcher;
-    Navigation.OpenHelpPage = nullptr;
-    Navigation.OpenInformation = nullptr;
+    Navigation = {};
     showMenu();
     // Options, repetitions, help, the course's description and F1: each says so once.
     QTest::mouseClick(menu->lbl_opcje, Qt::LeftButton, {}, QPoint(5, 5));

@@ -180,8 +180,7 @@ protected:
         Course._nazwy_cw = ParseNames({"dia1=Rozmowa w sklepie", "Dia1=Inna", "dia1=Druga", "DZIAL=LOT=zwyk\xB3" "a nazwa"}, kFile);
     }
     void TearDown() override {
-        Course._grupy.clear();
-        Course._nazwy_cw.clear();
+        Course = {};
     }
 };
 

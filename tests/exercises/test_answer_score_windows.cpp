@@ -67,8 +67,7 @@ protected:
         form6.reset();
         form25.reset();
         holder.reset();
-        Navigation.OpenHelpPage = nullptr;
-        Navigation.OpenInformation = nullptr;
+        Navigation = {};
         ResetGlobals();
     }
     void showAnswer(const QString& text) {

@@ -131,25 +131,12 @@ protected:
         mc.reset();
         form20.reset();
         holder.reset();
-        Navigation.OpenHelpPage = nullptr;
-        Navigation.OpenInformation = nullptr;
-        Navigation.OpenPictureExercise = nullptr;
-        Navigation.OpenSentencePackage = nullptr;
-        Navigation.OpenDialogue = nullptr;
+        Navigation = {};
         Windows.MediaWindowShown = false;
-        ResultsStore.Results.clear();
-        Course._cwiczenia.clear();
-        Course._teksty.clear();
-        Course._kurs_cwicz.clear();
-        Course._nazwy_cw.clear();
-        Course._zdania.clear();
-        Course._paczki.clear();
-        Course._grupy.clear();
-        // The demo course's run loads these too; the tests that build a table after it must
-        // not find them.
-        Course._Dialogi.clear();
-        Course._otwarte.clear();
-        Course._RozumieniaKurs_zdania.clear();
+        ResultsStore = {};
+        // Every table, with those that the demo course's run loads too: the tests that build a
+        // table after it must not find them.
+        Course = {};
         ResetLesson();
         ResetGlobals();
     }

@@ -152,19 +152,9 @@ protected:
         form20.reset();
         holder.reset();
         ResultsStore.Results.clear();
-        Course._grupy.clear();
-        Course._nazwy_cw.clear();
-        Course._cwiczenia.clear();
-        Navigation.ClassroomChoice = {};
-        Navigation.OpenHelpPage = {};
-        Navigation.OpenInformation = {};
-        Navigation.OpenSentencePackage = {};
-        Navigation.OpenPictureExercise = {};
-        Navigation.OpenDialogue = {};
-        Navigation.OpenOpenExercise = {};
-        ResultsStore.ChooserMode = 1;
-        ResultsStore.SelectedGroupTitle.clear();
-        ResultsStore.SelectedGroupCode.clear();
+        Course = {};
+        Navigation = {};
+        ResultsStore = {};
         ResetLesson();
         ResetGlobals();
     }
@@ -942,9 +932,7 @@ TEST(SelectionScreenOnTheDemoCourse, BothViewsShowTheCoursesGroupsAndUnits) {
 
     screen.close();
     ResultsStore.Results.clear();
-    Course._grupy.clear();
-    Course._nazwy_cw.clear();
-    Course._cwiczenia.clear();
+    Course = {};
     ResetLesson();
     ResetGlobals();
     ClearPathCache();

@@ -71,14 +71,7 @@ protected:
     }
     void TearDown() override {
         SetClockSource({});
-        Course._grupy.clear();
-        Course._teksty.clear();
-        Course._cwiczenia.clear();
-        Course._kurs_cwicz.clear();
-        Course._zdania.clear();
-        Course._paczki.clear();
-        Course._Dialogi.clear();
-        Course._otwarte.clear();
+        Course = {};
         ResultsStore.Results.clear();
         ResetGlobals();
     }

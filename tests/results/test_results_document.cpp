@@ -28,8 +28,7 @@ protected:
     void SetUp() override { ResetGlobals(); }
     void TearDown() override {
         ResultsStore.Results.clear();
-        Course._grupy.clear();
-        Course._nazwy_cw.clear();
+        Course = {};
         ResetGlobals();
     }
     // The keys of the entries' records.

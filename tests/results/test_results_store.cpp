@@ -70,10 +70,7 @@ protected:
         G.EditionCode = "lwa2_55";
         G.LearnerDir = course.dir() + "1\\";
         MakeFolder(G.LearnerDir);
-        ResultsStore.Results.clear();
-        ResultsStore.ChooserMode = 1;
-        ResultsStore.SelectedGroupTitle.clear();
-        ResultsStore.SelectedGroupCode.clear();
+        ResultsStore = {};
         FixClock(QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
     }
     void TearDown() override {

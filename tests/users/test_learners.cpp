@@ -74,14 +74,12 @@ protected:
         Learners.clear();
         ResultsStore.Results.clear();
         RepetitionStore.clear();
-        Course._teksty.clear();
-        Course._cwiczenia.clear();
+        Course = {};
         ResetGlobals();
     }
     // A course of this many texts with one multiple-choice exercise each.
     static void courseOfTexts(int count) {
-        Course._teksty.clear();
-        Course._cwiczenia.clear();
+        Course = {};
         for (int n = 1; n <= count; ++n) {
             Course._teksty.push_back({n, 1, 0, "Tekst " + std::to_string(n)});
             TCwiczenie exercise;

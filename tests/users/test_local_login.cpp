@@ -63,8 +63,7 @@ protected:
         form9.reset();
         form20.reset();
         holder.reset();
-        Navigation.OnReloadInterface = nullptr;
-        Navigation.OpenHelpPage = nullptr;
+        Navigation = {};
         Learners.clear();
         ResultsStore.Results.clear();
         RepetitionStore.clear();

@@ -972,17 +972,7 @@ CourseCheckResult Checker::run() {
     m_previousCurrent = QDir::currentPath().toStdString();
     ClearPathCache();
     ResetGlobals();
-    Course._grupy.clear();
-    Course._teksty.clear();
-    Course._kurs_cwicz.clear();
-    Course._nazwy_cw.clear();
-    Course._paczki.clear();
-    Course._cwiczenia.clear();
-    Course._zdania.clear();
-    Course._RozumieniaKurs_zdania.clear();
-    Course._otwarte.clear();
-    Course._Dialogi.clear();
-    Course._odpowiedniki.clear();
+    Course = {};
 
     if (installation()) {
         if (!FolderExists(G.ProgramDir + "Lang_r\\0"))
