@@ -96,23 +96,16 @@ void TC_MC_Form::Prepare() {
     for (auto& question : Answers) question.fill(TMcAnswer());
     LoadCommon();
 
-    QuestionCount = 0;
     FirstPaintPending = true;
     ScrollLines = 0;
     ScrollLimit = 0; // until the first paint measures the questions
     btn_up->hide();
     btn_dn->hide();
-    ItemCount.fill(0);
-    CorrectItem.fill(0);
 
-    // Content beyond the screen's limits is cut: at most 10 questions of at most 4 answers.
-    for (const TMcQuestion& question : McScreenQuestions(ParseMcContent(Content))) {
-        const int q = QuestionCount++;
-        ItemCount[q] = static_cast<int>(question.Items.size());
-        for (int i = 0; i < ItemCount[q]; ++i) Items[q][i] = question.Items[static_cast<size_t>(i)];
-        CorrectItem[q] = question.CorrectItem;
-    }
-    shuffle();
+    State.Load(Content);
+    // A fresh order at every load.
+    Randomize();
+    State.Shuffle();
 
     pb_tresc->move(orDefault(Lesson.P5, 16), orDefault(Lesson.P6, 176));
     // The area keeps its designed height but never runs below the window: its last lines and
@@ -125,25 +118,6 @@ void TC_MC_Form::Prepare() {
     PlaceComment(pb_tresc->x(), pb_tresc->y() - 18);
     pb_tresc->update();
     ShowScreen();
-}
-
-void TC_MC_Form::shuffle() {
-    // A fresh order at every load; the question itself (item 1) never moves.
-    Randomize();
-    for (int q = 0; q < QuestionCount; ++q) {
-        const int answers = ItemCount[q] - 1;
-        if (answers < 2) continue; // nothing to swap (and no two different answers to draw)
-        for (int round = 0; round < 4; ++round) {
-            int i = 0, j = 0;
-            do {
-                i = 2 + Random(answers);
-                j = 2 + Random(answers);
-            } while (i == j);
-            std::swap(Items[q][i - 1], Items[q][j - 1]);
-            if (CorrectItem[q] == i) CorrectItem[q] = j;
-            else if (CorrectItem[q] == j) CorrectItem[q] = i;
-        }
-    }
 }
 
 void TC_MC_Form::FormShow() {
@@ -164,18 +138,19 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
     int y = kTopMargin - kLineStep * ScrollLines;
     int x = kItemLeft;
     int contentBottom = 0;
-    for (int q = 0; q < QuestionCount; ++q) {
-        for (int i = 1; i <= ItemCount[q]; ++i) {
+    for (int q = 0; q < State.QuestionCount; ++q) {
+        for (int i = 1; i <= State.ItemCount[q]; ++i) {
             painter.setPen(Qt::black);
             TMcAnswer* answer = i >= 2 ? &Answers[q][i - 2] : nullptr;
             if (answer) {
+                const TMcMarks& marks = State.Marks[q][i - 2];
                 if (y - kTopMargin >= 0) {
-                    if (CheckDone && answer->Flagged)
+                    if (CheckDone && marks.Flagged)
                         painter.drawImage(x - 15, y - 2, tmp_wykrzykniczek);
                     painter.drawImage(x, y - 2,
-                                      answer->Wrong    ? img_bad
-                                      : answer->Chosen ? img_checked
-                                                       : img_normal);
+                                      marks.Wrong    ? img_bad
+                                      : marks.Chosen ? img_checked
+                                                     : img_normal);
                 }
                 contentBottom = std::max(contentBottom, y - 2 + img_normal.height());
                 answer->Left = x;
@@ -185,7 +160,7 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
 
             // The words, at single blanks (two blanks in a row give an empty word).
             int widest = 0;
-            std::string rest = Items[q][i - 1];
+            std::string rest = State.Items[q][i - 1];
             while (!rest.empty()) {
                 const std::string word = FirstWord(rest);
                 rest.erase(0, std::min(rest.size(), word.size() + 1));
@@ -252,8 +227,8 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
 
 void TC_MC_Form::pb_trescMouseMove(QPoint point) {
     if (CheckDone) return;
-    for (int q = 0; q < QuestionCount; ++q)
-        for (int a = 0; a < ItemCount[q] - 1; ++a)
+    for (int q = 0; q < State.QuestionCount; ++q)
+        for (int a = 0; a < State.AnswerCount(q); ++a)
             if (Answers[q][a].Contains(point.x(), point.y())) {
                 pb_tresc->setCursor(Qt::PointingHandCursor);
                 return;
@@ -263,12 +238,11 @@ void TC_MC_Form::pb_trescMouseMove(QPoint point) {
 
 void TC_MC_Form::pb_trescMouseDown(QPoint point) {
     if (CheckDone) return;
-    for (int q = 0; q < QuestionCount; ++q)
-        for (int a = 0; a < ItemCount[q] - 1; ++a)
+    for (int q = 0; q < State.QuestionCount; ++q)
+        for (int a = 0; a < State.AnswerCount(q); ++a)
             if (Answers[q][a].Contains(point.x(), point.y())) {
                 Touched = true;
-                for (TMcAnswer& other : Answers[q]) other.Chosen = false;
-                Answers[q][a].Chosen = true;
+                State.Choose(q, a);
                 pb_tresc->update();
                 return;
             }
@@ -293,23 +267,10 @@ void TC_MC_Form::btn_dnClick() {
 
 void TC_MC_Form::btn_okClick() {
     CheckBegin();
-    for (int q = 0; q < QuestionCount; ++q) {
-        const int answers = ItemCount[q] - 1;
-        const int c = CorrectItem[q] - 2; // index of the correct answer in Answers[q]
-        if (answers < 1 || c < 0 || c >= answers) continue; // no answers: not right
-        bool anyChosen = false;
-        for (int a = 0; a < answers; ++a) anyChosen = anyChosen || Answers[q][a].Chosen;
-        if (!anyChosen) Answers[q][c].Flagged = true;
-        if (Answers[q][c].Chosen) ++GoodCount;
-        for (int a = 0; a < answers; ++a)
-            if (a != c && Answers[q][a].Chosen) {
-                Answers[q][a].Wrong = true;
-                Answers[q][a].Flagged = true;
-            }
-        Answers[q][c].Chosen = true;
-    }
-    BadCount = QuestionCount - GoodCount;
-    CheckEnd(QuestionCount, 64, 65);
+    const TMcScore score = State.Check();
+    GoodCount = score.Good;
+    BadCount = score.Bad;
+    CheckEnd(State.QuestionCount, 64, 65);
     pb_tresc->update();
 }
 

@@ -7,22 +7,20 @@
 
 #include "exercises/exercise_frame.h"
 #include "exercises/multiple_choice_content.h"
+#include "exercises/multiple_choice_state.h"
 
 #include <QImage>
 #include <array>
-#include <string>
 
 class TFCSImage1;
 
-// One answer of a question: where it lies in pb_tresc (written by every paint) and its marks.
+// One answer of a question: where it lies in pb_tresc (written by every paint). Its marks are
+// the state's.
 struct TMcAnswer {
     int Left = 0;
     int Top = 0;
     int Right = -1; // an answer not painted yet contains no point
     int Bottom = -1;
-    bool Chosen = false;  // the learner's mark; after the check, the correct answer
-    bool Wrong = false;   // chosen but not correct
-    bool Flagged = false; // shows the exclamation mark after the check
 
     bool Contains(int x, int y) const { return x >= Left && x <= Right && y >= Top && y <= Bottom; }
 };
@@ -43,12 +41,9 @@ public:
     TFCSImage1* btn_dn;
     TTransparentButton* btn_ok;
 
-    // The questions, indexed from 0 here (question q, counted from 1, is index q - 1; item i
-    // is Items[q][i - 1]; answer a is Answers[q][a - 1], which is item a + 1).
-    int QuestionCount = 0;
-    std::array<int, kMcMaxQuestions> ItemCount{};
-    std::array<std::array<std::string, kMcMaxItems>, kMcMaxQuestions> Items;
-    std::array<int, kMcMaxQuestions> CorrectItem{}; // index from 1 (2 .. 5); 0 for a question without answers
+    // The questions, the learner's marks and the check.
+    TMultipleChoiceState State;
+    // Where answer a of question q (both from 0) lies: Answers[q][a], beside State.Marks[q][a].
     std::array<std::array<TMcAnswer, kMcMaxAnswers>, kMcMaxQuestions> Answers;
     int ScrollLines = 0;
     int ScrollLimit = 0;
@@ -66,7 +61,6 @@ protected:
     void BeforeClose() override;
 
 private:
-    void shuffle();
     const QImage& img_normal;
     const QImage& img_checked;
     const QImage& img_bad;

@@ -12,7 +12,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <tuple>
 
 
 namespace {
@@ -97,18 +96,11 @@ TC_TF_Form::~TC_TF_Form() {
 void TC_TF_Form::Prepare() {
     LoadCommon();
     FirstPaintPending = true;
-    StatementCount = 0;
 
-    // Content beyond the screen's limits is cut: at most 18 statements.
-    const TTfContent content = ParseTfContent(Content);
-    std::tie(TrueTitle, FalseTitle) = TfTitlesFor(content, G.LangNumber);
-    for (const TTfStatement& statement : content.Statements) {
-        if (StatementCount == kTfMaxStatements) break;
-        Statements[static_cast<size_t>(StatementCount)] = statement.Text;
-        IsTrue[static_cast<size_t>(StatementCount)] = statement.IsTrue;
-        ++StatementCount;
-    }
-    shuffle();
+    State.Load(Content, G.LangNumber);
+    // A fresh order at every load.
+    Randomize();
+    State.Shuffle();
 
     for (size_t k = 0; k < static_cast<size_t>(kTfMaxStatements); ++k) {
         for (TMImage* box : {L[k], R[k]}) {
@@ -116,8 +108,6 @@ void TC_TF_Form::Prepare() {
             box->setCursor(Qt::PointingHandCursor);
             box->hide();
         }
-        MarkedTrue[k] = false;
-        MarkedFalse[k] = false;
         wyk[k]->hide();
     }
 
@@ -126,21 +116,6 @@ void TC_TF_Form::Prepare() {
     PlaceComment(pb_tresc->x(), pb_tresc->y() - 21);
     pb_tresc->update();
     ShowScreen();
-}
-
-void TC_TF_Form::shuffle() {
-    // A fresh order at every load.
-    Randomize();
-    if (StatementCount < 2) return; // nothing to swap (and no two different statements to draw)
-    for (int round = 0; round < StatementCount; ++round) {
-        int i = 0, j = 0;
-        do {
-            i = Random(StatementCount);
-            j = Random(StatementCount);
-        } while (i == j);
-        std::swap(Statements[static_cast<size_t>(i)], Statements[static_cast<size_t>(j)]);
-        std::swap(IsTrue[static_cast<size_t>(i)], IsTrue[static_cast<size_t>(j)]);
-    }
 }
 
 void TC_TF_Form::FormShow() {
@@ -164,8 +139,8 @@ void TC_TF_Form::pb_trescPaint(QPainter& painter) {
     // The column titles, bold, over a line as wide as the two columns.
     const QFont boldFont = tableFont(true);
     const QFontMetrics boldMetrics(boldFont);
-    const QString trueTitle = FromCp1250(TrueTitle);
-    const QString falseTitle = FromCp1250(FalseTitle);
+    const QString trueTitle = FromCp1250(State.TrueTitle);
+    const QString falseTitle = FromCp1250(State.FalseTitle);
     const int w1 = boldMetrics.horizontalAdvance(trueTitle);
     const int w2 = boldMetrics.horizontalAdvance(falseTitle);
     const int W = 2 * std::max(w1, w2) + 10;
@@ -183,10 +158,10 @@ void TC_TF_Form::pb_trescPaint(QPainter& painter) {
     painter.setFont(font);
     const int x0 = W + 5;
     int t = kFirstStatementTop;
-    for (int k = 1; k <= StatementCount; ++k) {
+    for (int k = 1; k <= State.StatementCount; ++k) {
         int x = x0;
         int y = t;
-        std::string rest = Statements[static_cast<size_t>(k - 1)];
+        std::string rest = State.Statements[static_cast<size_t>(k - 1)];
         while (!rest.empty()) {
             const std::string word = FirstWord(rest);
             rest.erase(0, std::min(rest.size(), word.size() + 1));
@@ -226,22 +201,18 @@ void TC_TF_Form::pb_trescPaint(QPainter& painter) {
 // ---- Choosing -----------------------------------------------------------------------------
 
 void TC_TF_Form::L_1Click(int tag) {
-    if (CheckDone || tag < 1 || tag > StatementCount) return;
+    if (CheckDone || !State.ChooseTrue(tag - 1)) return;
     const size_t k = static_cast<size_t>(tag - 1);
     Touched = true;
-    MarkedTrue[k] = true;
     L[k]->SetPicture(img_checked);
-    MarkedFalse[k] = false;
     R[k]->SetPicture(img_normal);
 }
 
 void TC_TF_Form::R_1Click(int tag) {
-    if (CheckDone || tag < 1 || tag > StatementCount) return;
+    if (CheckDone || !State.ChooseFalse(tag - 1)) return;
     const size_t k = static_cast<size_t>(tag - 1);
     Touched = true;
-    MarkedFalse[k] = true;
     R[k]->SetPicture(img_checked);
-    MarkedTrue[k] = false;
     L[k]->SetPicture(img_normal);
 }
 
@@ -256,30 +227,35 @@ void TC_TF_Form::showMark(int k) {
 
 void TC_TF_Form::btn_okClick() {
     CheckBegin();
-    for (int k = 1; k <= StatementCount; ++k) {
+    const TTfScore score = State.Check();
+    for (int k = 1; k <= State.StatementCount; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
         L[i]->setCursor(Qt::ArrowCursor);
         R[i]->setCursor(Qt::ArrowCursor);
-        const bool unanswered = !MarkedTrue[i] && !MarkedFalse[i];
-        if (unanswered) showMark(k);
-        if ((IsTrue[i] && MarkedTrue[i]) || (!IsTrue[i] && MarkedFalse[i])) {
-            ++GoodCount;
-        } else if (unanswered) {
-            L[i]->SetPicture(IsTrue[i] ? img_checked : img_normal);
-            R[i]->SetPicture(IsTrue[i] ? img_normal : img_checked);
-        } else if (MarkedTrue[i]) {
-            // "True" for a false statement.
+        switch (State.Verdicts[i]) {
+        case TTfVerdict::Missing:
+            // The answer it wanted is shown.
+            showMark(k);
+            L[i]->SetPicture(State.IsTrue[i] ? img_checked : img_normal);
+            R[i]->SetPicture(State.IsTrue[i] ? img_normal : img_checked);
+            break;
+        case TTfVerdict::TrueForFalse:
             L[i]->SetPicture(img_bad);
             R[i]->SetPicture(img_checked);
             showMark(k);
-        } else {
-            // "False" for a true statement.
+            break;
+        case TTfVerdict::FalseForTrue:
             R[i]->SetPicture(img_bad);
             L[i]->SetPicture(img_checked);
             showMark(k);
+            break;
+        case TTfVerdict::Right:
+        case TTfVerdict::NotChecked:
+            break;
         }
     }
     pb_tresc->update();
-    BadCount = StatementCount - GoodCount;
-    CheckEnd(StatementCount, 74, 75);
+    GoodCount = score.Good;
+    BadCount = score.Bad;
+    CheckEnd(State.StatementCount, 74, 75);
 }

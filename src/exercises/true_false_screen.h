@@ -7,10 +7,10 @@
 
 #include "exercises/exercise_frame.h"
 #include "exercises/true_false_content.h"
+#include "exercises/true_false_state.h"
 
 #include <QImage>
 #include <array>
-#include <string>
 
 class TC_TF_Form : public TExerciseFrame {
     Q_OBJECT
@@ -30,14 +30,9 @@ public:
     std::array<TMImage*, kTfMaxStatements> R{}; // R_1 .. R_18, the "false" column
     std::array<TMImage*, kTfMaxStatements> wyk{}; // wyk_1 .. wyk_18, the exclamation marks
 
-    // Statement k is index k - 1.
-    int StatementCount = 0;
-    std::array<std::string, kTfMaxStatements> Statements;
-    std::array<bool, kTfMaxStatements> IsTrue{};
-    std::array<bool, kTfMaxStatements> MarkedTrue{};
-    std::array<bool, kTfMaxStatements> MarkedFalse{};
-    std::string TrueTitle;
-    std::string FalseTitle;
+    // The titles, the statements (statement k is index k - 1), the learner's marks and the
+    // check.
+    TTrueFalseState State;
     bool FirstPaintPending = false;
 
     void pb_trescPaint(QPainter& painter);
@@ -49,7 +44,6 @@ protected:
     void FormShow() override;
 
 private:
-    void shuffle();
     void showMark(int k);
     const QImage& img_normal;
     const QImage& img_checked;
