@@ -8,7 +8,6 @@
 #include "lessons/dispatcher.h"
 #include "media/media_messages.h"
 #include "platform/codepage.h"
-#include "platform/random.h"
 #include "base/windows.h"
 
 #include <QFontMetrics>
@@ -129,15 +128,11 @@ void TC_DDVForm::Prepare() {
     LoadCommon();
     DraggedLabel = nullptr;
 
-    // The screen has fourteen rows: items beyond them are left out.
+    // The screen has fourteen rows: the state leaves out the items beyond them, and
+    // shuffles the rest.
     const TDvContent content = ParseDvContent(Content);
-    ItemCount = 0;
-    for (const TDvItem& item : content.Items) {
-        if (ItemCount == kDvMaxItems) break;
-        ItemTexts[static_cast<size_t>(ItemCount)] = item.Text;
-        TargetRow[static_cast<size_t>(ItemCount)] = item.TargetRow;
-        ++ItemCount;
-    }
+    State.Load(content);
+    const int itemCount = State.ItemCount();
 
     for (size_t i = 0; i < static_cast<size_t>(kDvMaxItems); ++i) {
         TDragLabel* label = lbl[i];
@@ -147,12 +142,11 @@ void TC_DDVForm::Prepare() {
         img[i]->hide();
     }
 
-    shuffle();
     const QFontMetrics metrics(lbl_tmp->font());
     int widest = 0;
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= itemCount; ++k) {
         TDragLabel* label = lbl[static_cast<size_t>(k - 1)];
-        const QString text = FromCp1250(ItemTexts[static_cast<size_t>(k - 1)]);
+        const QString text = FromCp1250(State.ItemTexts()[static_cast<size_t>(k - 1)]);
         label->setText(text);
         // The label is as wide as its text (measured the same way in lbl_tmp).
         lbl_tmp->setText(text);
@@ -167,8 +161,8 @@ void TC_DDVForm::Prepare() {
     TableTop = orDefault(Lesson.P6, 240);
     PlaceComment(TableLeft, TableTop - 25);
 
-    for (int k = 1; k <= ItemCount; ++k) {
-        placeInRow(k, k);
+    for (int k = 1; k <= itemCount; ++k) {
+        placeInRow(k);
         lbl[static_cast<size_t>(k - 1)]->show();
     }
 
@@ -177,33 +171,15 @@ void TC_DDVForm::Prepare() {
     reportContentProblems(content);
 }
 
-void TC_DDVForm::shuffle() {
-    // Draws from the program's generator as it stands (no reseeding here). With fewer than
-    // two items there are no two different rows to swap and the draw would never end.
-    if (ItemCount < 2) return;
-    for (int round = 0; round < 2 * ItemCount; ++round) {
-        int i = 0, j = 0;
-        do {
-            i = Random(ItemCount) + 1;
-            j = Random(ItemCount) + 1;
-        } while (i == j);
-        std::swap(ItemTexts[static_cast<size_t>(i - 1)], ItemTexts[static_cast<size_t>(j - 1)]);
-        std::swap(TargetRow[static_cast<size_t>(i - 1)], TargetRow[static_cast<size_t>(j - 1)]);
-    }
-}
-
 int TC_DDVForm::centredLeft(int k) const {
     return TableLeft + (ColumnWidth - lbl[static_cast<size_t>(k - 1)]->width()) / 2;
 }
 
-// Item k stands in the row: its label centred there, that place its home.
-void TC_DDVForm::placeInRow(int k, int row) {
+void TC_DDVForm::placeInRow(int k) {
     const size_t i = static_cast<size_t>(k - 1);
-    const QPoint home(centredLeft(k), rowTop(row));
+    const QPoint home(centredLeft(k), rowTop(State.RowOf()[i]));
     lbl[i]->move(home);
     HomePositions[i] = home;
-    RowOf[i] = row;
-    ItemAt[static_cast<size_t>(row - 1)] = k;
 }
 
 void TC_DDVForm::reportContentProblems(const TDvContent& content) {
@@ -232,8 +208,8 @@ void TC_DDVForm::PaintBox2Paint(QPainter& painter) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, 2));
     // The outline runs through its corner points, as the row lines run through theirs.
-    painter.drawRect(QRectF(TableLeft, TableTop, ColumnWidth, kRowHeight * ItemCount + 1));
-    for (int c = 1; c <= ItemCount - 1; ++c) {
+    painter.drawRect(QRectF(TableLeft, TableTop, ColumnWidth, kRowHeight * State.ItemCount() + 1));
+    for (int c = 1; c <= State.ItemCount() - 1; ++c) {
         const int y = TableTop + kRowHeight * c;
         painter.drawLine(TableLeft, y, TableLeft + ColumnWidth - 1, y);
     }
@@ -242,7 +218,7 @@ void TC_DDVForm::PaintBox2Paint(QPainter& painter) {
 // ---- Dragging -----------------------------------------------------------------------------
 
 void TC_DDVForm::lbl_1StartDrag(TDragLabel* label) {
-    if (CheckDone) return;
+    if (CheckDone || !State.CanMove(label->Tag)) return;
     DraggedLabel = label;
     label->raise();
     Touched = true;
@@ -264,54 +240,48 @@ void TC_DDVForm::lbl_1EndDrag(TDragLabel* label, QPoint within) {
     const int ry = pointer.y() - TableTop;
     const int x = pointer.x();
     const bool onColumn = QRect(0, 0, kExerciseWidth, kExerciseHeight).contains(pointer) && 1 < ry &&
-                          ry < kRowHeight * ItemCount - 1 && TableLeft + 1 < x && x < TableLeft + ColumnWidth - 1;
+                          ry < kRowHeight * State.ItemCount() - 1 && TableLeft + 1 < x && x < TableLeft + ColumnWidth - 1;
     if (!onColumn) {
         label->move(HomePositions[i]);
         return;
     }
-    const int r = ry / kRowHeight + 1;
-    const int o = RowOf[i];
-    if (r > o) {
-        // The items below the old row, down to the new one, go up one row.
-        for (int row = o + 1; row <= r; ++row) placeInRow(ItemAt[static_cast<size_t>(row - 1)], row - 1);
-    } else if (r < o) {
-        // The items from the new row down to the old one go down one row, the lowest first.
-        for (int row = o - 1; row >= r; --row) placeInRow(ItemAt[static_cast<size_t>(row - 1)], row + 1);
-    }
-    placeInRow(k, r);
+    // The item takes the row under the pointer and the rows between shift; every label
+    // then stands in its item's row (the dropped one too).
+    State.Move(k, ry / kRowHeight + 1);
+    for (int item = 1; item <= State.ItemCount(); ++item) placeInRow(item);
 }
 
 // ---- Checking -----------------------------------------------------------------------------
 
 void TC_DDVForm::btn_OKClick() {
     CheckBegin();
-    for (int k = 1; k <= ItemCount; ++k) {
+    State.Check();
+    GoodCount = State.GoodCount();
+    BadCount = State.BadCount();
+    const int itemCount = State.ItemCount();
+    for (int k = 1; k <= itemCount; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
-        if (RowOf[i] == TargetRow[i]) {
-            ++GoodCount;
-            continue;
-        }
+        if (State.IsRight(k)) continue;
         // The mark of the row the wrong item stands in, with that item as its hint.
-        TMImage* mark = img[static_cast<size_t>(RowOf[i] - 1)];
+        TMImage* mark = img[static_cast<size_t>(State.RowOf()[i] - 1)];
         mark->SetPicture(tmp_wykrzykniczek);
         mark->setToolTip(lbl[i]->text());
         mark->move(TableLeft - kMarkSize, lbl[i]->y());
         mark->show();
         mark->raise();
     }
-    BadCount = ItemCount - GoodCount;
-    if (GoodCount != ItemCount) {
+    if (GoodCount != itemCount) {
         // Every item goes to its correct row.
-        for (int k = 1; k <= ItemCount; ++k) {
+        for (int k = 1; k <= itemCount; ++k) {
             const size_t i = static_cast<size_t>(k - 1);
-            lbl[i]->move(centredLeft(k), rowTop(TargetRow[i]));
+            lbl[i]->move(centredLeft(k), rowTop(State.TargetRow()[i]));
         }
     }
     for (size_t i = 0; i < static_cast<size_t>(kDvMaxItems); ++i) {
         lbl[i]->setCursor(Qt::ArrowCursor);
         lbl[i]->DragCursor = QCursor(Qt::ArrowCursor);
     }
-    CheckEnd(ItemCount, 72, 73);
+    CheckEnd(itemCount, 72, 73);
 }
 
 // ---- Closing ------------------------------------------------------------------------------

@@ -3,11 +3,12 @@
 // shuffled order. The learner drags them up and down; dropping an item on a row puts it
 // there and shifts the items between its old and its new row by one. The check marks every
 // row that holds a wrong item (with that item as the mark's hint) and then puts every item
-// in its correct row. The frame (pictures, tabs, media button, again, percent, storing on
-// close) is TExerciseFrame's.
+// in its correct row. The items, their rows, the moves and the check are TOrderingState's;
+// the screen lays them out in pixels. The frame (pictures, tabs, media button, again,
+// percent, storing on close) is TExerciseFrame's.
 
-#include "exercises/ordering_content.h"
 #include "exercises/exercise_frame.h"
+#include "exercises/ordering_state.h"
 
 #include <QCursor>
 #include <QImage>
@@ -64,11 +65,7 @@ public:
     QLabel* lbl_tmp;                             // hidden: measures the item texts
     std::array<TMImage*, kDvMaxItems> img{};     // img_1 .. img_14: the mark of row k
 
-    int ItemCount = 0;
-    std::array<std::string, kDvMaxItems> ItemTexts;  // item k, after the shuffle
-    std::array<int, kDvMaxItems> TargetRow{};        // its correct row
-    std::array<int, kDvMaxItems> RowOf{};            // the row item k stands in
-    std::array<int, kDvMaxItems> ItemAt{};           // the item that stands in row r
+    TOrderingState State;                            // the items and their rows
     std::array<QPoint, kDvMaxItems> HomePositions{}; // label k's place in its row
     int ColumnWidth = 0;
     int TableLeft = 0;
@@ -88,8 +85,8 @@ protected:
     void FormClose() override;
 
 private:
-    void shuffle();
-    void placeInRow(int k, int row);
+    // Puts label k in the row the state has item k in: centred there, that place its home.
+    void placeInRow(int k);
     int centredLeft(int k) const;
     int rowTop(int row) const { return TableTop + kRowHeight * (row - 1) + 5; }
     void reportContentProblems(const TDvContent& content);

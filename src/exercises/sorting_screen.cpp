@@ -10,7 +10,6 @@
 #include "media/media_messages.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "platform/random.h"
 #include "base/windows.h"
 
 #include <QFontMetrics>
@@ -119,42 +118,34 @@ TC_DDForm::~TC_DDForm() {
 void TC_DDForm::Prepare() {
     LoadCommon();
     DraggedLabel = nullptr;
-    AnyDrag = false;
 
-    // Content beyond the screen's limits is cut to them (and the learner told, below).
+    // Content beyond the screen's limits is cut to them (and the learner told, below). The
+    // state shuffles the words.
     const TDdScreenContent content = DdScreenContent(ParseDdContent(Content));
-    CategoryCount = content.CategoryCount;
-    RowCount = content.Rows + 1;
-    CategoryTitles.fill(std::string());
-    for (int c = 1; c <= CategoryCount; ++c) CategoryTitles[c] = content.Titles[c - 1];
-    ItemCount = static_cast<int>(content.Items.size());
-    ItemTexts.fill(std::string());
-    ItemCategory.fill(0);
-    for (int k = 1; k <= ItemCount; ++k) {
-        ItemTexts[k] = content.Items[k - 1].Text;
-        ItemCategory[k] = content.Items[k - 1].Category;
-    }
+    State.Load(content);
+    const int categoryCount = State.CategoryCount();
+    const int itemCount = State.ItemCount();
 
     // The columns are as wide as the widest title or word, plus a margin.
     const QFontMetrics measure(lbl_tmp->font());
     int widest = 0;
-    for (int c = 1; c <= CategoryCount; ++c)
-        widest = std::max(widest, measure.horizontalAdvance(FromCp1250(CategoryTitles[c])));
-    for (int k = 1; k <= ItemCount; ++k)
-        widest = std::max(widest, measure.horizontalAdvance(FromCp1250(ItemTexts[k])));
+    for (int c = 1; c <= categoryCount; ++c)
+        widest = std::max(widest, measure.horizontalAdvance(FromCp1250(State.CategoryTitles()[c])));
+    for (int k = 1; k <= itemCount; ++k)
+        widest = std::max(widest, measure.horizontalAdvance(FromCp1250(State.ItemTexts()[k])));
     ColumnWidth = widest + kColumnPadding;
 
-    TableLeft = orDefault(Lesson.P5, (670 - ColumnWidth * CategoryCount) / 2);
+    TableLeft = orDefault(Lesson.P5, (670 - ColumnWidth * categoryCount) / 2);
     TableTop = orDefault(Lesson.P6, 240);
     BankTop = orDefault(Lesson.P8, 140);
     PlaceComment(TableLeft, TableTop - 45);
 
-    for (int c = 1; c <= CategoryCount; ++c) {
+    for (int c = 1; c <= categoryCount; ++c) {
         TDdRect& rect = ColumnRects[c];
         rect.Left = TableLeft + (c - 1) * ColumnWidth - 3;
         rect.Right = rect.Left + ColumnWidth;
         rect.Top = TableTop;
-        rect.Bottom = TableTop + RowCount * kRowHeight;
+        rect.Bottom = TableTop + State.RowCount() * kRowHeight;
     }
 
     QPalette black = palette();
@@ -163,14 +154,9 @@ void TC_DDForm::Prepare() {
         label->setPalette(black);
         label->hide();
     }
-    ItemColumn.fill(0);
-    for (auto& column : Slots) column.fill(0);
-    for (auto& column : SlotsBeforeCheck) column.fill(0);
-    for (auto& column : WrongWords) column.fill(std::string());
 
-    shuffle();
     layOutBank();
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= itemCount; ++k) {
         TDdWordLabel* label = lbl[k - 1];
         label->setCursor(Qt::PointingHandCursor);
         label->show();
@@ -186,27 +172,13 @@ void TC_DDForm::Prepare() {
     TellContentProblems(problems);
 }
 
-void TC_DDForm::shuffle() {
-    // Without reseeding: the order follows the generator's last seeding anywhere.
-    if (ItemCount < 2) return; // no two different items to draw
-    for (int round = 0; round < 2 * ItemCount; ++round) {
-        int i = 0, j = 0;
-        do {
-            i = 1 + Random(ItemCount);
-            j = 1 + Random(ItemCount);
-        } while (i == j);
-        std::swap(ItemTexts[i], ItemTexts[j]);
-        std::swap(ItemCategory[i], ItemCategory[j]);
-    }
-}
-
 void TC_DDForm::layOutBank() {
     const QFontMetrics metrics(lbl_tmp->font());
     int x = 0;
     int y = BankTop;
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= State.ItemCount(); ++k) {
         TDdWordLabel* label = lbl[k - 1];
-        const QString text = FromCp1250(ItemTexts[k]);
+        const QString text = FromCp1250(State.ItemTexts()[k]);
         label->setText(text);
         label->resize(metrics.horizontalAdvance(text), metrics.height());
         if (x + label->width() > kBankWidth) {
@@ -227,16 +199,16 @@ void TC_DDForm::PaintBox2Paint(QPainter& painter) {
     const QFontMetrics metrics(font);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    for (int c = 1; c <= CategoryCount; ++c) {
-        const QString title = FromCp1250(CategoryTitles[c]);
+    for (int c = 1; c <= State.CategoryCount(); ++c) {
+        const QString title = FromCp1250(State.CategoryTitles()[c]);
         const int x = TableLeft + (c - 1) * ColumnWidth + (ColumnWidth - metrics.horizontalAdvance(title)) / 2;
         // The title's top sits at TableTop + 3; the painter wants the baseline.
         painter.drawText(x, TableTop + 3 + metrics.ascent(), title);
     }
     if (!CheckDone) return;
-    for (int c = 1; c <= CategoryCount; ++c)
-        for (int s = 1; s <= RowCount - 1; ++s)
-            if (!WrongWords[c][s].empty())
+    for (int c = 1; c <= State.CategoryCount(); ++c)
+        for (int s = 1; s <= State.RowCount() - 1; ++s)
+            if (!State.WrongWords()[c][s].empty())
                 painter.drawImage(ColumnRects[c].Left, TableTop + kRowHeight * s, tmp_wykrzykniczek);
 }
 
@@ -244,13 +216,13 @@ void TC_DDForm::PaintBox2MouseMove(QPoint point) {
     if (!CheckDone) return;
     QToolTip::hideText();
     PaintBox2->setToolTip(QString());
-    for (int c = 1; c <= CategoryCount; ++c) {
+    for (int c = 1; c <= State.CategoryCount(); ++c) {
         const int left = ColumnRects[c].Left;
-        for (int s = 1; s <= RowCount - 1; ++s) {
+        for (int s = 1; s <= State.RowCount() - 1; ++s) {
             const int top = TableTop + kRowHeight * (s - 1) + 19;
             const bool over = point.x() >= left && point.x() <= left + kMarkSize && point.y() >= top &&
                               point.y() <= top + kMarkSize;
-            const std::string& wrong = WrongWords[c][s];
+            const std::string& wrong = State.WrongWords()[c][s];
             if (over && !wrong.empty()) {
                 PaintBox2->setToolTip(FromCp1250(wrong));
                 PaintBox2->setCursor(Qt::PointingHandCursor);
@@ -264,11 +236,10 @@ void TC_DDForm::PaintBox2MouseMove(QPoint point) {
 // ---- Dragging -----------------------------------------------------------------------------
 
 void TC_DDForm::lbl_1StartDrag(TDdWordLabel* label) {
-    if (CheckDone || label->Tag > ItemCount) return;
+    if (CheckDone || !State.Take(label->Tag)) return;
     DraggedLabel = label;
     label->raise();
     Touched = true;
-    AnyDrag = true;
 }
 
 bool TC_DDForm::acceptsDrop(QPoint formPoint) const {
@@ -286,11 +257,17 @@ void TC_DDForm::placeInSlot(int k, int c, int s) {
     TDdWordLabel* label = lbl[k - 1];
     const TDdRect& rect = ColumnRects[c];
     label->move((ColumnWidth - label->width()) / 2 + rect.Left + 9, rect.Top + kRowHeight * s + (kRowHeight - label->height()) / 2);
-    Slots[c][s] = k;
-    ItemColumn[k] = c;
 }
 
 void TC_DDForm::sendHome(int k) { lbl[k - 1]->move(HomePositions[k]); }
+
+void TC_DDForm::placeAsState(int k) {
+    const int slot = State.SlotOf(k);
+    if (slot != 0)
+        placeInSlot(k, State.ItemColumn()[k], slot);
+    else
+        sendHome(k);
+}
 
 void TC_DDForm::lbl_1EndDrag(QPoint formPoint) {
     TDdWordLabel* label = DraggedLabel;
@@ -298,24 +275,13 @@ void TC_DDForm::lbl_1EndDrag(QPoint formPoint) {
     if (!label || CheckDone) return;
     const int k = label->Tag;
 
-    // The word leaves its column first, so that it may land higher up in the same one.
-    const int from = ItemColumn[k];
-    if (from != 0) {
-        for (int s = 1; s <= kDdMaxSlots; ++s)
-            if (Slots[from][s] == k) Slots[from][s] = 0;
-        ItemColumn[k] = 0;
-    }
-
-    for (int c = 1; c <= CategoryCount; ++c) {
-        if (!ColumnRects[c].Contains(formPoint)) continue;
-        for (int s = 1; s <= RowCount - 1; ++s)
-            if (Slots[c][s] == 0) {
-                placeInSlot(k, c, s);
-                return;
-            }
-        break; // the column is full
-    }
-    sendHome(k);
+    // The first column whose area holds the point takes the word (a shared edge belongs to
+    // the left one).
+    int over = 0;
+    for (int c = 1; c <= State.CategoryCount() && over == 0; ++c)
+        if (ColumnRects[c].Contains(formPoint)) over = c;
+    State.Drop(k, over);
+    placeAsState(k);
 }
 
 // ---- Checking -----------------------------------------------------------------------------
@@ -323,41 +289,13 @@ void TC_DDForm::lbl_1EndDrag(QPoint formPoint) {
 void TC_DDForm::btn_OKClick() {
     CheckBegin();
     DraggedLabel = nullptr;
-    SlotsBeforeCheck = Slots;
+    State.Check();
+    GoodCount = State.GoodCount();
+    BadCount = State.BadCount();
+    CheckEnd(State.ItemCount(), 68, 69);
 
-    // Words in a wrong column go back to the bank; their slot remembers them for the hint.
-    for (int k = 1; k <= ItemCount; ++k) {
-        const int column = ItemColumn[k];
-        if (column != 0 && column != ItemCategory[k]) {
-            sendHome(k);
-            for (int s = 1; s <= kDdMaxSlots; ++s)
-                if (Slots[column][s] == k) {
-                    WrongWords[column][s] = ItemTexts[k];
-                    Slots[column][s] = 0;
-                }
-            ItemColumn[k] = 0;
-        } else if (column != 0 && AnyDrag) {
-            ++GoodCount;
-        }
-    }
-    BadCount = ItemCount - GoodCount;
-    CheckEnd(ItemCount, 68, 69);
-
-    if (GoodCount != ItemCount) {
-        // The solution: every word not in its column takes the first free slot there (for a
-        // category with more words than rows, the slot under the table).
-        for (int k = 1; k <= ItemCount; ++k) {
-            const int c = ItemCategory[k];
-            if (ItemColumn[k] == c) continue;
-            for (int s = 1; s <= std::min(RowCount, kDdMaxSlots); ++s)
-                if (Slots[c][s] == 0) {
-                    placeInSlot(k, c, s);
-                    if (SlotsBeforeCheck[c][s] == 0)
-                        WrongWords[c][s] = "-";
-                    break;
-                }
-        }
-    }
+    // The wrong words went back to the bank and the solution filled the columns.
+    for (int k = 1; k <= State.ItemCount(); ++k) placeAsState(k);
     for (TDdWordLabel* label : lbl) label->setCursor(Qt::ArrowCursor);
     PaintBox2->update();
 }

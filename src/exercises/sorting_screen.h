@@ -4,11 +4,12 @@
 // press on the word, move, release; the word follows the pointer). The check sends the wrong
 // words back, fills in the correct solution and marks every slot where the learner was wrong
 // or left a gap; the pointer over a mark shows the learner's word there as a hint ("-" for a
-// gap). The frame (pictures, tabs, media button, again, percent, storing on close) is
-// TExerciseFrame's.
+// gap). The words, the columns, what stands where and the check are TSortingState's; the
+// screen lays them out in pixels. The frame (pictures, tabs, media button, again, percent,
+// storing on close) is TExerciseFrame's.
 
-#include "exercises/sorting_content.h"
 #include "exercises/exercise_frame.h"
+#include "exercises/sorting_state.h"
 
 #include <QImage>
 #include <QLabel>
@@ -43,8 +44,6 @@ struct TDdRect {
     bool Contains(QPoint p) const { return p.x() >= Left && p.x() <= Right && p.y() >= Top && p.y() <= Bottom; }
 };
 
-constexpr int kDdMaxSlots = 20; // slot rows of a column (19 rows, and one below for overfull content)
-
 class TC_DDForm : public TExerciseFrame {
     Q_OBJECT
 public:
@@ -61,18 +60,9 @@ public:
     std::array<TDdWordLabel*, kDdMaxItems> lbl{}; // lbl_1 .. lbl_40 (index k - 1)
     QLabel* lbl_tmp;            // hidden, measures texts in the words' font
 
-    // Indexed from 1 as the screen counts (index 0 unused), so that "slot s of column c"
-    // is Slots[c][s].
-    int CategoryCount = 0;
-    int RowCount = 0; // the title row plus the slot rows
-    std::array<std::string, kDdMaxCategories + 1> CategoryTitles;
-    int ItemCount = 0;
-    std::array<std::string, kDdMaxItems + 1> ItemTexts;
-    std::array<int, kDdMaxItems + 1> ItemCategory{};
-    std::array<std::array<int, kDdMaxSlots + 1>, kDdMaxCategories + 1> Slots{};
-    std::array<std::array<int, kDdMaxSlots + 1>, kDdMaxCategories + 1> SlotsBeforeCheck{};
-    std::array<std::array<std::string, kDdMaxSlots + 1>, kDdMaxCategories + 1> WrongWords;
-    std::array<int, kDdMaxItems + 1> ItemColumn{};
+    // The words, the columns and the learner's moves; label k shows word k.
+    TSortingState State;
+    // Indexed from 1 as the state counts (index 0 unused).
     std::array<QPoint, kDdMaxItems + 1> HomePositions{};
     std::array<TDdRect, kDdMaxCategories + 1> ColumnRects{};
     int ColumnWidth = 0;
@@ -80,7 +70,6 @@ public:
     int TableTop = 0;
     int BankTop = 0;
     TDdWordLabel* DraggedLabel = nullptr;
-    bool AnyDrag = false;
 
     void PaintBox2Paint(QPainter& painter);
     void PaintBox2MouseMove(QPoint point);
@@ -92,11 +81,12 @@ public:
     void btn_OKClick();
 
 private:
-    void shuffle();
     void layOutBank();
-    // Puts label k into slot s of column c.
+    // Moves label k to slot s of column c.
     void placeInSlot(int k, int c, int s);
     void sendHome(int k);
+    // Moves label k to where the state has word k: its slot, or its place in the bank.
+    void placeAsState(int k);
     // Whether a drag over this form position is accepted (background, PaintBox2, the
     // instruction or a word).
     bool acceptsDrop(QPoint formPoint) const;

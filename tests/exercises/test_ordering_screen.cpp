@@ -147,13 +147,13 @@ protected:
 
     TDragLabel* label(int k) const { return dv->lbl[static_cast<size_t>(k - 1)]; }
     TMImage* mark(int row) const { return dv->img[static_cast<size_t>(row - 1)]; }
-    int rowOf(int k) const { return dv->RowOf[static_cast<size_t>(k - 1)]; }
-    int itemAt(int row) const { return dv->ItemAt[static_cast<size_t>(row - 1)]; }
-    int target(int k) const { return dv->TargetRow[static_cast<size_t>(k - 1)]; }
-    std::string text(int k) const { return dv->ItemTexts[static_cast<size_t>(k - 1)]; }
+    int rowOf(int k) const { return dv->State.RowOf()[static_cast<size_t>(k - 1)]; }
+    int itemAt(int row) const { return dv->State.ItemAt()[static_cast<size_t>(row - 1)]; }
+    int target(int k) const { return dv->State.TargetRow()[static_cast<size_t>(k - 1)]; }
+    std::string text(int k) const { return dv->State.ItemTexts()[static_cast<size_t>(k - 1)]; }
     // The item (after the shuffle) whose text this is.
     int itemNamed(const std::string& t) const {
-        for (int k = 1; k <= dv->ItemCount; ++k)
+        for (int k = 1; k <= dv->State.ItemCount(); ++k)
             if (text(k) == t) return k;
         return -1;
     }
@@ -186,15 +186,15 @@ protected:
         }
     }
     std::vector<std::string> correctOrder() const {
-        std::vector<std::string> texts(static_cast<size_t>(dv->ItemCount));
-        for (int k = 1; k <= dv->ItemCount; ++k) texts[static_cast<size_t>(target(k) - 1)] = text(k);
+        std::vector<std::string> texts(static_cast<size_t>(dv->State.ItemCount()));
+        for (int k = 1; k <= dv->State.ItemCount(); ++k) texts[static_cast<size_t>(target(k) - 1)] = text(k);
         return texts;
     }
 
     // Every item's row, ItemAt and label place agree, and the rows are 1..n once each.
     void expectConsistentColumn() const {
         std::set<int> rows;
-        for (int k = 1; k <= dv->ItemCount; ++k) {
+        for (int k = 1; k <= dv->State.ItemCount(); ++k) {
             SCOPED_TRACE("item " + std::to_string(k));
             const int r = rowOf(k);
             rows.insert(r);
@@ -202,16 +202,16 @@ protected:
             EXPECT_EQ(label(k)->pos(), placeOf(k, r));
             EXPECT_EQ(dv->HomePositions[static_cast<size_t>(k - 1)], placeOf(k, r));
         }
-        EXPECT_EQ(rows.size(), static_cast<size_t>(dv->ItemCount));
+        EXPECT_EQ(rows.size(), static_cast<size_t>(dv->State.ItemCount()));
         if (!rows.empty()) {
             EXPECT_EQ(*rows.begin(), 1);
-            EXPECT_EQ(*rows.rbegin(), dv->ItemCount);
+            EXPECT_EQ(*rows.rbegin(), dv->State.ItemCount());
         }
     }
     // The texts of rows 1..n, top first.
     std::vector<std::string> column() const {
         std::vector<std::string> texts;
-        for (int r = 1; r <= dv->ItemCount; ++r) texts.push_back(text(itemAt(r)));
+        for (int r = 1; r <= dv->State.ItemCount(); ++r) texts.push_back(text(itemAt(r)));
         return texts;
     }
 
@@ -237,7 +237,7 @@ TEST_F(Ordering, TheItemsAreShuffledIntoTheCentredColumn) {
     open(content);
     ASSERT_TRUE(dv->isVisible());
     EXPECT_EQ(Lesson.CurrentScreen, dv.get());
-    ASSERT_EQ(dv->ItemCount, 4);
+    ASSERT_EQ(dv->State.ItemCount(), 4);
     for (size_t i = 0; i < texts.size(); ++i) {
         const int k = itemNamed(texts[i]);
         ASSERT_GE(k, 1) << texts[i];
@@ -616,7 +616,7 @@ TEST_F(Ordering, F1OpensTheOrderingHelpPage) {
 TEST_F(Ordering, FourteenItemsFillTheColumnAndAFifteenthIsLeftOutWithAMessage) {
     std::string content = Items(14) + "Item 15*15#";
     open(content, -1, 160);
-    ASSERT_EQ(dv->ItemCount, 14);
+    ASSERT_EQ(dv->State.ItemCount(), 14);
     for (int k = 1; k <= 14; ++k) EXPECT_TRUE(label(k)->isVisible()) << k;
     EXPECT_EQ(itemNamed("Item 15"), -1);
     expectConsistentColumn();
@@ -638,7 +638,7 @@ TEST_F(Ordering, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     OpenLesson({Exercise("DV", "Alone*1#"), Exercise("DV", ""), Exercise("DV", "a*2#b*1#c*3")});
     Settle(dv.get());
     ASSERT_TRUE(dv->isVisible());
-    ASSERT_EQ(dv->ItemCount, 1);
+    ASSERT_EQ(dv->State.ItemCount(), 1);
     EXPECT_TRUE(label(1)->isVisible());
     EXPECT_FALSE(label(2)->isVisible());
     dragToRow(1, 1);
@@ -649,14 +649,14 @@ TEST_F(Ordering, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
 
     OpenPosition(2);
     Settle(dv.get());
-    EXPECT_EQ(dv->ItemCount, 0);
+    EXPECT_EQ(dv->State.ItemCount(), 0);
     for (int k = 1; k <= 14; ++k) EXPECT_FALSE(label(k)->isVisible());
     check();
     EXPECT_EQ(dv->lbl_proc->text(), "0");
 
     OpenPosition(3);
     Settle(dv.get());
-    EXPECT_EQ(dv->ItemCount, 2);
+    EXPECT_EQ(dv->State.ItemCount(), 2);
     ASSERT_EQ(watcher.texts.size(), 1);
     EXPECT_TRUE(watcher.texts[0].contains(QStringLiteral("c*3"))) << watcher.texts[0].toStdString();
     EXPECT_TRUE(watcher.texts[0].contains(QStringLiteral("nr 3"))) << watcher.texts[0].toStdString();
@@ -664,7 +664,7 @@ TEST_F(Ordering, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
 
 TEST_F(Ordering, UnreadableRowsAreReportedAndTheRestStillWorks) {
     open("first*1#second*two#third#");
-    ASSERT_EQ(dv->ItemCount, 3);
+    ASSERT_EQ(dv->State.ItemCount(), 3);
     ASSERT_EQ(watcher.texts.size(), 1);
     const QString message = watcher.texts[0];
     EXPECT_TRUE(message.contains("St_a.txt")) << message.toStdString();
@@ -694,7 +694,7 @@ TEST_F(DemoCourseScreen, TheFirstTextsOrderingExerciseBeforeAndAfterTheCheck) {
     QApplication::processEvents();
     dv.grab();
     ASSERT_TRUE(dv.isVisible());
-    ASSERT_EQ(dv.ItemCount, 6);
+    ASSERT_EQ(dv.State.ItemCount(), 6);
     EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join("; ").toStdString();
     // The column stands under the instruction and inside the exercise area.
     EXPECT_GT(dv.TableTop, dv.PaintBox1->geometry().bottom());
@@ -706,7 +706,7 @@ TEST_F(DemoCourseScreen, TheFirstTextsOrderingExerciseBeforeAndAfterTheCheck) {
     auto rowCentre = [&](int row) { return QPoint(dv.TableLeft + dv.ColumnWidth / 2, dv.TableTop + 25 * (row - 1) + 12); };
     for (int row = 1; row <= 3; ++row) {
         int k = 1;
-        while (dv.TargetRow[static_cast<size_t>(k - 1)] != row) ++k;
+        while (dv.State.TargetRow()[static_cast<size_t>(k - 1)] != row) ++k;
         TDragLabel* l = dv.lbl[static_cast<size_t>(k - 1)];
         const QPoint grip(l->width() / 2, l->height() / 2);
         const QPoint from = l->pos() + grip;
@@ -714,12 +714,12 @@ TEST_F(DemoCourseScreen, TheFirstTextsOrderingExerciseBeforeAndAfterTheCheck) {
         QTest::mousePress(l, Qt::LeftButton, {}, grip);
         for (int s = 1; s <= 5; ++s) QTest::mouseMove(l, from + (to - from) * s / 5 - l->pos());
         QTest::mouseRelease(l, Qt::LeftButton, {}, to - l->pos());
-        EXPECT_EQ(dv.RowOf[static_cast<size_t>(k - 1)], row);
+        EXPECT_EQ(dv.State.RowOf()[static_cast<size_t>(k - 1)], row);
     }
     EXPECT_TRUE(dv.grab().save(shots + "/dv_before_check.png"));
     // An item on its way, over the column; dropped beside it, it goes back home.
     {
-        TDragLabel* l = dv.lbl[static_cast<size_t>(dv.ItemAt[5] - 1)];
+        TDragLabel* l = dv.lbl[static_cast<size_t>(dv.State.ItemAt()[5] - 1)];
         const QPoint home = l->pos();
         const QPoint grip(l->width() / 2, l->height() / 2);
         QTest::mousePress(l, Qt::LeftButton, {}, grip);

@@ -167,8 +167,8 @@ protected:
 
     // The item number (label number) showing this word, or 0.
     int item(const std::string& text) const {
-        for (int k = 1; k <= dd->ItemCount; ++k)
-            if (dd->ItemTexts[k] == text) return k;
+        for (int k = 1; k <= dd->State.ItemCount(); ++k)
+            if (dd->State.ItemTexts()[k] == text) return k;
         ADD_FAILURE() << "no word " << text;
         return 0;
     }
@@ -222,16 +222,16 @@ TEST_F(Sorting, LoadsTheWordsAndLaysOutTheBankAndTheTable) {
     const QImage shot = open(kBreakfast);
     ASSERT_TRUE(dd->isVisible());
     EXPECT_EQ(Lesson.CurrentScreen, dd.get());
-    EXPECT_EQ(dd->CategoryCount, 2);
-    EXPECT_EQ(dd->RowCount, 5);
-    EXPECT_EQ(dd->CategoryTitles[1], "Tom");
-    EXPECT_EQ(dd->CategoryTitles[2], "Lucy");
-    ASSERT_EQ(dd->ItemCount, 8);
+    EXPECT_EQ(dd->State.CategoryCount(), 2);
+    EXPECT_EQ(dd->State.RowCount(), 5);
+    EXPECT_EQ(dd->State.CategoryTitles()[1], "Tom");
+    EXPECT_EQ(dd->State.CategoryTitles()[2], "Lucy");
+    ASSERT_EQ(dd->State.ItemCount(), 8);
     const std::map<std::string, int> expected = {{"eggs", 1},     {"bacon", 1},           {"sausages", 1},
                                                  {"tea with milk", 1}, {"pancakes", 2}, {"fruit and honey", 2},
                                                  {"orange juice", 2},  {"cappuccino", 2}};
     std::map<std::string, int> found;
-    for (int k = 1; k <= 8; ++k) found[dd->ItemTexts[k]] = dd->ItemCategory[k];
+    for (int k = 1; k <= 8; ++k) found[dd->State.ItemTexts()[k]] = dd->State.ItemCategory()[k];
     EXPECT_EQ(found, expected);
 
     // Columns as wide as the widest word (in the words' font) plus 18, centred in 670.
@@ -259,18 +259,18 @@ TEST_F(Sorting, LoadsTheWordsAndLaysOutTheBankAndTheTable) {
         TDdWordLabel* word = label(k);
         EXPECT_EQ(word->isVisible(), k <= 8) << k;
         if (k > 8) continue;
-        EXPECT_EQ(word->text().toStdString(), dd->ItemTexts[k]);
+        EXPECT_EQ(word->text().toStdString(), dd->State.ItemTexts()[k]);
         EXPECT_EQ(word->width(), metrics.horizontalAdvance(word->text()));
         EXPECT_EQ(word->height(), metrics.height());
         if (x + word->width() > 600) {
             x = 0;
             y += word->height();
         }
-        EXPECT_EQ(word->pos(), QPoint(30 + x, y)) << dd->ItemTexts[k];
+        EXPECT_EQ(word->pos(), QPoint(30 + x, y)) << dd->State.ItemTexts()[k];
         EXPECT_EQ(dd->HomePositions[k], word->pos());
         EXPECT_EQ(word->cursor().shape(), Qt::PointingHandCursor);
         EXPECT_EQ(word->palette().color(QPalette::WindowText).rgb(), QColor(Qt::black).rgb());
-        EXPECT_EQ(dd->ItemColumn[k], 0);
+        EXPECT_EQ(dd->State.ItemColumn()[k], 0);
         x += word->width() + 20;
     }
 
@@ -281,7 +281,7 @@ TEST_F(Sorting, LoadsTheWordsAndLaysOutTheBankAndTheTable) {
     bold.setBold(true);
     const QFontMetrics titleMetrics(bold);
     for (int c = 1; c <= 2; ++c) {
-        const QString title = QString::fromStdString(dd->CategoryTitles[c]);
+        const QString title = QString::fromStdString(dd->State.CategoryTitles()[c]);
         const int left = dd->TableLeft + (c - 1) * width + (width - titleMetrics.horizontalAdvance(title)) / 2;
         int ink = 0, outside = 0;
         for (int y = 240; y < 260; ++y)
@@ -335,9 +335,9 @@ TEST_F(Sorting, TheShuffleDrawsFromTheGeneratorWithoutReseeding) {
         ResetLesson();
         open(kBreakfast);
         std::vector<std::string> shown;
-        for (int k = 1; k <= 8; ++k) shown.push_back(dd->ItemTexts[k]);
+        for (int k = 1; k <= 8; ++k) shown.push_back(dd->State.ItemTexts()[k]);
         EXPECT_EQ(shown, order) << "seed " << seed;
-        for (int k = 1; k <= 8; ++k) EXPECT_EQ(label(k)->text().toStdString(), dd->ItemTexts[k]);
+        for (int k = 1; k <= 8; ++k) EXPECT_EQ(label(k)->text().toStdString(), dd->State.ItemTexts()[k]);
     }
 }
 
@@ -346,7 +346,7 @@ TEST_F(Sorting, ABankRowEndsWhereTheNextWordWouldPass600Pixels) {
     std::string content = "1#19#Things#";
     for (int k = 1; k <= 12; ++k) content += std::string(static_cast<size_t>(3 + 2 * k), 'm') + "*1#";
     open(content);
-    ASSERT_EQ(dd->ItemCount, 12);
+    ASSERT_EQ(dd->State.ItemCount(), 12);
     int x = 0, y = 140, rows = 1;
     for (int k = 1; k <= 12; ++k) {
         TDdWordLabel* word = label(k);
@@ -372,7 +372,7 @@ TEST_F(Sorting, ADraggedWordFollowsThePointerAndDropsIntoTheFirstFreeSlot) {
     QTest::mousePress(word, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(dd->DraggedLabel, word);
     EXPECT_TRUE(dd->Touched);
-    EXPECT_TRUE(dd->AnyDrag);
+    EXPECT_TRUE(dd->State.AnyDrag());
     EXPECT_EQ(dd->children().indexOf(word), dd->children().size() - 1) << "brought to the front";
     // Over the background the word follows: its left at px - width / 2 + 9, its top at py - height / 2.
     const QPoint over(300, 400);
@@ -391,29 +391,29 @@ TEST_F(Sorting, ADraggedWordFollowsThePointerAndDropsIntoTheFirstFreeSlot) {
     EXPECT_EQ(dd->DraggedLabel, nullptr);
 
     // Dropped low in column 1: it takes slot 1, centred in the column.
-    EXPECT_EQ(dd->Slots[1][1], eggs);
-    EXPECT_EQ(dd->ItemColumn[eggs], 1);
+    EXPECT_EQ(dd->State.Slots()[1][1], eggs);
+    EXPECT_EQ(dd->State.ItemColumn()[eggs], 1);
     EXPECT_EQ(word->pos(), slotPosition(eggs, 1, 1));
     // The next word dropped on the title row takes slot 2.
     drag(bacon, inColumn(1, 0));
-    EXPECT_EQ(dd->Slots[1][2], bacon);
+    EXPECT_EQ(dd->State.Slots()[1][2], bacon);
     EXPECT_EQ(label(bacon)->pos(), slotPosition(bacon, 1, 2));
 
     // Out of the column and back to the bank: the slot is freed and the word goes home.
     drag(eggs, QPoint(300, 500));
-    EXPECT_EQ(dd->Slots[1][1], 0);
-    EXPECT_EQ(dd->ItemColumn[eggs], 0);
+    EXPECT_EQ(dd->State.Slots()[1][1], 0);
+    EXPECT_EQ(dd->State.ItemColumn()[eggs], 0);
     EXPECT_EQ(word->pos(), dd->HomePositions[eggs]);
     // A word dropped within its own column moves to the first free slot, above its old one.
     drag(bacon, inColumn(1, 4));
-    EXPECT_EQ(dd->Slots[1][1], bacon);
-    EXPECT_EQ(dd->Slots[1][2], 0);
+    EXPECT_EQ(dd->State.Slots()[1][1], bacon);
+    EXPECT_EQ(dd->State.Slots()[1][2], 0);
     EXPECT_EQ(label(bacon)->pos(), slotPosition(bacon, 1, 1));
     // Into the other column.
     drag(bacon, {QPoint(300, 400), inColumn(2, 2)});
-    EXPECT_EQ(dd->Slots[1][1], 0);
-    EXPECT_EQ(dd->Slots[2][1], bacon);
-    EXPECT_EQ(dd->ItemColumn[bacon], 2);
+    EXPECT_EQ(dd->State.Slots()[1][1], 0);
+    EXPECT_EQ(dd->State.Slots()[2][1], bacon);
+    EXPECT_EQ(dd->State.ItemColumn()[bacon], 2);
 }
 
 TEST_F(Sorting, ADragThroughTheWindowSystemReachesThePressedWord) {
@@ -433,7 +433,7 @@ TEST_F(Sorting, ADragThroughTheWindowSystemReachesThePressedWord) {
     QTest::mouseMove(window, to);
     QTest::mouseRelease(window, Qt::LeftButton, {}, to);
     EXPECT_EQ(dd->DraggedLabel, nullptr);
-    EXPECT_EQ(dd->Slots[1][1], eggs);
+    EXPECT_EQ(dd->State.Slots()[1][1], eggs);
     EXPECT_EQ(word->pos(), slotPosition(eggs, 1, 1));
 }
 
@@ -443,11 +443,11 @@ TEST_F(Sorting, AWordDroppedOnAFullColumnGoesBackToTheBank) {
     drag(words[0], inColumn(1));
     drag(words[1], inColumn(1));
     drag(words[2], inColumn(1));
-    EXPECT_EQ(dd->Slots[1][1], words[0]);
-    EXPECT_EQ(dd->Slots[1][2], words[1]);
-    EXPECT_EQ(dd->ItemColumn[words[2]], 0);
+    EXPECT_EQ(dd->State.Slots()[1][1], words[0]);
+    EXPECT_EQ(dd->State.Slots()[1][2], words[1]);
+    EXPECT_EQ(dd->State.ItemColumn()[words[2]], 0);
     EXPECT_EQ(label(words[2])->pos(), dd->HomePositions[words[2]]);
-    for (int s = 3; s <= 20; ++s) EXPECT_EQ(dd->Slots[1][s], 0) << s;
+    for (int s = 3; s <= 20; ++s) EXPECT_EQ(dd->State.Slots()[1][s], 0) << s;
 }
 
 TEST_F(Sorting, TheDropAreaIncludesItsEdges) {
@@ -472,13 +472,13 @@ TEST_F(Sorting, TheDropAreaIncludesItsEdges) {
         TDdWordLabel* word = label(k);
         QTest::mousePress(word, Qt::LeftButton, {}, QPoint(3, 3));
         QTest::mouseRelease(word, Qt::LeftButton, {}, word->mapFrom(dd.get(), d.p));
-        EXPECT_EQ(dd->ItemColumn[k], d.column) << d.what;
+        EXPECT_EQ(dd->State.ItemColumn()[k], d.column) << d.what;
     }
     // The shared edge of columns 1 and 2 belongs to column 1, which is tried first.
     const QPoint shared(r1.Right, r1.Top + 10);
     ASSERT_EQ(shared.x(), r2.Left);
     drag(k, shared);
-    EXPECT_EQ(dd->ItemColumn[k], 1);
+    EXPECT_EQ(dd->State.ItemColumn()[k], 1);
 }
 
 TEST_F(Sorting, TheCheckSendsWrongWordsBackFillsInTheSolutionAndMarksTheSlots) {
@@ -503,35 +503,35 @@ TEST_F(Sorting, TheCheckSendsWrongWordsBackFillsInTheSolutionAndMarksTheSlots) {
     EXPECT_NE(dd->lbl_komentarz->styleSheet().indexOf("#ff0000"), -1);
 
     // What stood before the check.
-    EXPECT_EQ(dd->SlotsBeforeCheck[1][1], eggs);
-    EXPECT_EQ(dd->SlotsBeforeCheck[1][2], pancakes);
-    EXPECT_EQ(dd->SlotsBeforeCheck[2][1], bacon);
-    EXPECT_EQ(dd->SlotsBeforeCheck[2][2], juice);
+    EXPECT_EQ(dd->State.SlotsBeforeCheck()[1][1], eggs);
+    EXPECT_EQ(dd->State.SlotsBeforeCheck()[1][2], pancakes);
+    EXPECT_EQ(dd->State.SlotsBeforeCheck()[2][1], bacon);
+    EXPECT_EQ(dd->State.SlotsBeforeCheck()[2][2], juice);
     // The solution: every word in its column, the right ones where they were.
-    for (int k = 1; k <= 8; ++k) EXPECT_EQ(dd->ItemColumn[k], dd->ItemCategory[k]) << dd->ItemTexts[k];
-    EXPECT_EQ(dd->Slots[1][1], eggs);
-    EXPECT_EQ(dd->Slots[2][2], juice);
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(dd->State.ItemColumn()[k], dd->State.ItemCategory()[k]) << dd->State.ItemTexts()[k];
+    EXPECT_EQ(dd->State.Slots()[1][1], eggs);
+    EXPECT_EQ(dd->State.Slots()[2][2], juice);
     for (int c = 1; c <= 2; ++c)
         for (int s = 1; s <= 4; ++s) {
-            const int k = dd->Slots[c][s];
+            const int k = dd->State.Slots()[c][s];
             ASSERT_GT(k, 0);
             EXPECT_EQ(label(k)->pos(), slotPosition(k, c, s));
         }
     // The marks: the wrong words over the slots they held, "-" over the gaps that received a
     // word; none over the right ones.
-    EXPECT_EQ(dd->WrongWords[1][1], "");
-    EXPECT_EQ(dd->WrongWords[1][2], "pancakes");
-    EXPECT_EQ(dd->WrongWords[1][3], "-");
-    EXPECT_EQ(dd->WrongWords[1][4], "-");
-    EXPECT_EQ(dd->WrongWords[2][1], "bacon");
-    EXPECT_EQ(dd->WrongWords[2][2], "");
-    EXPECT_EQ(dd->WrongWords[2][3], "-");
-    EXPECT_EQ(dd->WrongWords[2][4], "-");
+    EXPECT_EQ(dd->State.WrongWords()[1][1], "");
+    EXPECT_EQ(dd->State.WrongWords()[1][2], "pancakes");
+    EXPECT_EQ(dd->State.WrongWords()[1][3], "-");
+    EXPECT_EQ(dd->State.WrongWords()[1][4], "-");
+    EXPECT_EQ(dd->State.WrongWords()[2][1], "bacon");
+    EXPECT_EQ(dd->State.WrongWords()[2][2], "");
+    EXPECT_EQ(dd->State.WrongWords()[2][3], "-");
+    EXPECT_EQ(dd->State.WrongWords()[2][4], "-");
 
     const QImage shot = Settle(dd.get());
     for (int c = 1; c <= 2; ++c)
         for (int s = 1; s <= 4; ++s)
-            EXPECT_EQ(markAt(shot, dd->ColumnRects[c].Left, 240 + 20 * s), !dd->WrongWords[c][s].empty())
+            EXPECT_EQ(markAt(shot, dd->ColumnRects[c].Left, 240 + 20 * s), !dd->State.WrongWords()[c][s].empty())
                 << "column " << c << " slot " << s;
 
     // After the check nothing moves.
@@ -539,7 +539,7 @@ TEST_F(Sorting, TheCheckSendsWrongWordsBackFillsInTheSolutionAndMarksTheSlots) {
     const QPoint stays = label(eggs)->pos();
     drag(eggs, {QPoint(300, 500)});
     EXPECT_EQ(label(eggs)->pos(), stays);
-    EXPECT_EQ(dd->ItemColumn[eggs], 1);
+    EXPECT_EQ(dd->State.ItemColumn()[eggs], 1);
     EXPECT_EQ(dd->DraggedLabel, nullptr);
 }
 
@@ -550,8 +550,8 @@ TEST_F(Sorting, TheMarksShowTheLearnersWordAsAHint) {
     EXPECT_TRUE(dd->PaintBox2->toolTip().isEmpty()) << "no hints before the check";
     drag(pancakes, inColumn(1));
     check();
-    ASSERT_EQ(dd->WrongWords[1][1], "pancakes");
-    ASSERT_EQ(dd->WrongWords[1][2], "-");
+    ASSERT_EQ(dd->State.WrongWords()[1][1], "pancakes");
+    ASSERT_EQ(dd->State.WrongWords()[1][2], "-");
 
     struct Hover {
         const char* what;
@@ -574,7 +574,7 @@ TEST_F(Sorting, TheMarksShowTheLearnersWordAsAHint) {
 
 TEST_F(Sorting, EveryWordInItsColumnIsAllRightWithoutMarks) {
     open(kBreakfast);
-    for (int k = 1; k <= 8; ++k) drag(k, inColumn(dd->ItemCategory[k]));
+    for (int k = 1; k <= 8; ++k) drag(k, inColumn(dd->State.ItemCategory()[k]));
     check();
     EXPECT_EQ(dd->GoodCount, 8);
     EXPECT_EQ(dd->BadCount, 0);
@@ -584,7 +584,7 @@ TEST_F(Sorting, EveryWordInItsColumnIsAllRightWithoutMarks) {
     const QImage shot = Settle(dd.get());
     for (int c = 1; c <= 2; ++c)
         for (int s = 1; s <= 4; ++s) {
-            EXPECT_TRUE(dd->WrongWords[c][s].empty());
+            EXPECT_TRUE(dd->State.WrongWords()[c][s].empty());
             EXPECT_FALSE(markAt(shot, dd->ColumnRects[c].Left, 240 + 20 * s));
         }
 }
@@ -599,8 +599,8 @@ TEST_F(Sorting, WordsLeftInTheBankCountAsWrongAndGetADashHint) {
     EXPECT_EQ(dd->lbl_komentarz->text(), "Tekst 69");
     for (int c = 1; c <= 2; ++c)
         for (int s = 1; s <= 4; ++s) {
-            EXPECT_EQ(dd->WrongWords[c][s], "-");
-            EXPECT_EQ(dd->ItemCategory[dd->Slots[c][s]], c);
+            EXPECT_EQ(dd->State.WrongWords()[c][s], "-");
+            EXPECT_EQ(dd->State.ItemCategory()[dd->State.Slots()[c][s]], c);
         }
     const QImage shot = Settle(dd.get());
     EXPECT_TRUE(markAt(shot, dd->ColumnRects[2].Left, 240 + 20 * 4));
@@ -614,27 +614,27 @@ TEST_F(Sorting, AgainClearsTheCheckAndStartsFromTheBank) {
     const QImage shot = Settle(dd.get());
     EXPECT_FALSE(dd->CheckDone);
     EXPECT_FALSE(dd->Touched);
-    EXPECT_FALSE(dd->AnyDrag);
+    EXPECT_FALSE(dd->State.AnyDrag());
     EXPECT_TRUE(dd->btn_ok->isVisible());
     EXPECT_FALSE(dd->lbl_jeszcze_raz->isVisible());
     EXPECT_FALSE(dd->lbl_komentarz->isVisible());
     EXPECT_FALSE(dd->lbl_proc->isVisible());
     EXPECT_FALSE(dd->ptoc_panel->isVisible());
     for (int k = 1; k <= 8; ++k) {
-        EXPECT_EQ(dd->ItemColumn[k], 0);
+        EXPECT_EQ(dd->State.ItemColumn()[k], 0);
         EXPECT_EQ(label(k)->pos(), dd->HomePositions[k]);
         EXPECT_EQ(label(k)->cursor().shape(), Qt::PointingHandCursor);
     }
     for (int c = 1; c <= 2; ++c)
         for (int s = 1; s <= 4; ++s) {
-            EXPECT_EQ(dd->Slots[c][s], 0);
-            EXPECT_TRUE(dd->WrongWords[c][s].empty());
+            EXPECT_EQ(dd->State.Slots()[c][s], 0);
+            EXPECT_TRUE(dd->State.WrongWords()[c][s].empty());
             EXPECT_FALSE(markAt(shot, dd->ColumnRects[c].Left, 240 + 20 * s));
         }
     // And the words move again.
     const int eggs = item("eggs");
     drag(eggs, inColumn(1));
-    EXPECT_EQ(dd->ItemColumn[eggs], 1);
+    EXPECT_EQ(dd->State.ItemColumn()[eggs], 1);
 }
 
 TEST_F(Sorting, ClosingStoresTheResultAsTypeFortyTwo) {
@@ -682,11 +682,11 @@ TEST_F(Sorting, AColumnWithMoreWordsThanRowsUsesTheSlotUnderTheTable) {
     open("2#2#A#B#a1*1#a2*1#a3*1#b1*2#");
     ASSERT_EQ(watcher.texts.size(), 1);
     check();
-    EXPECT_EQ(dd->ItemColumn[item("a1")] + dd->ItemColumn[item("a2")] + dd->ItemColumn[item("a3")], 3);
-    const int under = dd->Slots[1][3];
+    EXPECT_EQ(dd->State.ItemColumn()[item("a1")] + dd->State.ItemColumn()[item("a2")] + dd->State.ItemColumn()[item("a3")], 3);
+    const int under = dd->State.Slots()[1][3];
     ASSERT_GT(under, 0);
     EXPECT_EQ(label(under)->pos(), slotPosition(under, 1, 3));
-    EXPECT_EQ(dd->WrongWords[1][3], "-");
+    EXPECT_EQ(dd->State.WrongWords()[1][3], "-");
     const QImage shot = Settle(dd.get());
     EXPECT_FALSE(markAt(shot, dd->ColumnRects[1].Left, 240 + 60)) << "no mark under the table";
     EXPECT_TRUE(markAt(shot, dd->ColumnRects[1].Left, 240 + 40));
@@ -711,7 +711,7 @@ TEST_F(Sorting, ContentOutsideTheLimitsIsToldOnceAndNeverHangs) {
         if (i > 0) OpenPosition(static_cast<int>(i) + 1);
         Settle(dd.get());
         ASSERT_TRUE(dd->isVisible()) << c.name;
-        EXPECT_EQ(dd->ItemCount, c.items) << c.name;
+        EXPECT_EQ(dd->State.ItemCount(), c.items) << c.name;
         ASSERT_EQ(watcher.texts.size(), static_cast<qsizetype>(i + 1)) << c.name;
         const QString message = watcher.texts.back();
         EXPECT_TRUE(message.contains(QStringLiteral("Ćwiczenie nr %1").arg(i + 1))) << message.toStdString();
@@ -733,7 +733,7 @@ TEST_F(Sorting, ContentOutsideTheLimitsIsToldOnceAndNeverHangs) {
     Lesson.CurrentTab = kNoTab;
     OpenPosition(1);
     Settle(dd.get());
-    EXPECT_EQ(dd->ItemCount, 8);
+    EXPECT_EQ(dd->State.ItemCount(), 8);
     EXPECT_EQ(watcher.texts.size(), told);
 }
 
@@ -749,8 +749,8 @@ TEST_F(DemoCourseScreen, TheCafeExerciseBeforeAndAfterACheck) {
     ASSERT_TRUE(OpenTabOfCode(2, "DD")) << "text 2 has a sorting exercise";
     dd.grab();
     ASSERT_TRUE(dd.isVisible());
-    EXPECT_EQ(dd.CategoryCount, 2);
-    EXPECT_EQ(dd.ItemCount, 8);
+    EXPECT_EQ(dd.State.CategoryCount(), 2);
+    EXPECT_EQ(dd.State.ItemCount(), 8);
     EXPECT_FALSE(dd.img_tlo->Picture().isNull()) << "the .bmp background";
     EXPECT_TRUE(dd.grab().save(shots + "/dd_start.png"));
 
@@ -763,8 +763,8 @@ TEST_F(DemoCourseScreen, TheCafeExerciseBeforeAndAfterACheck) {
     };
     auto columnMiddle = [&dd](int c) { return QPoint(dd.ColumnRects[c].Left + dd.ColumnWidth / 2, dd.TableTop + 30); };
     int placed = 0;
-    for (int k = 1; k <= dd.ItemCount && placed < 3; ++k, ++placed) dragTo(k, columnMiddle(dd.ItemCategory[k]));
-    dragTo(4, columnMiddle(3 - dd.ItemCategory[4]));
+    for (int k = 1; k <= dd.State.ItemCount() && placed < 3; ++k, ++placed) dragTo(k, columnMiddle(dd.State.ItemCategory()[k]));
+    dragTo(4, columnMiddle(3 - dd.State.ItemCategory()[4]));
     EXPECT_TRUE(dd.grab().save(shots + "/dd_before_check.png"));
     QTest::mouseClick(dd.btn_ok, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(dd.GoodCount, 3);

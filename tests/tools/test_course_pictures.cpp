@@ -91,8 +91,8 @@ protected:
         const demo::SortingTable table = demo::SortingTableOf(s.entry.content, s.entry.parameters);
         open(s.entry, table);
         ASSERT_TRUE(dd->isVisible()) << s.name;
-        ASSERT_EQ(dd->CategoryCount, table.titles.size()) << s.name;
-        EXPECT_EQ(dd->RowCount, table.rows + 1) << s.name;
+        ASSERT_EQ(dd->State.CategoryCount(), table.titles.size()) << s.name;
+        EXPECT_EQ(dd->State.RowCount(), table.rows + 1) << s.name;
         EXPECT_EQ(dd->ColumnWidth, table.columnWidth) << s.name;
         EXPECT_EQ(dd->TableLeft, table.left) << s.name;
         EXPECT_EQ(dd->TableTop, table.top) << s.name;
@@ -104,12 +104,12 @@ protected:
                 QRect(QPoint(taken.Left, taken.Top), QPoint(taken.Right - 1, taken.Bottom - 1)),
                 drawn)
                 << s.name << ", column " << c + 1;
-            EXPECT_EQ(dd->CategoryTitles[static_cast<size_t>(c + 1)], ToCp1250(table.titles[c]))
+            EXPECT_EQ(dd->State.CategoryTitles()[static_cast<size_t>(c + 1)], ToCp1250(table.titles[c]))
                 << s.name;
         }
         // Every word dragged into its column stands in a slot of the drawn column.
-        for (int k = 1; k <= dd->ItemCount; ++k) {
-            const int c = dd->ItemCategory[static_cast<size_t>(k)];
+        for (int k = 1; k <= dd->State.ItemCount(); ++k) {
+            const int c = dd->State.ItemCategory()[static_cast<size_t>(k)];
             const QRect column = table.Column(c - 1);
             TDdWordLabel* word = dd->lbl[static_cast<size_t>(k - 1)];
             const QPoint to(column.center().x(), column.top() + 30);
@@ -117,8 +117,8 @@ protected:
                               QPoint(word->width() / 2, word->height() / 2));
             QTest::mouseMove(word, word->mapFrom(dd.get(), to));
             QTest::mouseRelease(word, Qt::LeftButton, {}, word->mapFrom(dd.get(), to));
-            const std::string text = dd->ItemTexts[static_cast<size_t>(k)];
-            EXPECT_EQ(dd->ItemColumn[static_cast<size_t>(k)], c) << s.name << ": " << text;
+            const std::string text = dd->State.ItemTexts()[static_cast<size_t>(k)];
+            EXPECT_EQ(dd->State.ItemColumn()[static_cast<size_t>(k)], c) << s.name << ": " << text;
             EXPECT_TRUE(column.adjusted(0, 20, 0, 0).contains(word->geometry()))
                 << s.name << ": " << text;
         }
