@@ -8,7 +8,6 @@
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "platform/codepage.h"
-#include "platform/random.h"
 #include "base/windows.h"
 
 #include <QFontMetrics>
@@ -158,9 +157,10 @@ void TC_DefForm::Prepare() {
     LoadCommon(); // clears Touched, CheckDone and the counts, places btn_media and PaintBox1
     DraggedLabel = nullptr;
 
-    // Content beyond the screen's limits is cut: at most 12 items.
-    const std::vector<TDfItem> items = DfScreenItems(ParseDfContent(Content));
-    ItemCount = static_cast<int>(items.size());
+    // Content beyond the screen's limits is cut: at most 12 items. Label k gets word k, and
+    // the labels are shuffled.
+    State.Load(ParseDfContent(Content));
+    const int count = State.ItemCount();
 
     for (size_t i = 0; i < static_cast<size_t>(kDfMaxItems); ++i) {
         lbl[i]->hide();
@@ -169,26 +169,14 @@ void TC_DefForm::Prepare() {
         mys[i]->hide();
         img[i]->hide();
         lbl[i]->setStyleSheet(QStringLiteral("color: black;"));
-        SlotLabel[i] = 0;
-        SlotOf[i] = 0;
-        LabelTexts[i].clear();
-        Definitions[i].clear();
-        LabelWord[i] = 0;
     }
 
-    // Label k gets word k; the labels are as wide as their words.
+    // The labels are as wide as their words.
     const QFontMetrics metrics(wordFont());
     WidestWord = 0;
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= count; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
-        LabelTexts[i] = items[i].Word;
-        Definitions[i] = items[i].Definition;
-        LabelWord[i] = k;
-    }
-    shuffle();
-    for (int k = 1; k <= ItemCount; ++k) {
-        const size_t i = static_cast<size_t>(k - 1);
-        const QString word = FromCp1250(LabelTexts[i]);
+        const QString word = FromCp1250(State.LabelTexts()[i]);
         lbl[i]->setText(word);
         lbl[i]->resize(metrics.horizontalAdvance(word), metrics.height());
         WidestWord = std::max(WidestWord, lbl[i]->width());
@@ -200,7 +188,7 @@ void TC_DefForm::Prepare() {
                          std::max(0, 600 - (T + kBankToDefinitions)));
     int x = kBankLeft;
     int y = T;
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= count; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
         if (x + lbl[i]->width() > kBankRight) {
             x = kBankLeft;
@@ -214,7 +202,7 @@ void TC_DefForm::Prepare() {
 
     // The slots, their frames and dashes take their tops and heights when the definitions
     // are painted.
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= count; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
         lbl[i]->setCursor(Qt::PointingHandCursor);
         lbl[i]->DragCursor = Qt::PointingHandCursor;
@@ -231,20 +219,6 @@ void TC_DefForm::Prepare() {
     ShowScreen();
 }
 
-void TC_DefForm::shuffle() {
-    // Draws from the program's generator without reseeding it.
-    if (ItemCount < 2) return; // nothing to swap (and no two different labels to draw)
-    for (int round = 0; round < ItemCount; ++round) {
-        int i = 0, j = 0;
-        do {
-            i = Random(ItemCount);
-            j = Random(ItemCount);
-        } while (i == j);
-        std::swap(LabelTexts[static_cast<size_t>(i)], LabelTexts[static_cast<size_t>(j)]);
-        std::swap(LabelWord[static_cast<size_t>(i)], LabelWord[static_cast<size_t>(j)]);
-    }
-}
-
 // ---- Painting ---------------------------------------------------------------------------------
 
 void TC_DefForm::DxRamkaPaint(QPainter& painter) {
@@ -255,13 +229,13 @@ void TC_DefForm::DxRamkaPaint(QPainter& painter) {
     painter.setPen(Qt::black);
     const int top = DxRamka->y();
     int a = 0;
-    for (int d = 1; d <= ItemCount; ++d) {
+    for (int d = 1; d <= State.ItemCount(); ++d) {
         const size_t i = static_cast<size_t>(d - 1);
         // The definition, word by word from (0, a + 2), wrapped at the box's right edge.
         int x = 0;
         int y = a + 2;
         int n = 0;
-        std::string rest = Definitions[i];
+        std::string rest = State.Definitions()[i];
         while (!rest.empty()) {
             const std::string word = FirstWord(rest);
             rest.erase(0, std::min(rest.size(), word.size() + 1));
@@ -289,7 +263,7 @@ void TC_DefForm::DxRamkaPaint(QPainter& painter) {
 // ---- Dragging ---------------------------------------------------------------------------------
 
 void TC_DefForm::lbl_1StartDrag(int k) {
-    if (CheckDone || k < 1 || k > ItemCount) return;
+    if (CheckDone || !State.CanMove(k)) return;
     TDefWordLabel* label = lbl[static_cast<size_t>(k - 1)];
     Touched = true;
     label->raise();
@@ -302,7 +276,7 @@ bool TC_DefForm::acceptsDrop(const QWidget* target) const {
     // one too: it sits under the pointer once it follows it).
     if (!target) return false;
     if (target == img_tlo || target == DxRamka || target == PaintBox1) return true;
-    for (int d = 0; d < ItemCount; ++d)
+    for (int d = 0; d < State.ItemCount(); ++d)
         if (target == podkl[static_cast<size_t>(d)] || target == lbl[static_cast<size_t>(d)]) return true;
     return false;
 }
@@ -328,21 +302,16 @@ void TC_DefForm::lbl_1EndDrag(int k, QPoint inLabel) {
     const size_t i = static_cast<size_t>(k - 1);
     const QPoint P = label->pos() + inLabel;
 
-    // The first slot under the point that is empty or holds this very label takes it.
-    for (int d = 1; d <= ItemCount; ++d) {
-        const size_t s = static_cast<size_t>(d - 1);
-        if (!containsWithEdges(podkl[s]->geometry(), P)) continue;
-        if (SlotLabel[s] != 0 && SlotLabel[s] != k) continue;
-        if (SlotOf[i] != 0) SlotLabel[static_cast<size_t>(SlotOf[i] - 1)] = 0;
-        SlotLabel[s] = k;
-        SlotOf[i] = d;
+    // The slots under the point, in order: the first that is empty or holds this very label
+    // takes it; when none does, the word goes back to the bank.
+    std::vector<int> under;
+    for (int d = 1; d <= State.ItemCount(); ++d)
+        if (containsWithEdges(podkl[static_cast<size_t>(d - 1)]->geometry(), P)) under.push_back(d);
+    const int d = State.Drop(k, under);
+    if (d != 0)
         centreInSlot(k, d);
-        return;
-    }
-    // No slot takes it: the slot it stood in is freed and the word goes back to the bank.
-    if (SlotOf[i] != 0) SlotLabel[static_cast<size_t>(SlotOf[i] - 1)] = 0;
-    SlotOf[i] = 0;
-    label->move(HomePositions[i]);
+    else
+        label->move(HomePositions[i]);
 }
 
 // ---- Checking ---------------------------------------------------------------------------------
@@ -352,45 +321,38 @@ void TC_DefForm::btn_sprawdzClick() {
     if (CheckDone) return;
     CheckBegin(); // CheckDone set, the check button hidden, playback stopped
 
-    std::array<bool, kDfMaxItems> right{};
-    for (int k = 1; k <= ItemCount; ++k) {
-        const size_t i = static_cast<size_t>(k - 1);
-        if (SlotOf[i] != 0 && SlotOf[i] == LabelWord[i]) {
-            ++GoodCount;
-            right[static_cast<size_t>(SlotOf[i] - 1)] = true;
-        }
-    }
-    for (int d = 1; d <= ItemCount; ++d) {
-        const size_t s = static_cast<size_t>(d - 1);
-        TMImage* mark = img[s];
-        if (right[s]) {
+    State.Check();
+    const int count = State.ItemCount();
+    for (int d = 1; d <= count; ++d) {
+        TMImage* mark = img[static_cast<size_t>(d - 1)];
+        if (!State.Marked(d)) {
             mark->hide();
             continue;
         }
-        // The learner's entry: the word in the slot, or "-" for an empty slot.
-        const std::string entry = SlotLabel[s] != 0 ? LabelTexts[static_cast<size_t>(SlotLabel[s] - 1)] : "-";
-        const QLabel* slot = podkl[s];
+        const QLabel* slot = podkl[static_cast<size_t>(d - 1)];
         mark->SetPicture(tmp_wykrzykniczek);
         mark->move(slot->x() + slot->width() - 6, slot->y() + (slot->height() - kMarkSize) / 2);
-        mark->setToolTip(FromCp1250(entry));
+        // Its hint is the learner's entry: the word in the slot, or "-" for an empty slot.
+        mark->setToolTip(FromCp1250(State.Entry(d)));
         mark->show();
         mark->raise();
     }
 
-    BadCount = ItemCount - GoodCount;
-    if (GoodCount != ItemCount) {
+    GoodCount = State.GoodCount();
+    BadCount = State.BadCount();
+    if (!State.AllRight()) {
         // Every word moves into its own slot, in front.
-        for (int k = 1; k <= ItemCount; ++k) {
+        for (int k = 1; k <= count; ++k) {
             lbl[static_cast<size_t>(k - 1)]->raise();
-            centreInSlot(k, LabelWord[static_cast<size_t>(k - 1)]);
+            centreInSlot(k, State.LabelWord()[static_cast<size_t>(k - 1)]);
         }
     }
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= count; ++k) {
         lbl[static_cast<size_t>(k - 1)]->setCursor(Qt::ArrowCursor);
         lbl[static_cast<size_t>(k - 1)]->DragCursor = Qt::ArrowCursor;
     }
     DxRamka->update();
-    CheckEnd(ItemCount, 70, 71); // the again button, the comment, the percent
+    CheckEnd(count, 70, 71); // the again button, the comment, the percent
 }
 
 // ---- Closing ----------------------------------------------------------------------------------

@@ -3,10 +3,11 @@
 // left, and the matching words, shuffled, in a word bank above. The learner drags each word
 // into the slot of its definition. The check marks every slot that does not hold its own
 // word (with the learner's word, or "-", as the mark's hint) and then moves every word into
-// its own slot. The frame (pictures, tabs, media button, again, percent, storing on close)
-// is TExerciseFrame's.
+// its own slot. The items, the moves and the check are TDefinitionsState's; the screen lays
+// them out and paints them. The frame (pictures, tabs, media button, again, percent, storing
+// on close) is TExerciseFrame's.
 
-#include "exercises/definitions_content.h"
+#include "exercises/definitions_state.h"
 #include "exercises/exercise_frame.h"
 
 #include <QImage>
@@ -58,15 +59,12 @@ public:
     std::array<TShape*, kDfMaxItems> mys{};
     std::array<TMImage*, kDfMaxItems> img{};
 
-    // Labels, definitions and slots are numbered from 1 as on the screen; the arrays
-    // are indexed from 0 (label k is index k - 1).
-    int ItemCount = 0;
-    std::array<std::string, kDfMaxItems> Definitions;  // definition d, as written
-    std::array<std::string, kDfMaxItems> LabelTexts;   // the word on label k (bytes)
-    std::array<int, kDfMaxItems> LabelWord{};          // the definition the word on label k belongs to
-    std::array<int, kDfMaxItems> SlotLabel{};          // the label in slot d, 0 when empty
-    std::array<int, kDfMaxItems> SlotOf{};             // the slot label k stands in, 0 in the word bank
-    std::array<QPoint, kDfMaxItems> HomePositions{};   // label k's place in the word bank
+    // The definitions, the words on the labels, which word stands in which slot and the
+    // check; the labels, slots and marks show it.
+    TDefinitionsState State;
+
+    // Label k's place in the word bank (index k - 1).
+    std::array<QPoint, kDfMaxItems> HomePositions{};
     int WidestWord = 0;
     TDefWordLabel* DraggedLabel = nullptr;
 
@@ -85,7 +83,6 @@ protected:
     void FormClose() override;
 
 private:
-    void shuffle();
     bool acceptsDrop(const QWidget* target) const;
     void centreInSlot(int k, int d);
     const QImage& tmp_wykrzykniczek;

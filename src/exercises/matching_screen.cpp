@@ -7,7 +7,6 @@
 #include "controls/transparent_button.h"
 #include "media/playback.h"
 #include "platform/codepage.h"
-#include "platform/random.h"
 #include "base/windows.h"
 
 #include <QFontMetrics>
@@ -120,24 +119,11 @@ void TC_HForm::Prepare() {
     LoadCommon();
     RegisterProgressTimer(Timer1);
 
-    // Content beyond the screen's limits is cut: at most 14 pairs.
-    PairCount = 0;
-    for (const THhPair& pair : HhScreenPairs(ParseHhContent(Content))) {
-        const size_t p = static_cast<size_t>(++PairCount);
-        PairLeftText[p] = pair.Left;
-        PairRightText[p] = pair.Right;
-        LeftTexts[p] = pair.Left;
-        RightTexts[p] = pair.Right;
-        LeftPair[p] = PairCount;
-        RightPair[p] = PairCount;
-    }
+    // Content beyond the screen's limits is cut: at most 14 pairs. Both columns are
+    // shuffled and item r stands in row r.
+    State.Load(ParseHhContent(Content));
+    const int count = State.PairCount();
 
-    // The columns are shuffled one after the other, each on its own.
-    shuffleColumn(LeftTexts, LeftPair);
-    shuffleColumn(RightTexts, RightPair);
-
-    SelectedLeft = 0;
-    SelectedRight = 0;
     for (int k = 1; k <= kHhMaxPairs; ++k) {
         for (TMLabel* label : {lbl_L[static_cast<size_t>(k)], lbl_P[static_cast<size_t>(k)]}) {
             label->hide();
@@ -153,11 +139,9 @@ void TC_HForm::Prepare() {
     const QFontMetrics metrics(labelFont());
     int WL = 0;
     int WR = 0;
-    for (int k = 1; k <= PairCount; ++k) {
-        LeftInRow[static_cast<size_t>(k)] = k;
-        RightInRow[static_cast<size_t>(k)] = k;
-        const QString left = FromCp1250(LeftTexts[static_cast<size_t>(k)]);
-        const QString right = FromCp1250(RightTexts[static_cast<size_t>(k)]);
+    for (int k = 1; k <= count; ++k) {
+        const QString left = FromCp1250(State.LeftTexts()[static_cast<size_t>(k)]);
+        const QString right = FromCp1250(State.RightTexts()[static_cast<size_t>(k)]);
         lbl_L[static_cast<size_t>(k)]->setText(left);
         lbl_P[static_cast<size_t>(k)]->setText(right);
         WL = std::max(WL, metrics.horizontalAdvance(left));
@@ -165,7 +149,7 @@ void TC_HForm::Prepare() {
     }
     const int X = (kColumnsWidth - WL - WR) / 2;
 
-    for (int k = 1; k <= PairCount; ++k) {
+    for (int k = 1; k <= count; ++k) {
         const int t = rowTop(k);
         TMLabel* left = lbl_L[static_cast<size_t>(k)];
         TMLabel* right = lbl_P[static_cast<size_t>(k)];
@@ -185,84 +169,57 @@ void TC_HForm::Prepare() {
     ShowScreen();
 }
 
-void TC_HForm::shuffleColumn(std::array<std::string, kSize>& texts, std::array<int, kSize>& pairs) {
-    // The generator is not reseeded here: the order follows from its last seeding anywhere.
-    if (PairCount < 2) return; // nothing to swap (and no two different items to draw)
-    for (int round = 0; round < PairCount; ++round) {
-        int i = 0, j = 0;
-        do {
-            i = 1 + Random(PairCount);
-            j = 1 + Random(PairCount);
-        } while (i == j);
-        std::swap(texts[static_cast<size_t>(i)], texts[static_cast<size_t>(j)]);
-        std::swap(pairs[static_cast<size_t>(i)], pairs[static_cast<size_t>(j)]);
+// ---- Pairing ------------------------------------------------------------------------------
+
+void TC_HForm::placeColumn(const std::array<TMLabel*, kSize>& labels,
+                           const std::array<int, kSize>& inRow) {
+    for (int r = 1; r <= State.PairCount(); ++r) {
+        TMLabel* label = labels[static_cast<size_t>(inRow[static_cast<size_t>(r)])];
+        label->move(label->x(), rowTop(r));
     }
 }
 
-// ---- Pairing ------------------------------------------------------------------------------
-
-int TC_HForm::rowOf(const std::array<int, kSize>& inRow, int item, int count) {
-    for (int r = 1; r <= count; ++r)
-        if (inRow[static_cast<size_t>(r)] == item) return r;
-    return 0;
-}
-
-void TC_HForm::moveIntoRow(std::array<TMLabel*, kSize>& labels, std::array<int, kSize>& inRow, int moving, int row) {
-    const int oldRow = rowOf(inRow, moving, PairCount);
-    const int standing = inRow[static_cast<size_t>(row)];
-    TMLabel* movingLabel = labels[static_cast<size_t>(moving)];
-    TMLabel* standingLabel = labels[static_cast<size_t>(standing)];
-    movingLabel->move(movingLabel->x(), rowTop(row));
-    standingLabel->move(standingLabel->x(), rowTop(oldRow));
-    inRow[static_cast<size_t>(row)] = moving;
-    inRow[static_cast<size_t>(oldRow)] = standing;
-}
-
 void TC_HForm::lbl_L1Click(int tag) {
-    if (CheckDone || tag < 1 || tag > PairCount) return;
-    if (SelectedLeft != 0) setColour(lbl_L[static_cast<size_t>(SelectedLeft)], kNormal);
-    SelectedLeft = tag;
+    const int previous = State.SelectedLeft();
+    if (CheckDone || !State.SelectLeft(tag)) return;
+    if (previous != 0) setColour(lbl_L[static_cast<size_t>(previous)], kNormal);
     TMLabel* label = lbl_L[static_cast<size_t>(tag)];
     setColour(label, kSelected);
     label->repaint();
     WaitMs(kSelectionPauseMs);
     // Other clicks, the check or a closing may have come during the pause: go on only while
     // this selection still stands.
-    if (CheckDone || SelectedLeft != tag || !isVisible()) return;
-    if (SelectedRight == 0) return;
+    if (CheckDone || State.SelectedLeft() != tag || !isVisible()) return;
+    const int right = State.SelectedRight();
+    if (right == 0) return;
 
     // The item clicked second moves into the row of the first.
-    const int row = rowOf(RightInRow, SelectedRight, PairCount);
-    if (row != rowOf(LeftInRow, tag, PairCount)) {
-        moveIntoRow(lbl_L, LeftInRow, tag, row);
+    if (State.Join(THhColumn::Left)) {
+        placeColumn(lbl_L, State.LeftInRow());
         Touched = true;
     }
     setColour(label, kNormal);
-    setColour(lbl_P[static_cast<size_t>(SelectedRight)], kNormal);
-    SelectedLeft = 0;
-    SelectedRight = 0;
+    setColour(lbl_P[static_cast<size_t>(right)], kNormal);
 }
 
 void TC_HForm::lbl_P1Click(int tag) {
-    if (CheckDone || tag < 1 || tag > PairCount) return;
-    if (SelectedRight != 0) setColour(lbl_P[static_cast<size_t>(SelectedRight)], kNormal);
-    SelectedRight = tag;
+    const int previous = State.SelectedRight();
+    if (CheckDone || !State.SelectRight(tag)) return;
+    if (previous != 0) setColour(lbl_P[static_cast<size_t>(previous)], kNormal);
     TMLabel* label = lbl_P[static_cast<size_t>(tag)];
     setColour(label, kSelected);
     label->repaint();
     WaitMs(kSelectionPauseMs);
-    if (CheckDone || SelectedRight != tag || !isVisible()) return;
-    if (SelectedLeft == 0) return;
+    if (CheckDone || State.SelectedRight() != tag || !isVisible()) return;
+    const int left = State.SelectedLeft();
+    if (left == 0) return;
 
-    const int row = rowOf(LeftInRow, SelectedLeft, PairCount);
-    if (row != rowOf(RightInRow, tag, PairCount)) {
-        moveIntoRow(lbl_P, RightInRow, tag, row);
+    if (State.Join(THhColumn::Right)) {
+        placeColumn(lbl_P, State.RightInRow());
         Touched = true;
     }
     setColour(label, kNormal);
-    setColour(lbl_L[static_cast<size_t>(SelectedLeft)], kNormal);
-    SelectedLeft = 0;
-    SelectedRight = 0;
+    setColour(lbl_L[static_cast<size_t>(left)], kNormal);
 }
 
 // ---- Checking -----------------------------------------------------------------------------
@@ -271,35 +228,23 @@ void TC_HForm::btn_OKClick() {
     // No comment and no percent on this screen: only the frame's first steps and the again
     // button.
     CheckBegin();
-    GoodCount = 0;
-    std::array<bool, kSize> rowRight{};
-    for (int r = 1; r <= PairCount; ++r) {
-        const size_t row = static_cast<size_t>(r);
-        rowRight[row] = LeftPair[static_cast<size_t>(LeftInRow[row])] == RightPair[static_cast<size_t>(RightInRow[row])];
-        if (rowRight[row]) ++GoodCount;
-    }
-    BadCount = PairCount - GoodCount;
+    State.Check();
+    GoodCount = State.GoodCount();
+    BadCount = State.BadCount();
     lbl_jeszcze_raz->show();
 
-    if (GoodCount != PairCount) {
-        // The solution: right rows green; in a wrong row the right item gives way to the
-        // partner of the left item (of the last pair with that left text), both red.
-        for (int r = 1; r <= PairCount; ++r) {
-            const size_t row = static_cast<size_t>(r);
-            TMLabel* left = lbl_L[static_cast<size_t>(LeftInRow[row])];
-            TMLabel* right = lbl_P[static_cast<size_t>(RightInRow[row])];
-            if (rowRight[row]) {
-                setColour(left, kRight);
-                setColour(right, kRight);
-                continue;
-            }
-            const std::string& leftText = LeftTexts[static_cast<size_t>(LeftInRow[row])];
-            for (int p = 1; p <= PairCount; ++p)
-                if (PairLeftText[static_cast<size_t>(p)] == leftText)
-                    right->setText(FromCp1250(PairRightText[static_cast<size_t>(p)]));
-            setColour(left, kSelected);
-            setColour(right, kSelected);
-        }
+    // The solution, when not all rows are right: right rows green; in a wrong row the right
+    // item gives way to the partner of the left item, both red.
+    for (int r = 1; r <= State.PairCount(); ++r) {
+        const THhMark mark = State.Mark(r);
+        if (mark == THhMark::None) continue;
+        const size_t row = static_cast<size_t>(r);
+        TMLabel* left = lbl_L[static_cast<size_t>(State.LeftInRow()[row])];
+        TMLabel* right = lbl_P[static_cast<size_t>(State.RightInRow()[row])];
+        if (mark == THhMark::Wrong) right->setText(FromCp1250(State.ShownRightText(r)));
+        const QColor& colour = mark == THhMark::Right ? kRight : kSelected;
+        setColour(left, colour);
+        setColour(right, colour);
     }
     for (int k = 1; k <= kHhMaxPairs; ++k) {
         lbl_L[static_cast<size_t>(k)]->setCursor(Qt::ArrowCursor);

@@ -4,16 +4,16 @@
 // item in one column and then one in the other: the second moves into the row of the first,
 // and the item that stood there takes its old row. The check counts the rows that hold a
 // true pair; when not all are right, right rows turn green and in wrong rows the right item
-// is replaced by the correct partner, in red. The frame (pictures, tabs, media button,
-// again, storing on close) is TExerciseFrame's; this screen shows no comment and no percent,
-// and its instruction box and media button keep their designed places.
+// is replaced by the correct partner, in red. The pairs, the moves and the check are
+// TMatchingState's; the screen lays them out and paints them. The frame (pictures, tabs,
+// media button, again, storing on close) is TExerciseFrame's; this screen shows no comment
+// and no percent, and its instruction box and media button keep their designed places.
 
 #include "exercises/exercise_frame.h"
-#include "exercises/matching_content.h"
+#include "exercises/matching_state.h"
 
 #include <QColor>
 #include <array>
-#include <string>
 
 class TMLabel;
 class TShape;
@@ -28,8 +28,8 @@ public:
     // the rows and shows the screen.
     void Prepare() override;
 
-    // Everything below counts from 1 as rows, items and pairs do: index 0 is unused.
-    static constexpr int kSize = kHhMaxPairs + 1;
+    // The labels count from 1 as rows, items and pairs do: index 0 is unused.
+    static constexpr int kSize = TMatchingState::kSize;
 
     TPaintBox* PaintBox1;
     TTransparentButton* btn_ok;
@@ -38,17 +38,8 @@ public:
     std::array<TShape*, 2 * kHhMaxPairs + 1> shp{}; // shp_1 .. shp_14 left frames, shp_15 .. shp_28 right
     std::array<TShape*, kSize> Shape{};  // Shape1 .. Shape14: the line joining row k
 
-    int PairCount = 0;
-    std::array<std::string, kSize> LeftTexts;  // left item k after shuffling
-    std::array<int, kSize> LeftPair{};         // the pair left item k belongs to
-    std::array<std::string, kSize> RightTexts; // right item k after shuffling
-    std::array<int, kSize> RightPair{};
-    std::array<std::string, kSize> PairLeftText;  // pair p as written in the content
-    std::array<std::string, kSize> PairRightText;
-    std::array<int, kSize> LeftInRow{};  // the left item standing in row r
-    std::array<int, kSize> RightInRow{}; // the right item standing in row r
-    int SelectedLeft = 0;  // the item clicked in each column and not yet paired; 0 for none
-    int SelectedRight = 0;
+    // The pairs, their columns, the rows, the selection and the check; the labels show it.
+    TMatchingState State;
 
     void lbl_L1Click(int tag); // any left label
     void lbl_P1Click(int tag); // any right label
@@ -60,10 +51,8 @@ public:
     static const QColor kRight;
 
 private:
-    void shuffleColumn(std::array<std::string, kSize>& texts, std::array<int, kSize>& pairs);
-    // Moves item `moving` of one column into `row`, and the item that stood there to the row
-    // `moving` leaves.
-    void moveIntoRow(std::array<TMLabel*, kSize>& labels, std::array<int, kSize>& inRow, int moving, int row);
-    static int rowOf(const std::array<int, kSize>& inRow, int item, int count);
+    // Stands every label of a column in the row the state gives its item.
+    void placeColumn(const std::array<TMLabel*, kSize>& labels,
+                     const std::array<int, kSize>& inRow);
 };
 

@@ -138,12 +138,14 @@ protected:
 
     // The label (from 0) that shows this word, or -1.
     int labelOf(const std::string& word) const {
-        for (int k = 0; k < def->ItemCount; ++k)
-            if (def->LabelTexts[static_cast<size_t>(k)] == word) return k;
+        for (int k = 0; k < def->State.ItemCount(); ++k)
+            if (def->State.LabelTexts()[static_cast<size_t>(k)] == word) return k;
         return -1;
     }
     // The slot (from 1) of the definition the word belongs to.
-    int ownSlot(const std::string& word) const { return def->LabelWord[static_cast<size_t>(labelOf(word))]; }
+    int ownSlot(const std::string& word) const {
+        return def->State.LabelWord()[static_cast<size_t>(labelOf(word))];
+    }
     QRect slotRect(int d) const { return def->podkl[static_cast<size_t>(d - 1)]->geometry(); }
 
     // Drags label i (from 0) by its middle to a point of the window, in a few moves, and
@@ -180,19 +182,21 @@ TEST_F(Definitions, TheWordsAreShuffledIntoTheBankAndTheSlotsArePlacedByThePaint
     open(kFour);
     ASSERT_TRUE(def->isVisible());
     EXPECT_EQ(Lesson.CurrentScreen, def.get());
-    ASSERT_EQ(def->ItemCount, 4);
+    ASSERT_EQ(def->State.ItemCount(), 4);
 
     // Definitions stay in their written order; each label shows the word of its definition.
     std::set<int> definitions;
     const QFontMetrics metrics(labelFont());
     int widest = 0;
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(def->Definitions[static_cast<size_t>(k)], kFour[static_cast<size_t>(k)].second);
-        const int d = def->LabelWord[static_cast<size_t>(k)];
+        EXPECT_EQ(def->State.Definitions()[static_cast<size_t>(k)],
+                  kFour[static_cast<size_t>(k)].second);
+        const int d = def->State.LabelWord()[static_cast<size_t>(k)];
         ASSERT_GE(d, 1);
         ASSERT_LE(d, 4);
         definitions.insert(d);
-        EXPECT_EQ(def->LabelTexts[static_cast<size_t>(k)], kFour[static_cast<size_t>(d - 1)].first);
+        EXPECT_EQ(def->State.LabelTexts()[static_cast<size_t>(k)],
+                  kFour[static_cast<size_t>(d - 1)].first);
         EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->text().toStdString(), kFour[static_cast<size_t>(d - 1)].first);
         EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->width(),
                   metrics.horizontalAdvance(QString::fromStdString(kFour[static_cast<size_t>(d - 1)].first)));
@@ -256,7 +260,7 @@ TEST_F(Definitions, TheBankWrapsBeforeX560AndStartsAtP6) {
     const std::vector<Item> items = {{"extraordinarily", "one"}, {"internationally", "two"}, {"responsibilities", "three"},
                                      {"misunderstanding", "four"}, {"characteristically", "five"}, {"x", "six"}};
     open(items, 150);
-    ASSERT_EQ(def->ItemCount, 6);
+    ASSERT_EQ(def->State.ItemCount(), 6);
     std::set<int> rows;
     for (int k = 0; k < 6; ++k) {
         const size_t i = static_cast<size_t>(k);
@@ -302,8 +306,8 @@ TEST_F(Definitions, ADraggedWordFollowsThePointerAndLandsCentredInASlot) {
     QTest::mouseRelease(label, Qt::LeftButton, {}, slotRect(d).center() - label->pos());
 
     EXPECT_EQ(def->DraggedLabel, nullptr);
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(k)], d);
-    EXPECT_EQ(def->SlotLabel[static_cast<size_t>(d - 1)], k + 1);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(k)], d);
+    EXPECT_EQ(def->State.SlotLabel()[static_cast<size_t>(d - 1)], k + 1);
     EXPECT_EQ(label->pos(), centredIn(k, d));
     const QImage shot = settle();
     EXPECT_TRUE(hasInk(shot, slotRect(d))) << "the word shows in its slot";
@@ -319,12 +323,12 @@ TEST_F(Definitions, AClickWithoutAMoveTouchesTheExerciseAndLeavesTheWordInPlace)
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(def->Touched);
     EXPECT_EQ(label->pos(), def->HomePositions[static_cast<size_t>(k)]);
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(k)], 0);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(k)], 0);
 
     // In a slot, a click keeps it there (the point lies in its own slot).
     dropInSlot("river", 2);
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(k)], 2);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(k)], 2);
     EXPECT_EQ(label->pos(), centredIn(k, 2));
 }
 
@@ -334,17 +338,17 @@ TEST_F(Definitions, DroppingOnASlotThatHoldsAnotherWordSendsTheDroppedWordBack) 
     const int bread = labelOf("bread");
     dropInSlot("river", 3);
     dropInSlot("bread", 3);
-    EXPECT_EQ(def->SlotLabel[2], river + 1) << "the other word stays";
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(river)], 3);
+    EXPECT_EQ(def->State.SlotLabel()[2], river + 1) << "the other word stays";
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(river)], 3);
     EXPECT_EQ(def->lbl[static_cast<size_t>(river)]->pos(), centredIn(river, 3));
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(bread)], 0);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(bread)], 0);
     EXPECT_EQ(def->lbl[static_cast<size_t>(bread)]->pos(), def->HomePositions[static_cast<size_t>(bread)]);
 
     // A word in a slot dropped on an occupied slot leaves its own slot free and goes home.
     dropInSlot("bread", 1);
     dropInSlot("bread", 3);
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(bread)], 0);
-    EXPECT_EQ(def->SlotLabel[0], 0);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(bread)], 0);
+    EXPECT_EQ(def->State.SlotLabel()[0], 0);
     EXPECT_EQ(def->lbl[static_cast<size_t>(bread)]->pos(), def->HomePositions[static_cast<size_t>(bread)]);
 }
 
@@ -352,18 +356,18 @@ TEST_F(Definitions, MovingAWordFromOneSlotToAnotherFreesTheFirst) {
     open(kFour);
     const int key = labelOf("key");
     dropInSlot("key", 1);
-    ASSERT_EQ(def->SlotLabel[0], key + 1);
+    ASSERT_EQ(def->State.SlotLabel()[0], key + 1);
     dropInSlot("key", 4);
-    EXPECT_EQ(def->SlotLabel[0], 0);
-    EXPECT_EQ(def->SlotLabel[3], key + 1);
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(key)], 4);
+    EXPECT_EQ(def->State.SlotLabel()[0], 0);
+    EXPECT_EQ(def->State.SlotLabel()[3], key + 1);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(key)], 4);
     // The freed slot takes another word.
     dropInSlot("teacher", 1);
-    EXPECT_EQ(def->SlotLabel[0], labelOf("teacher") + 1);
+    EXPECT_EQ(def->State.SlotLabel()[0], labelOf("teacher") + 1);
     // Dropped back in the bank, a word frees its slot.
     drag(key, QPoint(300, 190));
-    EXPECT_EQ(def->SlotLabel[3], 0);
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(key)], 0);
+    EXPECT_EQ(def->State.SlotLabel()[3], 0);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(key)], 0);
     EXPECT_EQ(def->lbl[static_cast<size_t>(key)]->pos(), def->HomePositions[static_cast<size_t>(key)]);
 }
 
@@ -387,7 +391,7 @@ TEST_F(Definitions, ASlotTakesAWordDroppedOnItsEdgesAndNotBeyond) {
     };
     for (const auto& c : cases) {
         drag(k, c.at);
-        EXPECT_EQ(def->SlotOf[static_cast<size_t>(k)], c.slot) << c.name;
+        EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(k)], c.slot) << c.name;
         if (c.slot == 0) {
             EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->pos(), def->HomePositions[static_cast<size_t>(k)]) << c.name;
         }
@@ -415,7 +419,7 @@ TEST_F(Definitions, OverTheSidePanelTheWordFollowsOnlyWhileThePointerIsOnIt) {
     // Dropped away from every slot, it goes back to the bank.
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(702, 300) - label->pos());
     EXPECT_EQ(label->pos(), home);
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(k)], 0);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(k)], 0);
 }
 
 TEST_F(Definitions, TheCheckMarksWrongAndEmptySlotsAndPutsEveryWordInItsOwnSlot) {
@@ -455,7 +459,9 @@ TEST_F(Definitions, TheCheckMarksWrongAndEmptySlotsAndPutsEveryWordInItsOwnSlot)
 
     // Every word now stands in its own slot, with the arrow cursor.
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->pos(), centredIn(k, def->LabelWord[static_cast<size_t>(k)])) << k;
+        EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->pos(),
+                  centredIn(k, def->State.LabelWord()[static_cast<size_t>(k)]))
+            << k;
         EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -492,7 +498,7 @@ TEST_F(Definitions, TheCheckMarksWrongAndEmptySlotsAndPutsEveryWordInItsOwnSlot)
     const QPoint before = def->lbl[static_cast<size_t>(teacher)]->pos();
     drag(teacher, slotRect(keySlot).center());
     EXPECT_EQ(def->lbl[static_cast<size_t>(teacher)]->pos(), before);
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(teacher)], 0);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(teacher)], 0);
     def->btn_sprawdzClick();
     EXPECT_EQ(def->GoodCount, 2);
     EXPECT_EQ(def->BadCount, 2);
@@ -531,7 +537,9 @@ TEST_F(Definitions, ACheckWithNothingPlacedMarksEverySlotWithADash) {
         EXPECT_EQ(def->img[static_cast<size_t>(d - 1)]->toolTip(), "-") << d;
     }
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->pos(), centredIn(k, def->LabelWord[static_cast<size_t>(k)])) << k;
+        EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->pos(),
+                  centredIn(k, def->State.LabelWord()[static_cast<size_t>(k)]))
+            << k;
 }
 
 TEST_F(Definitions, ADefinitionOverTwoLinesGetsASlot34High) {
@@ -569,7 +577,7 @@ TEST_F(Definitions, ADefinitionOverTwoLinesGetsASlot34High) {
 
     // The whole slot takes a word, its second line too.
     drag(labelOf("lake"), QPoint(first.center().x(), first.bottom() - 2));
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(labelOf("lake"))], 1);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(labelOf("lake"))], 1);
     EXPECT_EQ(def->lbl[static_cast<size_t>(labelOf("lake"))]->pos(), centredIn(labelOf("lake"), 1));
 }
 
@@ -590,15 +598,15 @@ TEST_F(Definitions, AgainAfterACheckStartsOverWithTheWordsInTheBank) {
     EXPECT_FALSE(def->ptoc_panel->isVisible());
     for (int k = 0; k < 4; ++k) {
         const size_t i = static_cast<size_t>(k);
-        EXPECT_EQ(def->SlotOf[i], 0);
-        EXPECT_EQ(def->SlotLabel[i], 0);
+        EXPECT_EQ(def->State.SlotOf()[i], 0);
+        EXPECT_EQ(def->State.SlotLabel()[i], 0);
         EXPECT_FALSE(def->img[i]->isVisible());
         EXPECT_EQ(def->lbl[i]->pos(), def->HomePositions[i]);
         EXPECT_EQ(def->lbl[i]->cursor().shape(), Qt::PointingHandCursor);
     }
     // Dragging works again.
     dropInSlot("river", ownSlot("river"));
-    EXPECT_EQ(def->SlotOf[static_cast<size_t>(labelOf("river"))], ownSlot("river"));
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(labelOf("river"))], ownSlot("river"));
 }
 
 TEST_F(Definitions, TheShuffleDrawsFromTheProgramsGeneratorWithoutReseeding) {
@@ -606,7 +614,8 @@ TEST_F(Definitions, TheShuffleDrawsFromTheProgramsGeneratorWithoutReseeding) {
     auto orderAfterSeed = [&](std::uint32_t seed) {
         RandSeed(seed);
         open(six);
-        std::vector<int> order(def->LabelWord.begin(), def->LabelWord.begin() + def->ItemCount);
+        const auto& words = def->State.LabelWord();
+        std::vector<int> order(words.begin(), words.begin() + def->State.ItemCount());
         return order;
     };
     const std::vector<int> first = orderAfterSeed(1234);
@@ -675,8 +684,8 @@ TEST_F(Definitions, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
                 Exercise("DF", "nostar#")});
     settle();
     // One item: nothing to shuffle; the item without its "#" is left out.
-    ASSERT_EQ(def->ItemCount, 1);
-    EXPECT_EQ(def->LabelTexts[0], "alone");
+    ASSERT_EQ(def->State.ItemCount(), 1);
+    EXPECT_EQ(def->State.LabelTexts()[0], "alone");
     EXPECT_TRUE(def->lbl[0]->isVisible());
     EXPECT_FALSE(def->lbl[1]->isVisible());
     dropInSlot("alone", 1);
@@ -686,7 +695,7 @@ TEST_F(Definitions, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     // Thirteen items: twelve are shown and every one of them can be placed.
     OpenPosition(2);
     settle();
-    ASSERT_EQ(def->ItemCount, 12);
+    ASSERT_EQ(def->State.ItemCount(), 12);
     for (int k = 0; k < 12; ++k) EXPECT_TRUE(def->lbl[static_cast<size_t>(k)]->isVisible());
     EXPECT_EQ(labelOf("w13"), -1);
     EXPECT_LE(slotRect(12).bottom(), 600);
@@ -700,7 +709,7 @@ TEST_F(Definitions, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     // Nothing at all: the check counts nothing and shows 0.
     OpenPosition(3);
     settle();
-    EXPECT_EQ(def->ItemCount, 0);
+    EXPECT_EQ(def->State.ItemCount(), 0);
     for (int k = 0; k < 12; ++k) EXPECT_FALSE(def->lbl[static_cast<size_t>(k)]->isVisible());
     check();
     EXPECT_EQ(def->lbl_proc->text(), "0");
@@ -708,9 +717,9 @@ TEST_F(Definitions, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     // An item without its "*": the whole item is the word, with an empty definition.
     OpenPosition(4);
     settle();
-    ASSERT_EQ(def->ItemCount, 1);
-    EXPECT_EQ(def->LabelTexts[0], "nostar");
-    EXPECT_EQ(def->Definitions[0], "");
+    ASSERT_EQ(def->State.ItemCount(), 1);
+    EXPECT_EQ(def->State.LabelTexts()[0], "nostar");
+    EXPECT_EQ(def->State.Definitions()[0], "");
     EXPECT_EQ(slotRect(1).height(), 17);
 }
 
@@ -735,14 +744,15 @@ TEST_F(DemoCourseScreen, TheParkTextsDefinitionsBeforeAndAfterACheck) {
     QApplication::processEvents();
     def.grab();
     ASSERT_TRUE(def.isVisible());
-    ASSERT_EQ(def.ItemCount, 6);
-    for (int k = 0; k < def.ItemCount; ++k) EXPECT_TRUE(def.lbl[static_cast<size_t>(k)]->isVisible());
+    ASSERT_EQ(def.State.ItemCount(), 6);
+    for (int k = 0; k < def.State.ItemCount(); ++k)
+        EXPECT_TRUE(def.lbl[static_cast<size_t>(k)]->isVisible());
     EXPECT_TRUE(def.grab().save(shots + "/df_loaded.png"));
 
     // Four words in their own slots, one in a wrong slot, one left in the bank.
     auto labelFor = [&](int d) {
-        for (int k = 0; k < def.ItemCount; ++k)
-            if (def.LabelWord[static_cast<size_t>(k)] == d) return k;
+        for (int k = 0; k < def.State.ItemCount(); ++k)
+            if (def.State.LabelWord()[static_cast<size_t>(k)] == d) return k;
         return -1;
     };
     auto dragTo = [&](int k, QPoint to) {
@@ -755,7 +765,7 @@ TEST_F(DemoCourseScreen, TheParkTextsDefinitionsBeforeAndAfterACheck) {
     };
     for (int d = 1; d <= 4; ++d) dragTo(labelFor(d), def.podkl[static_cast<size_t>(d - 1)]->geometry().center());
     dragTo(labelFor(6), def.podkl[4]->geometry().center());
-    EXPECT_EQ(def.SlotOf[static_cast<size_t>(labelFor(6))], 5);
+    EXPECT_EQ(def.State.SlotOf()[static_cast<size_t>(labelFor(6))], 5);
     EXPECT_TRUE(def.grab().save(shots + "/df_before_check.png"));
 
     // The last word on its way over the definitions, then let go there: back to the bank.

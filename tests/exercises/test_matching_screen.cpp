@@ -134,24 +134,24 @@ protected:
 
     // The item (from 1) of a column with this text, or 0.
     int leftItem(const std::string& text) const {
-        for (int k = 1; k <= hh->PairCount; ++k)
-            if (hh->LeftTexts[k] == text) return k;
+        for (int k = 1; k <= hh->State.PairCount(); ++k)
+            if (hh->State.LeftTexts()[k] == text) return k;
         return 0;
     }
     int rightItem(const std::string& text) const {
-        for (int k = 1; k <= hh->PairCount; ++k)
-            if (hh->RightTexts[k] == text) return k;
+        for (int k = 1; k <= hh->State.PairCount(); ++k)
+            if (hh->State.RightTexts()[k] == text) return k;
         return 0;
     }
     // The row (from 1) a column's item stands in, or 0.
     int rowOfLeft(int item) const {
-        for (int r = 1; r <= hh->PairCount; ++r)
-            if (hh->LeftInRow[r] == item) return r;
+        for (int r = 1; r <= hh->State.PairCount(); ++r)
+            if (hh->State.LeftInRow()[r] == item) return r;
         return 0;
     }
     int rowOfRight(int item) const {
-        for (int r = 1; r <= hh->PairCount; ++r)
-            if (hh->RightInRow[r] == item) return r;
+        for (int r = 1; r <= hh->State.PairCount(); ++r)
+            if (hh->State.RightInRow()[r] == item) return r;
         return 0;
     }
     static int rowTop(int row) { return 200 + 24 * (row - 1); }
@@ -166,18 +166,21 @@ protected:
     // Pairs every left item with its partner: the right item clicked second moves into the
     // left item's row.
     void solve() {
-        for (int r = 1; r <= hh->PairCount; ++r) {
-            const int left = hh->LeftInRow[r];
+        for (int r = 1; r <= hh->State.PairCount(); ++r) {
+            const int left = hh->State.LeftInRow()[r];
             const int partner = [&] {
-                for (int k = 1; k <= hh->PairCount; ++k)
-                    if (hh->RightPair[k] == hh->LeftPair[left]) return k;
+                for (int k = 1; k <= hh->State.PairCount(); ++k)
+                    if (hh->State.RightPair()[k] == hh->State.LeftPair()[left]) return k;
                 return 0;
             }();
             clickLeft(left);
             clickRight(partner);
         }
     }
-    bool rowIsRight(int r) const { return hh->LeftPair[hh->LeftInRow[r]] == hh->RightPair[hh->RightInRow[r]]; }
+    bool rowIsRight(int r) const {
+        const TMatchingState& state = hh->State;
+        return state.LeftPair()[state.LeftInRow()[r]] == state.RightPair()[state.RightInRow()[r]];
+    }
 
     static QColor colourOf(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
@@ -225,7 +228,7 @@ TEST_F(Matching, OpensThroughTheDispatcherWithTheDesignedPlacesAndTheFrameValues
 
 TEST_F(Matching, RowsAreLaidOutFromTheWidestTextsWithFramesAndLines) {
     OpenLesson({Exercise("HH", "a loaf of*bread#a kilo of*apples#a cup of*coffee#fresh fruit and*vegetables#")});
-    ASSERT_EQ(hh->PairCount, 4);
+    ASSERT_EQ(hh->State.PairCount(), 4);
     const QImage shot = Shot();
 
     const QFont font = FontOf(QStringLiteral("Arial"), 10);
@@ -237,17 +240,17 @@ TEST_F(Matching, RowsAreLaidOutFromTheWidestTextsWithFramesAndLines) {
     // Each column holds every pair once; row r shows item r.
     std::set<int> leftPairs, rightPairs;
     for (int k = 1; k <= 4; ++k) {
-        leftPairs.insert(hh->LeftPair[k]);
-        rightPairs.insert(hh->RightPair[k]);
-        EXPECT_EQ(hh->PairLeftText[hh->LeftPair[k]], hh->LeftTexts[k]);
-        EXPECT_EQ(hh->PairRightText[hh->RightPair[k]], hh->RightTexts[k]);
-        EXPECT_EQ(hh->LeftInRow[k], k);
-        EXPECT_EQ(hh->RightInRow[k], k);
+        leftPairs.insert(hh->State.LeftPair()[k]);
+        rightPairs.insert(hh->State.RightPair()[k]);
+        EXPECT_EQ(hh->State.PairLeftText()[hh->State.LeftPair()[k]], hh->State.LeftTexts()[k]);
+        EXPECT_EQ(hh->State.PairRightText()[hh->State.RightPair()[k]], hh->State.RightTexts()[k]);
+        EXPECT_EQ(hh->State.LeftInRow()[k], k);
+        EXPECT_EQ(hh->State.RightInRow()[k], k);
     }
     EXPECT_EQ(leftPairs, (std::set<int>{1, 2, 3, 4}));
     EXPECT_EQ(rightPairs, (std::set<int>{1, 2, 3, 4}));
-    EXPECT_EQ(hh->PairLeftText[4], "fresh fruit and");
-    EXPECT_EQ(hh->PairRightText[4], "vegetables");
+    EXPECT_EQ(hh->State.PairLeftText()[4], "fresh fruit and");
+    EXPECT_EQ(hh->State.PairRightText()[4], "vegetables");
 
     for (int k = 1; k <= 14; ++k) {
         const bool used = k <= 4;
@@ -260,8 +263,8 @@ TEST_F(Matching, RowsAreLaidOutFromTheWidestTextsWithFramesAndLines) {
         const int t = rowTop(k);
         TMLabel* left = hh->lbl_L[k];
         TMLabel* right = hh->lbl_P[k];
-        EXPECT_EQ(left->text().toStdString(), hh->LeftTexts[k]);
-        EXPECT_EQ(right->text().toStdString(), hh->RightTexts[k]);
+        EXPECT_EQ(left->text().toStdString(), hh->State.LeftTexts()[k]);
+        EXPECT_EQ(right->text().toStdString(), hh->State.RightTexts()[k]);
         EXPECT_EQ(left->geometry().topLeft(), QPoint(X, t));
         EXPECT_EQ(left->width(), WL);
         EXPECT_EQ(right->geometry().topLeft(), QPoint(X + WL + 80, t));
@@ -322,12 +325,14 @@ TEST_F(Matching, EachColumnIsShuffledOnTheOneGeneratorWithoutReseeding) {
         OpenPosition(1);
         ASSERT_TRUE(hh->isVisible());
         for (int k = 1; k <= n; ++k) {
-            EXPECT_EQ(hh->LeftPair[k], expected[0][k]) << "seed " << seed << " left " << k;
-            EXPECT_EQ(hh->RightPair[k], expected[1][k]) << "seed " << seed << " right " << k;
-            EXPECT_EQ(hh->LeftTexts[k], "Left " + std::to_string(hh->LeftPair[k]));
-            EXPECT_EQ(hh->RightTexts[k], "Right " + std::to_string(hh->RightPair[k]));
-            columnsDiffer = columnsDiffer || hh->LeftPair[k] != hh->RightPair[k];
-            someShuffled = someShuffled || hh->LeftPair[k] != k;
+            EXPECT_EQ(hh->State.LeftPair()[k], expected[0][k]) << "seed " << seed << " left " << k;
+            EXPECT_EQ(hh->State.RightPair()[k], expected[1][k])
+                << "seed " << seed << " right " << k;
+            EXPECT_EQ(hh->State.LeftTexts()[k], "Left " + std::to_string(hh->State.LeftPair()[k]));
+            EXPECT_EQ(hh->State.RightTexts()[k],
+                      "Right " + std::to_string(hh->State.RightPair()[k]));
+            columnsDiffer = columnsDiffer || hh->State.LeftPair()[k] != hh->State.RightPair()[k];
+            someShuffled = someShuffled || hh->State.LeftPair()[k] != k;
         }
     }
     EXPECT_TRUE(columnsDiffer) << "the columns are shuffled independently";
@@ -348,39 +353,41 @@ TEST_F(Matching, TheItemClickedSecondMovesIntoTheRowOfTheFirst) {
         OpenPosition(1);
         ASSERT_FALSE(hh->Touched);
         // Row 1's left item and row 3's right item.
-        const int left = hh->LeftInRow[1];
-        const int right = hh->RightInRow[3];
-        const int leftOfRow3 = hh->LeftInRow[3];
-        const int rightOfRow1 = hh->RightInRow[1];
+        const int left = hh->State.LeftInRow()[1];
+        const int right = hh->State.RightInRow()[3];
+        const int leftOfRow3 = hh->State.LeftInRow()[3];
+        const int rightOfRow1 = hh->State.RightInRow()[1];
         const int leftX = hh->lbl_L[left]->x();
         const int rightX = hh->lbl_P[right]->x();
         if (c.leftFirst) {
             clickLeft(left);
-            EXPECT_EQ(hh->SelectedLeft, left);
+            EXPECT_EQ(hh->State.SelectedLeft(), left);
             EXPECT_EQ(colourOf(hh->lbl_L[left]).rgb(), QColor(255, 0, 0).rgb());
             EXPECT_FALSE(hh->Touched) << "a single click only selects";
             clickRight(right);
             // The right item moved to row 1; row 1's right item went to row 3.
-            EXPECT_EQ(hh->RightInRow[1], right);
-            EXPECT_EQ(hh->RightInRow[3], rightOfRow1);
+            EXPECT_EQ(hh->State.RightInRow()[1], right);
+            EXPECT_EQ(hh->State.RightInRow()[3], rightOfRow1);
             EXPECT_EQ(hh->lbl_P[right]->pos(), QPoint(rightX, rowTop(1)));
             EXPECT_EQ(hh->lbl_P[rightOfRow1]->pos(), QPoint(rightX, rowTop(3)));
-            for (int r = 1; r <= 4; ++r) EXPECT_EQ(hh->LeftInRow[r], r) << "the left column stays";
+            for (int r = 1; r <= 4; ++r)
+                EXPECT_EQ(hh->State.LeftInRow()[r], r) << "the left column stays";
         } else {
             clickRight(right);
-            EXPECT_EQ(hh->SelectedRight, right);
+            EXPECT_EQ(hh->State.SelectedRight(), right);
             EXPECT_FALSE(hh->Touched);
             clickLeft(left);
             // The left item moved to row 3; row 3's left item went to row 1.
-            EXPECT_EQ(hh->LeftInRow[3], left);
-            EXPECT_EQ(hh->LeftInRow[1], leftOfRow3);
+            EXPECT_EQ(hh->State.LeftInRow()[3], left);
+            EXPECT_EQ(hh->State.LeftInRow()[1], leftOfRow3);
             EXPECT_EQ(hh->lbl_L[left]->pos(), QPoint(leftX, rowTop(3)));
             EXPECT_EQ(hh->lbl_L[leftOfRow3]->pos(), QPoint(leftX, rowTop(1)));
-            for (int r = 1; r <= 4; ++r) EXPECT_EQ(hh->RightInRow[r], r) << "the right column stays";
+            for (int r = 1; r <= 4; ++r)
+                EXPECT_EQ(hh->State.RightInRow()[r], r) << "the right column stays";
         }
         EXPECT_TRUE(hh->Touched);
-        EXPECT_EQ(hh->SelectedLeft, 0);
-        EXPECT_EQ(hh->SelectedRight, 0);
+        EXPECT_EQ(hh->State.SelectedLeft(), 0);
+        EXPECT_EQ(hh->State.SelectedRight(), 0);
         for (int k = 1; k <= 4; ++k) {
             EXPECT_EQ(colourOf(hh->lbl_L[k]).rgb(), QColor(Qt::black).rgb());
             EXPECT_EQ(colourOf(hh->lbl_P[k]).rgb(), QColor(Qt::black).rgb());
@@ -395,33 +402,33 @@ TEST_F(Matching, TheItemClickedSecondMovesIntoTheRowOfTheFirst) {
 
 TEST_F(Matching, ClickingTheRightItemAlreadyInTheRowChangesNothing) {
     OpenLesson({Exercise("HH", Pairs(4))});
-    const auto leftBefore = hh->LeftInRow;
-    const auto rightBefore = hh->RightInRow;
-    const QPoint rightPos = hh->lbl_P[hh->RightInRow[2]]->pos();
-    clickLeft(hh->LeftInRow[2]);
-    clickRight(hh->RightInRow[2]);
-    EXPECT_EQ(hh->LeftInRow, leftBefore);
-    EXPECT_EQ(hh->RightInRow, rightBefore);
-    EXPECT_EQ(hh->lbl_P[hh->RightInRow[2]]->pos(), rightPos);
+    const auto leftBefore = hh->State.LeftInRow();
+    const auto rightBefore = hh->State.RightInRow();
+    const QPoint rightPos = hh->lbl_P[hh->State.RightInRow()[2]]->pos();
+    clickLeft(hh->State.LeftInRow()[2]);
+    clickRight(hh->State.RightInRow()[2]);
+    EXPECT_EQ(hh->State.LeftInRow(), leftBefore);
+    EXPECT_EQ(hh->State.RightInRow(), rightBefore);
+    EXPECT_EQ(hh->lbl_P[hh->State.RightInRow()[2]]->pos(), rightPos);
     EXPECT_FALSE(hh->Touched);
-    EXPECT_EQ(hh->SelectedLeft, 0);
-    EXPECT_EQ(hh->SelectedRight, 0);
-    EXPECT_EQ(colourOf(hh->lbl_L[hh->LeftInRow[2]]).rgb(), QColor(Qt::black).rgb());
-    EXPECT_EQ(colourOf(hh->lbl_P[hh->RightInRow[2]]).rgb(), QColor(Qt::black).rgb());
+    EXPECT_EQ(hh->State.SelectedLeft(), 0);
+    EXPECT_EQ(hh->State.SelectedRight(), 0);
+    EXPECT_EQ(colourOf(hh->lbl_L[hh->State.LeftInRow()[2]]).rgb(), QColor(Qt::black).rgb());
+    EXPECT_EQ(colourOf(hh->lbl_P[hh->State.RightInRow()[2]]).rgb(), QColor(Qt::black).rgb());
 }
 
 TEST_F(Matching, TwoClicksInOneColumnOnlyMoveTheSelection) {
     OpenLesson({Exercise("HH", Pairs(4))});
-    const auto leftBefore = hh->LeftInRow;
-    const int first = hh->LeftInRow[1];
-    const int second = hh->LeftInRow[2];
+    const auto leftBefore = hh->State.LeftInRow();
+    const int first = hh->State.LeftInRow()[1];
+    const int second = hh->State.LeftInRow()[2];
     clickLeft(first);
     QImage shot = Shot();
     EXPECT_TRUE(AnyPixel(shot, hh->lbl_L[first]->geometry(), IsRed)) << "the selected item is red";
     clickLeft(second);
-    EXPECT_EQ(hh->SelectedLeft, second);
-    EXPECT_EQ(hh->SelectedRight, 0);
-    EXPECT_EQ(hh->LeftInRow, leftBefore);
+    EXPECT_EQ(hh->State.SelectedLeft(), second);
+    EXPECT_EQ(hh->State.SelectedRight(), 0);
+    EXPECT_EQ(hh->State.LeftInRow(), leftBefore);
     EXPECT_FALSE(hh->Touched);
     shot = Shot();
     EXPECT_FALSE(AnyPixel(shot, hh->lbl_L[first]->geometry(), IsRed)) << "black again";
@@ -430,27 +437,27 @@ TEST_F(Matching, TwoClicksInOneColumnOnlyMoveTheSelection) {
 
     // A click in the other column pairs with the latest selection: the right item moves
     // into the row of the second left item.
-    const int right = hh->RightInRow[4];
+    const int right = hh->State.RightInRow()[4];
     clickRight(right);
-    EXPECT_EQ(hh->SelectedLeft, 0);
-    EXPECT_EQ(hh->SelectedRight, 0);
-    EXPECT_EQ(hh->RightInRow[2], right);
+    EXPECT_EQ(hh->State.SelectedLeft(), 0);
+    EXPECT_EQ(hh->State.SelectedRight(), 0);
+    EXPECT_EQ(hh->State.RightInRow()[2], right);
     EXPECT_TRUE(hh->Touched);
 
     // The same the other way round.
-    const auto rightBefore = hh->RightInRow;
-    const int firstRight = hh->RightInRow[1];
-    const int secondRight = hh->RightInRow[3];
+    const auto rightBefore = hh->State.RightInRow();
+    const int firstRight = hh->State.RightInRow()[1];
+    const int secondRight = hh->State.RightInRow()[3];
     clickRight(firstRight);
     clickRight(secondRight);
-    EXPECT_EQ(hh->SelectedRight, secondRight);
-    EXPECT_EQ(hh->RightInRow, rightBefore);
+    EXPECT_EQ(hh->State.SelectedRight(), secondRight);
+    EXPECT_EQ(hh->State.RightInRow(), rightBefore);
     EXPECT_EQ(colourOf(hh->lbl_P[firstRight]).rgb(), QColor(Qt::black).rgb());
     EXPECT_EQ(colourOf(hh->lbl_P[secondRight]).rgb(), QColor(255, 0, 0).rgb());
-    const int left = hh->LeftInRow[4];
+    const int left = hh->State.LeftInRow()[4];
     clickLeft(left);
-    EXPECT_EQ(hh->LeftInRow[3], left) << "into the row of the second right item";
-    EXPECT_EQ(hh->SelectedRight, 0);
+    EXPECT_EQ(hh->State.LeftInRow()[3], left) << "into the row of the second right item";
+    EXPECT_EQ(hh->State.SelectedRight(), 0);
 }
 
 TEST_F(Matching, ASelectionPausesAndWhatHappensMeanwhileWins) {
@@ -458,17 +465,17 @@ TEST_F(Matching, ASelectionPausesAndWhatHappensMeanwhileWins) {
     // The click shows the selection and pauses a tenth of a second.
     QElapsedTimer clock;
     clock.start();
-    clickRight(hh->RightInRow[1]);
+    clickRight(hh->State.RightInRow()[1]);
     EXPECT_GE(clock.elapsed(), 95);
 
     // A check during the pause that follows the second click: nothing moves after it.
-    const auto rightBefore = hh->RightInRow;
-    const auto leftBefore = hh->LeftInRow;
+    const auto rightBefore = hh->State.RightInRow();
+    const auto leftBefore = hh->State.LeftInRow();
     QTimer::singleShot(20, hh.get(), [this] { check(); });
-    clickLeft(hh->LeftInRow[3]);
+    clickLeft(hh->State.LeftInRow()[3]);
     EXPECT_TRUE(hh->CheckDone);
-    EXPECT_EQ(hh->LeftInRow, leftBefore);
-    EXPECT_EQ(hh->RightInRow, rightBefore);
+    EXPECT_EQ(hh->State.LeftInRow(), leftBefore);
+    EXPECT_EQ(hh->State.RightInRow(), rightBefore);
 }
 
 TEST_F(Matching, WithEveryRowRightTheCheckShowsNoColoursAndStoresAHundred) {
@@ -486,7 +493,7 @@ TEST_F(Matching, WithEveryRowRightTheCheckShowsNoColoursAndStoresAHundred) {
     for (int k = 1; k <= 5; ++k) {
         EXPECT_EQ(colourOf(hh->lbl_L[k]).rgb(), QColor(Qt::black).rgb());
         EXPECT_EQ(colourOf(hh->lbl_P[k]).rgb(), QColor(Qt::black).rgb());
-        EXPECT_EQ(hh->lbl_P[k]->text().toStdString(), hh->RightTexts[k]);
+        EXPECT_EQ(hh->lbl_P[k]->text().toStdString(), hh->State.RightTexts()[k]);
         EXPECT_EQ(hh->lbl_L[k]->cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(hh->lbl_P[k]->cursor().shape(), Qt::ArrowCursor);
         EXPECT_FALSE(AnyPixel(shot, hh->lbl_L[k]->geometry(), IsLime));
@@ -508,12 +515,12 @@ TEST_F(Matching, WrongRowsShowTheCorrectPartnerInRedAndRightRowsInGreen) {
     OpenLesson({Exercise("HH", Pairs(8))});
     solve();
     // Exchange the right items of rows 2 and 5: the right item of row 5 moves into row 2.
-    clickLeft(hh->LeftInRow[2]);
-    clickRight(hh->RightInRow[5]);
+    clickLeft(hh->State.LeftInRow()[2]);
+    clickRight(hh->State.RightInRow()[5]);
     ASSERT_FALSE(rowIsRight(2));
     ASSERT_FALSE(rowIsRight(5));
-    const int wrongRight2 = hh->RightInRow[2];
-    const int wrongRight5 = hh->RightInRow[5];
+    const int wrongRight2 = hh->State.RightInRow()[2];
+    const int wrongRight5 = hh->State.RightInRow()[5];
     check();
     EXPECT_EQ(hh->GoodCount, 6);
     EXPECT_EQ(hh->BadCount, 2);
@@ -521,8 +528,8 @@ TEST_F(Matching, WrongRowsShowTheCorrectPartnerInRedAndRightRowsInGreen) {
 
     const QImage shot = Shot();
     for (int r = 1; r <= 8; ++r) {
-        TMLabel* left = hh->lbl_L[hh->LeftInRow[r]];
-        TMLabel* right = hh->lbl_P[hh->RightInRow[r]];
+        TMLabel* left = hh->lbl_L[hh->State.LeftInRow()[r]];
+        TMLabel* right = hh->lbl_P[hh->State.RightInRow()[r]];
         const std::string leftText = left->text().toStdString();
         const std::string number = leftText.substr(leftText.find(' ') + 1);
         // Every row now reads as its true pair.
@@ -536,19 +543,19 @@ TEST_F(Matching, WrongRowsShowTheCorrectPartnerInRedAndRightRowsInGreen) {
         EXPECT_EQ(right->cursor().shape(), Qt::ArrowCursor);
     }
     // The items themselves stay where they stood.
-    EXPECT_EQ(hh->RightInRow[2], wrongRight2);
-    EXPECT_EQ(hh->RightInRow[5], wrongRight5);
+    EXPECT_EQ(hh->State.RightInRow()[2], wrongRight2);
+    EXPECT_EQ(hh->State.RightInRow()[5], wrongRight5);
 
     // No more pairing after the check.
-    const auto leftBefore = hh->LeftInRow;
-    const auto rightBefore = hh->RightInRow;
-    clickLeft(hh->LeftInRow[1]);
-    clickRight(hh->RightInRow[3]);
-    EXPECT_EQ(hh->SelectedLeft, 0);
-    EXPECT_EQ(hh->SelectedRight, 0);
-    EXPECT_EQ(hh->LeftInRow, leftBefore);
-    EXPECT_EQ(hh->RightInRow, rightBefore);
-    EXPECT_EQ(colourOf(hh->lbl_L[hh->LeftInRow[1]]).rgb(), QColor(0, 255, 0).rgb());
+    const auto leftBefore = hh->State.LeftInRow();
+    const auto rightBefore = hh->State.RightInRow();
+    clickLeft(hh->State.LeftInRow()[1]);
+    clickRight(hh->State.RightInRow()[3]);
+    EXPECT_EQ(hh->State.SelectedLeft(), 0);
+    EXPECT_EQ(hh->State.SelectedRight(), 0);
+    EXPECT_EQ(hh->State.LeftInRow(), leftBefore);
+    EXPECT_EQ(hh->State.RightInRow(), rightBefore);
+    EXPECT_EQ(colourOf(hh->lbl_L[hh->State.LeftInRow()[1]]).rgb(), QColor(0, 255, 0).rgb());
 
     QTest::mouseClick(hh->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(ResultOfTab(1).Score, 75);
@@ -558,8 +565,8 @@ TEST_F(Matching, WrongRowsShowTheCorrectPartnerInRedAndRightRowsInGreen) {
 
 TEST_F(Matching, AgainClearsTheSolutionAndStartsOver) {
     OpenLesson({Exercise("HH", Pairs(6))});
-    clickLeft(hh->LeftInRow[1]);
-    clickRight(hh->RightInRow[4]);
+    clickLeft(hh->State.LeftInRow()[1]);
+    clickRight(hh->State.RightInRow()[4]);
     check();
     ASSERT_LT(hh->GoodCount, 6);
     QTest::mouseClick(hh->lbl_jeszcze_raz, Qt::LeftButton, {}, QPoint(5, 5));
@@ -570,9 +577,9 @@ TEST_F(Matching, AgainClearsTheSolutionAndStartsOver) {
     EXPECT_TRUE(hh->btn_ok->isVisible());
     EXPECT_FALSE(hh->lbl_jeszcze_raz->isVisible());
     for (int k = 1; k <= 6; ++k) {
-        EXPECT_EQ(hh->LeftInRow[k], k);
-        EXPECT_EQ(hh->RightInRow[k], k);
-        EXPECT_EQ(hh->lbl_P[k]->text().toStdString(), hh->RightTexts[k]);
+        EXPECT_EQ(hh->State.LeftInRow()[k], k);
+        EXPECT_EQ(hh->State.RightInRow()[k], k);
+        EXPECT_EQ(hh->lbl_P[k]->text().toStdString(), hh->State.RightTexts()[k]);
         EXPECT_EQ(hh->lbl_P[k]->y(), rowTop(k));
         EXPECT_EQ(hh->lbl_L[k]->y(), rowTop(k));
         EXPECT_EQ(colourOf(hh->lbl_L[k]).rgb(), QColor(Qt::black).rgb());
@@ -582,10 +589,10 @@ TEST_F(Matching, AgainClearsTheSolutionAndStartsOver) {
         EXPECT_FALSE(AnyPixel(shot, hh->lbl_P[k]->geometry(), IsLime));
     }
     // And the learner can pair again.
-    clickLeft(hh->LeftInRow[1]);
-    clickRight(hh->RightInRow[2]);
+    clickLeft(hh->State.LeftInRow()[1]);
+    clickRight(hh->State.RightInRow()[2]);
     EXPECT_TRUE(hh->Touched);
-    EXPECT_EQ(hh->RightInRow[1], 2);
+    EXPECT_EQ(hh->State.RightInRow()[1], 2);
 }
 
 TEST_F(Matching, ClosingStoresOnlyWhatTheLearnerTouched) {
@@ -594,14 +601,14 @@ TEST_F(Matching, ClosingStoresOnlyWhatTheLearnerTouched) {
     clickLeft(1);
     QTest::mouseClick(hh->MImage[1], Qt::LeftButton, {}, QPoint(50, 12));
     ASSERT_TRUE(hh->isVisible()) << "the same screen shows the second exercise";
-    EXPECT_EQ(hh->PairCount, 4);
+    EXPECT_EQ(hh->State.PairCount(), 4);
     EXPECT_EQ(ResultOfTab(1).Attempts, 0);
     EXPECT_TRUE(RepetitionStore.empty());
-    EXPECT_EQ(hh->SelectedLeft, 0) << "nothing of the first exercise survives";
+    EXPECT_EQ(hh->State.SelectedLeft(), 0) << "nothing of the first exercise survives";
 
     // A move without a check is stored as not done, 0 percent.
-    clickLeft(hh->LeftInRow[1]);
-    clickRight(hh->RightInRow[2]);
+    clickLeft(hh->State.LeftInRow()[1]);
+    clickRight(hh->State.RightInRow()[2]);
     ASSERT_TRUE(hh->Touched);
     QTest::mouseClick(hh->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(ResultOfTab(2).Attempts, 1);
@@ -616,7 +623,7 @@ TEST_F(Matching, AShorterExerciseLeavesNothingOfALongerOne) {
     ASSERT_TRUE(hh->shp[9]->isVisible());
     OpenPosition(2);
     Shot();
-    ASSERT_EQ(hh->PairCount, 3);
+    ASSERT_EQ(hh->State.PairCount(), 3);
     for (int k = 4; k <= 14; ++k) {
         EXPECT_FALSE(hh->shp[k]->isVisible()) << k;
         EXPECT_FALSE(hh->shp[k + 14]->isVisible()) << k;
@@ -643,12 +650,12 @@ TEST_F(Matching, TwoPairsWithTheSameLeftTextShowThePartnerOfTheLast) {
     check();
     EXPECT_LT(hh->GoodCount, 3);
     // The row of "other" holds "first": wrong, and it now shows "third".
-    EXPECT_EQ(hh->lbl_P[hh->RightInRow[row]]->text(), "third");
+    EXPECT_EQ(hh->lbl_P[hh->State.RightInRow()[row]]->text(), "third");
     // Every wrong row that begins with "same" shows the partner of the last "same".
     for (int r = 1; r <= 3; ++r) {
         if (rowIsRight(r)) continue;
-        if (hh->LeftTexts[hh->LeftInRow[r]] == "same") {
-            EXPECT_EQ(hh->lbl_P[hh->RightInRow[r]]->text(), "second") << "row " << r;
+        if (hh->State.LeftTexts()[hh->State.LeftInRow()[r]] == "same") {
+            EXPECT_EQ(hh->lbl_P[hh->State.RightInRow()[r]]->text(), "second") << "row " << r;
         }
     }
     EXPECT_EQ(rowOfRight(rightItem("first")), row) << "the items stay in their rows";
@@ -659,8 +666,8 @@ TEST_F(Matching, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     OpenLesson({Exercise("HH", fifteen), Exercise("HH", "only*one#"), Exercise("HH", ""),
                 Exercise("HH", "a*b#never ended")});
     ASSERT_TRUE(hh->isVisible());
-    EXPECT_EQ(hh->PairCount, 14);
-    std::set<std::string> lefts(hh->LeftTexts.begin() + 1, hh->LeftTexts.end());
+    EXPECT_EQ(hh->State.PairCount(), 14);
+    std::set<std::string> lefts(hh->State.LeftTexts().begin() + 1, hh->State.LeftTexts().end());
     EXPECT_EQ(lefts.count("Left 15"), 0u);
     EXPECT_EQ(lefts.size(), 14u);
     EXPECT_TRUE(hh->lbl_L[14]->isVisible());
@@ -669,7 +676,7 @@ TEST_F(Matching, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     // One pair: nothing to shuffle; it is right as it stands.
     OpenPosition(2);
     Shot();
-    ASSERT_EQ(hh->PairCount, 1);
+    ASSERT_EQ(hh->State.PairCount(), 1);
     EXPECT_EQ(hh->lbl_L[1]->text(), "only");
     EXPECT_EQ(hh->lbl_P[1]->text(), "one");
     check();
@@ -678,7 +685,7 @@ TEST_F(Matching, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     // No pairs at all.
     OpenPosition(3);
     Shot();
-    EXPECT_EQ(hh->PairCount, 0);
+    EXPECT_EQ(hh->State.PairCount(), 0);
     for (int k = 1; k <= 14; ++k) EXPECT_FALSE(hh->lbl_L[k]->isVisible());
     check();
     EXPECT_EQ(hh->Percent(), 0);
@@ -686,8 +693,8 @@ TEST_F(Matching, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     // A pair without its "#" is left out.
     OpenPosition(4);
     Shot();
-    EXPECT_EQ(hh->PairCount, 1);
-    EXPECT_EQ(hh->PairLeftText[1], "a");
+    EXPECT_EQ(hh->State.PairCount(), 1);
+    EXPECT_EQ(hh->State.PairLeftText()[1], "a");
 }
 
 TEST_F(Matching, CourseTextIsShownInItsCodePageAndNeverAsMarkup) {
@@ -718,32 +725,33 @@ TEST_F(DemoCourseScreen, MatchingPairsOnTheEnglishCourse) {
         ASSERT_TRUE(OpenTabOfCode(text, "HH"));
         hh.grab();
         ASSERT_TRUE(hh.isVisible());
-        ASSERT_GE(hh.PairCount, 2);
-        for (int k = 1; k <= hh.PairCount; ++k) {
+        ASSERT_GE(hh.State.PairCount(), 2);
+        for (int k = 1; k <= hh.State.PairCount(); ++k) {
             EXPECT_GE(hh.shp[k]->x(), 0) << "the rows fit the content area";
             EXPECT_LE(hh.shp[k + 14]->geometry().right(), 670);
         }
         // Pair up all but the last two rows right, and select one item.
-        for (int r = 1; r <= hh.PairCount - 2; ++r) {
-            const int left = hh.LeftInRow[r];
-            for (int k = 1; k <= hh.PairCount; ++k)
-                if (hh.RightPair[k] == hh.LeftPair[left]) {
+        for (int r = 1; r <= hh.State.PairCount() - 2; ++r) {
+            const int left = hh.State.LeftInRow()[r];
+            for (int k = 1; k <= hh.State.PairCount(); ++k)
+                if (hh.State.RightPair()[k] == hh.State.LeftPair()[left]) {
                     QTest::mouseClick(hh.lbl_L[left], Qt::LeftButton, {}, QPoint(5, 6));
                     QTest::mouseClick(hh.lbl_P[k], Qt::LeftButton, {}, QPoint(5, 6));
                 }
         }
         // Make the last two rows wrong if the shuffle had them right.
-        const int last = hh.PairCount;
-        if (hh.LeftPair[hh.LeftInRow[last]] == hh.RightPair[hh.RightInRow[last]]) {
-            QTest::mouseClick(hh.lbl_L[hh.LeftInRow[last - 1]], Qt::LeftButton, {}, QPoint(5, 6));
-            QTest::mouseClick(hh.lbl_P[hh.RightInRow[last]], Qt::LeftButton, {}, QPoint(5, 6));
+        const int last = hh.State.PairCount();
+        const TMatchingState& st = hh.State;
+        if (st.LeftPair()[st.LeftInRow()[last]] == st.RightPair()[st.RightInRow()[last]]) {
+            QTest::mouseClick(hh.lbl_L[st.LeftInRow()[last - 1]], Qt::LeftButton, {}, QPoint(5, 6));
+            QTest::mouseClick(hh.lbl_P[st.RightInRow()[last]], Qt::LeftButton, {}, QPoint(5, 6));
         }
-        QTest::mouseClick(hh.lbl_L[hh.LeftInRow[1]], Qt::LeftButton, {}, QPoint(5, 6));
+        QTest::mouseClick(hh.lbl_L[hh.State.LeftInRow()[1]], Qt::LeftButton, {}, QPoint(5, 6));
         QApplication::processEvents();
         const QString name = shots + QStringLiteral("/hh_text%1").arg(text);
         EXPECT_TRUE(hh.grab().save(name + "_before_check.png"));
         QTest::mouseClick(hh.btn_ok, Qt::LeftButton, {}, QPoint(10, 10));
-        EXPECT_EQ(hh.GoodCount, hh.PairCount - 2);
+        EXPECT_EQ(hh.GoodCount, hh.State.PairCount() - 2);
         QApplication::processEvents();
         EXPECT_TRUE(hh.grab().save(name + "_after_check.png"));
     }
