@@ -1,5 +1,5 @@
 #pragma once
-// The definitions screen: up to 12 definitions in a list, each with an empty slot on its
+// TC_DefForm, the definitions screen: up to 12 definitions in a list, each with an empty slot on its
 // left, and the matching words, shuffled, in a word bank above. The learner drags each word
 // into the slot of its definition. The check marks every slot that does not hold its own
 // word (with the learner's word, or "-", as the mark's hint) and then moves every word into

@@ -1,5 +1,5 @@
 #pragma once
-// The matching screen: up to 14 pairs split into two columns, each column shuffled on its
+// TC_HForm, the matching screen: up to 14 pairs split into two columns, each column shuffled on its
 // own, one left and one right item per row, joined by a short line. The learner clicks an
 // item in one column and then one in the other: the second moves into the row of the first,
 // and the item that stood there takes its old row. The check counts the rows that hold a

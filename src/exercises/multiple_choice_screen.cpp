@@ -138,12 +138,12 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
     int y = kTopMargin - kLineStep * ScrollLines;
     int x = kItemLeft;
     int contentBottom = 0;
-    for (int q = 0; q < State.QuestionCount; ++q) {
-        for (int i = 1; i <= State.ItemCount[q]; ++i) {
+    for (int q = 0; q < State.QuestionCount(); ++q) {
+        for (int i = 1; i <= State.ItemCount()[q]; ++i) {
             painter.setPen(Qt::black);
             TMcAnswer* answer = i >= 2 ? &Answers[q][i - 2] : nullptr;
             if (answer) {
-                const TMcMarks& marks = State.Marks[q][i - 2];
+                const TMcMarks& marks = State.Marks()[q][i - 2];
                 if (y - kTopMargin >= 0) {
                     if (CheckDone && marks.Flagged)
                         painter.drawImage(x - 15, y - 2, tmp_wykrzykniczek);
@@ -160,7 +160,7 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
 
             // The words, at single blanks (two blanks in a row give an empty word).
             int widest = 0;
-            std::string rest = State.Items[q][i - 1];
+            std::string rest = State.Items()[q][i - 1];
             while (!rest.empty()) {
                 const std::string word = FirstWord(rest);
                 rest.erase(0, std::min(rest.size(), word.size() + 1));
@@ -227,7 +227,7 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
 
 void TC_MC_Form::pb_trescMouseMove(QPoint point) {
     if (CheckDone) return;
-    for (int q = 0; q < State.QuestionCount; ++q)
+    for (int q = 0; q < State.QuestionCount(); ++q)
         for (int a = 0; a < State.AnswerCount(q); ++a)
             if (Answers[q][a].Contains(point.x(), point.y())) {
                 pb_tresc->setCursor(Qt::PointingHandCursor);
@@ -238,7 +238,7 @@ void TC_MC_Form::pb_trescMouseMove(QPoint point) {
 
 void TC_MC_Form::pb_trescMouseDown(QPoint point) {
     if (CheckDone) return;
-    for (int q = 0; q < State.QuestionCount; ++q)
+    for (int q = 0; q < State.QuestionCount(); ++q)
         for (int a = 0; a < State.AnswerCount(q); ++a)
             if (Answers[q][a].Contains(point.x(), point.y())) {
                 Touched = true;
@@ -270,7 +270,7 @@ void TC_MC_Form::btn_okClick() {
     const TMcScore score = State.Check();
     GoodCount = score.Good;
     BadCount = score.Bad;
-    CheckEnd(State.QuestionCount, 64, 65);
+    CheckEnd(State.QuestionCount(), 64, 65);
     pb_tresc->update();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The multiple-choice screen: up to ten questions on a text, each with two to four answers,
+// TC_MC_Form, the multiple-choice screen: up to ten questions on a text, each with two to four answers,
 // in one scrollable paint box. The learner marks one answer per question by clicking it and
 // presses the check button; the screen then marks the chosen and the correct answers and
 // scores the questions. The frame (pictures, tabs, media button, again, percent, storing
@@ -43,7 +43,7 @@ public:
 
     // The questions, the learner's marks and the check.
     TMultipleChoiceState State;
-    // Where answer a of question q (both from 0) lies: Answers[q][a], beside State.Marks[q][a].
+    // Where answer a of question q (both from 0) lies: Answers[q][a], beside State.Marks()[q][a].
     std::array<std::array<TMcAnswer, kMcMaxAnswers>, kMcMaxQuestions> Answers;
     int ScrollLines = 0;
     int ScrollLimit = 0;

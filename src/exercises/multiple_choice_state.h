@@ -32,8 +32,6 @@ public:
     // correct item follows its answer. The caller seeds the generator.
     void Shuffle();
 
-    int AnswerCount(int q) const { return ItemCount[static_cast<size_t>(q)] - 1; }
-
     // The learner marks answer a of question q, alone in its question. Refused (false) after
     // the check and for a question or answer that does not exist; choosing the chosen answer
     // again keeps it chosen.
@@ -46,13 +44,29 @@ public:
     // score.
     TMcScore Check();
 
-    int QuestionCount = 0;
-    std::array<int, kMcMaxQuestions> ItemCount{};
-    // Items[q][i - 1] is item i of question q, as shuffled.
-    std::array<std::array<std::string, kMcMaxItems>, kMcMaxQuestions> Items;
+    int QuestionCount() const { return m_questionCount; }
+    // The items of each question: its text and then its answers.
+    const std::array<int, kMcMaxQuestions>& ItemCount() const { return m_itemCount; }
+    int AnswerCount(int q) const { return m_itemCount[static_cast<size_t>(q)] - 1; }
+    // Items()[q][i - 1] is item i of question q, as shuffled.
+    const std::array<std::array<std::string, kMcMaxItems>, kMcMaxQuestions>& Items() const {
+        return m_items;
+    }
     // The correct item, counted from 1 (2 .. 5); 0 for a question without answers.
-    std::array<int, kMcMaxQuestions> CorrectItem{};
-    std::array<std::array<TMcMarks, kMcMaxAnswers>, kMcMaxQuestions> Marks;
-    bool Checked = false;
-    TMcScore Score; // of the check, once done
+    const std::array<int, kMcMaxQuestions>& CorrectItem() const { return m_correctItem; }
+    // Marks()[q][a]: the marks of answer a of question q.
+    const std::array<std::array<TMcMarks, kMcMaxAnswers>, kMcMaxQuestions>& Marks() const {
+        return m_marks;
+    }
+    bool Checked() const { return m_checked; }
+    const TMcScore& Score() const { return m_score; } // of the check, once done
+
+private:
+    int m_questionCount = 0;
+    std::array<int, kMcMaxQuestions> m_itemCount{};
+    std::array<std::array<std::string, kMcMaxItems>, kMcMaxQuestions> m_items;
+    std::array<int, kMcMaxQuestions> m_correctItem{};
+    std::array<std::array<TMcMarks, kMcMaxAnswers>, kMcMaxQuestions> m_marks;
+    bool m_checked = false;
+    TMcScore m_score;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The ordering screen: up to 14 words, phrases or sentences in one column of rows, in
+// TC_DDVForm, the ordering screen: up to 14 words, phrases or sentences in one column of rows, in
 // shuffled order. The learner drags them up and down; dropping an item on a row puts it
 // there and shifts the items between its old and its new row by one. The check marks every
 // row that holds a wrong item (with that item as the mark's hint) and then puts every item

@@ -1,5 +1,5 @@
 #pragma once
-// The sorting screen: a word bank of up to 40 shuffled words over a table of up to 8
+// TC_DDForm, the sorting screen: a word bank of up to 40 shuffled words over a table of up to 8
 // category columns. The learner drags each word into the column where it belongs (mouse
 // press on the word, move, release; the word follows the pointer). The check sends the wrong
 // words back, fills in the correct solution and marks every slot where the learner was wrong

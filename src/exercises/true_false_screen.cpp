@@ -139,8 +139,8 @@ void TC_TF_Form::pb_trescPaint(QPainter& painter) {
     // The column titles, bold, over a line as wide as the two columns.
     const QFont boldFont = tableFont(true);
     const QFontMetrics boldMetrics(boldFont);
-    const QString trueTitle = FromCp1250(State.TrueTitle);
-    const QString falseTitle = FromCp1250(State.FalseTitle);
+    const QString trueTitle = FromCp1250(State.TrueTitle());
+    const QString falseTitle = FromCp1250(State.FalseTitle());
     const int w1 = boldMetrics.horizontalAdvance(trueTitle);
     const int w2 = boldMetrics.horizontalAdvance(falseTitle);
     const int W = 2 * std::max(w1, w2) + 10;
@@ -158,10 +158,10 @@ void TC_TF_Form::pb_trescPaint(QPainter& painter) {
     painter.setFont(font);
     const int x0 = W + 5;
     int t = kFirstStatementTop;
-    for (int k = 1; k <= State.StatementCount; ++k) {
+    for (int k = 1; k <= State.StatementCount(); ++k) {
         int x = x0;
         int y = t;
-        std::string rest = State.Statements[static_cast<size_t>(k - 1)];
+        std::string rest = State.Statements()[static_cast<size_t>(k - 1)];
         while (!rest.empty()) {
             const std::string word = FirstWord(rest);
             rest.erase(0, std::min(rest.size(), word.size() + 1));
@@ -228,16 +228,16 @@ void TC_TF_Form::showMark(int k) {
 void TC_TF_Form::btn_okClick() {
     CheckBegin();
     const TTfScore score = State.Check();
-    for (int k = 1; k <= State.StatementCount; ++k) {
+    for (int k = 1; k <= State.StatementCount(); ++k) {
         const size_t i = static_cast<size_t>(k - 1);
         L[i]->setCursor(Qt::ArrowCursor);
         R[i]->setCursor(Qt::ArrowCursor);
-        switch (State.Verdicts[i]) {
+        switch (State.Verdicts()[i]) {
         case TTfVerdict::Missing:
             // The answer it wanted is shown.
             showMark(k);
-            L[i]->SetPicture(State.IsTrue[i] ? img_checked : img_normal);
-            R[i]->SetPicture(State.IsTrue[i] ? img_normal : img_checked);
+            L[i]->SetPicture(State.IsTrue()[i] ? img_checked : img_normal);
+            R[i]->SetPicture(State.IsTrue()[i] ? img_normal : img_checked);
             break;
         case TTfVerdict::TrueForFalse:
             L[i]->SetPicture(img_bad);
@@ -257,5 +257,5 @@ void TC_TF_Form::btn_okClick() {
     pb_tresc->update();
     GoodCount = score.Good;
     BadCount = score.Bad;
-    CheckEnd(State.StatementCount, 74, 75);
+    CheckEnd(State.StatementCount(), 74, 75);
 }

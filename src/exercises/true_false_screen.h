@@ -1,5 +1,5 @@
 #pragma once
-// The true/false screen: up to 18 statements about a text in a table, with a "true" and a
+// TC_TF_Form, the true/false screen: up to 18 statements about a text in a table, with a "true" and a
 // "false" column of boxes on the left. The learner clicks one box per statement and presses
 // the check button; the screen marks the wrong and the missing answers and scores the
 // statements. The frame (pictures, tabs, media button, again, percent, storing on close) is

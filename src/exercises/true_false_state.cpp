@@ -6,43 +6,43 @@
 #include <utility>
 
 void TTrueFalseState::Load(const std::string& content, int langNumber) {
-    StatementCount = 0;
-    Statements.fill(std::string());
-    IsTrue.fill(false);
-    MarkedTrue.fill(false);
-    MarkedFalse.fill(false);
-    Verdicts.fill(TTfVerdict::NotChecked);
-    Checked = false;
-    Score = TTfScore();
+    m_statementCount = 0;
+    m_statements.fill(std::string());
+    m_isTrue.fill(false);
+    m_markedTrue.fill(false);
+    m_markedFalse.fill(false);
+    m_verdicts.fill(TTfVerdict::NotChecked);
+    m_checked = false;
+    m_score = TTfScore();
 
     // Content beyond the screen's limits is cut: at most 18 statements.
     const TTfContent parsed = ParseTfContent(content);
-    std::tie(TrueTitle, FalseTitle) = TfTitlesFor(parsed, langNumber);
+    std::tie(m_trueTitle, m_falseTitle) = TfTitlesFor(parsed, langNumber);
     for (const TTfStatement& statement : parsed.Statements) {
-        if (StatementCount == kTfMaxStatements) break;
-        Statements[static_cast<size_t>(StatementCount)] = statement.Text;
-        IsTrue[static_cast<size_t>(StatementCount)] = statement.IsTrue;
-        ++StatementCount;
+        if (m_statementCount == kTfMaxStatements) break;
+        m_statements[static_cast<size_t>(m_statementCount)] = statement.Text;
+        m_isTrue[static_cast<size_t>(m_statementCount)] = statement.IsTrue;
+        ++m_statementCount;
     }
 }
 
 void TTrueFalseState::Shuffle() {
-    if (StatementCount < 2) return; // nothing to swap (and no two different statements to draw)
-    for (int round = 0; round < StatementCount; ++round) {
+    if (m_statementCount < 2) return; // nothing to swap (and no two different statements to draw)
+    for (int round = 0; round < m_statementCount; ++round) {
         int i = 0, j = 0;
         do {
-            i = Random(StatementCount);
-            j = Random(StatementCount);
+            i = Random(m_statementCount);
+            j = Random(m_statementCount);
         } while (i == j);
-        std::swap(Statements[static_cast<size_t>(i)], Statements[static_cast<size_t>(j)]);
-        std::swap(IsTrue[static_cast<size_t>(i)], IsTrue[static_cast<size_t>(j)]);
+        std::swap(m_statements[static_cast<size_t>(i)], m_statements[static_cast<size_t>(j)]);
+        std::swap(m_isTrue[static_cast<size_t>(i)], m_isTrue[static_cast<size_t>(j)]);
     }
 }
 
 bool TTrueFalseState::choose(int k, bool asTrue) {
-    if (Checked || k < 0 || k >= StatementCount) return false;
-    MarkedTrue[static_cast<size_t>(k)] = asTrue;
-    MarkedFalse[static_cast<size_t>(k)] = !asTrue;
+    if (m_checked || k < 0 || k >= m_statementCount) return false;
+    m_markedTrue[static_cast<size_t>(k)] = asTrue;
+    m_markedFalse[static_cast<size_t>(k)] = !asTrue;
     return true;
 }
 
@@ -55,24 +55,24 @@ bool TTrueFalseState::ChooseFalse(int k) {
 }
 
 TTfScore TTrueFalseState::Check() {
-    if (Checked) return Score;
-    Checked = true;
-    Score = TTfScore();
-    for (size_t k = 0; k < static_cast<size_t>(StatementCount); ++k) {
-        if (IsTrue[k] ? MarkedTrue[k] : MarkedFalse[k]) {
-            Verdicts[k] = TTfVerdict::Right;
-            ++Score.Good;
-        } else if (!MarkedTrue[k] && !MarkedFalse[k]) {
-            Verdicts[k] = TTfVerdict::Missing;
+    if (m_checked) return m_score;
+    m_checked = true;
+    m_score = TTfScore();
+    for (size_t k = 0; k < static_cast<size_t>(m_statementCount); ++k) {
+        if (m_isTrue[k] ? m_markedTrue[k] : m_markedFalse[k]) {
+            m_verdicts[k] = TTfVerdict::Right;
+            ++m_score.Good;
+        } else if (!m_markedTrue[k] && !m_markedFalse[k]) {
+            m_verdicts[k] = TTfVerdict::Missing;
         } else {
-            Verdicts[k] = MarkedTrue[k] ? TTfVerdict::TrueForFalse : TTfVerdict::FalseForTrue;
+            m_verdicts[k] = m_markedTrue[k] ? TTfVerdict::TrueForFalse : TTfVerdict::FalseForTrue;
         }
     }
-    Score.Bad = StatementCount - Score.Good;
-    return Score;
+    m_score.Bad = m_statementCount - m_score.Good;
+    return m_score;
 }
 
 bool TTrueFalseState::Flagged(int k) const {
-    const TTfVerdict verdict = Verdicts[static_cast<size_t>(k)];
+    const TTfVerdict verdict = m_verdicts[static_cast<size_t>(k)];
     return verdict != TTfVerdict::NotChecked && verdict != TTfVerdict::Right;
 }

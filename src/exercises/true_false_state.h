@@ -44,17 +44,32 @@ public:
     // Whether the check put an exclamation mark at statement k: any verdict but right.
     bool Flagged(int k) const;
 
-    std::string TrueTitle;
-    std::string FalseTitle;
-    int StatementCount = 0;
-    std::array<std::string, kTfMaxStatements> Statements;
-    std::array<bool, kTfMaxStatements> IsTrue{};
-    std::array<bool, kTfMaxStatements> MarkedTrue{};
-    std::array<bool, kTfMaxStatements> MarkedFalse{};
-    std::array<TTfVerdict, kTfMaxStatements> Verdicts{};
-    bool Checked = false;
-    TTfScore Score; // of the check, once done
+    // The titles of the "true" and the "false" column.
+    const std::string& TrueTitle() const { return m_trueTitle; }
+    const std::string& FalseTitle() const { return m_falseTitle; }
+    int StatementCount() const { return m_statementCount; }
+    // Statement k's text and truth, as shuffled.
+    const std::array<std::string, kTfMaxStatements>& Statements() const { return m_statements; }
+    const std::array<bool, kTfMaxStatements>& IsTrue() const { return m_isTrue; }
+    // The learner's marks: at most one of the two for each statement.
+    const std::array<bool, kTfMaxStatements>& MarkedTrue() const { return m_markedTrue; }
+    const std::array<bool, kTfMaxStatements>& MarkedFalse() const { return m_markedFalse; }
+    // What the check found, NotChecked before it.
+    const std::array<TTfVerdict, kTfMaxStatements>& Verdicts() const { return m_verdicts; }
+    bool Checked() const { return m_checked; }
+    const TTfScore& Score() const { return m_score; } // of the check, once done
 
 private:
     bool choose(int k, bool asTrue);
+
+    std::string m_trueTitle;
+    std::string m_falseTitle;
+    int m_statementCount = 0;
+    std::array<std::string, kTfMaxStatements> m_statements;
+    std::array<bool, kTfMaxStatements> m_isTrue{};
+    std::array<bool, kTfMaxStatements> m_markedTrue{};
+    std::array<bool, kTfMaxStatements> m_markedFalse{};
+    std::array<TTfVerdict, kTfMaxStatements> m_verdicts{};
+    bool m_checked = false;
+    TTfScore m_score;
 };

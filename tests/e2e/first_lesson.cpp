@@ -156,22 +156,22 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         screenshot(Windows.C_MC_Form, "e2e_mc_before_check");
         // Questions 1 and 3 right, question 2 wrong, the others left out.
         TC_MC_Form& form = *Windows.C_MC_Form;
-        ASSERT_GE(form.QuestionCount, 4);
+        ASSERT_GE(form.State.QuestionCount(), 4);
         // Questions and answers are indexed from 0 on the screen; CorrectItem counts items
         // from 1, the question being item 1, so answer a (from 0) is item a + 2.
         const auto chooseAnswer = [&](int q, bool right) {
-            const int correct = form.CorrectItem[q] - 2;
+            const int correct = form.State.CorrectItem()[q] - 2;
             const int answer = right ? correct : (correct == 0 ? 1 : 0);
             const TMcAnswer& a = form.Answers[q][answer];
             click(form.pb_tresc, QPoint(a.Left + 30, a.Top + 8));
-            ASSERT_TRUE(form.Answers[q][answer].Chosen);
+            ASSERT_TRUE(form.State.Marks()[q][answer].Chosen);
         };
         chooseAnswer(0, true);
         chooseAnswer(1, false);
         chooseAnswer(2, true);
         click(form.btn_ok);
         mc.percentText = form.lbl_proc->text();
-        mc.percent = qRound(100.0 * 2 / form.QuestionCount); // no half can arise with 2 right
+        mc.percent = qRound(100.0 * 2 / form.State.QuestionCount()); // no half can arise with 2 right
         mc.slot = Lesson.CurrentSlot;
         screenshot(Windows.C_MC_Form, "e2e_mc_after_check");
         click(form.MImage[1]); // the second tab: true/false
@@ -179,16 +179,16 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     // The boxes appear with the first paint.
     driver.add("the true/false screen", [] { return shown(Windows.C_TF_Form) && noModalWindow() && !Windows.C_TF_Form->FirstPaintPending && Windows.C_TF_Form->L[0]->isVisible(); }, [&] {
         TC_TF_Form& form = *Windows.C_TF_Form;
-        ASSERT_GE(form.StatementCount, 3);
+        ASSERT_GE(form.State.StatementCount(), 3);
         // Every statement right but the first; the last is left out.
-        for (int k = 0; k + 1 < form.StatementCount; ++k) {
-            const bool answerTrue = k == 0 ? !form.IsTrue[k] : form.IsTrue[k];
+        for (int k = 0; k + 1 < form.State.StatementCount(); ++k) {
+            const bool answerTrue = k == 0 ? !form.State.IsTrue()[k] : form.State.IsTrue()[k];
             click(answerTrue ? form.L[k] : form.R[k]);
         }
         screenshot(Windows.C_TF_Form, "e2e_tf_answered");
         click(form.btn_ok);
         tf.percentText = form.lbl_proc->text();
-        tf.percent = qRound(100.0 * (form.StatementCount - 2) / form.StatementCount);
+        tf.percent = qRound(100.0 * (form.State.StatementCount() - 2) / form.State.StatementCount());
         tf.slot = Lesson.CurrentSlot;
         screenshot(Windows.C_TF_Form, "e2e_tf_after_check");
         click(form.MImage[2]); // the third tab: ordering
@@ -196,16 +196,16 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     // The ordering screen: the item standing first goes to the last row.
     driver.add("the ordering screen", [] { return shown(Windows.C_DDVForm) && noModalWindow() && !shown(Windows.C_TF_Form); }, [&] {
         TC_DDVForm& form = *Windows.C_DDVForm;
-        ASSERT_GE(form.ItemCount, 3);
-        TDragLabel* first = form.lbl[static_cast<size_t>(form.ItemAt[0] - 1)];
-        const TDragLabel* last = form.lbl[static_cast<size_t>(form.ItemAt[static_cast<size_t>(form.ItemCount - 1)] - 1)];
+        ASSERT_GE(form.State.ItemCount(), 3);
+        TDragLabel* first = form.lbl[static_cast<size_t>(form.State.ItemAt()[0] - 1)];
+        const TDragLabel* last = form.lbl[static_cast<size_t>(form.State.ItemAt()[static_cast<size_t>(form.State.ItemCount() - 1)] - 1)];
         const QPoint grip(first->width() / 2, first->height() / 2);
         const QPoint from = first->pos() + grip;
         const QPoint to = last->geometry().center();
         QTest::mousePress(first, Qt::LeftButton, {}, grip);
         for (int step = 1; step <= 5; ++step) QTest::mouseMove(first, from + (to - from) * step / 5 - first->pos());
         QTest::mouseRelease(first, Qt::LeftButton, {}, to - first->pos());
-        EXPECT_EQ(form.RowOf[static_cast<size_t>(form.ItemAt[static_cast<size_t>(form.ItemCount - 1)] - 1)], form.ItemCount);
+        EXPECT_EQ(form.State.RowOf()[static_cast<size_t>(form.State.ItemAt()[static_cast<size_t>(form.State.ItemCount() - 1)] - 1)], form.State.ItemCount());
         screenshot(Windows.C_DDVForm, "e2e_dv_moved");
         click(form.btn_ok);
         dv.percentText = form.lbl_proc->text();

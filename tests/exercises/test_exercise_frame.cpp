@@ -29,8 +29,8 @@ class ExerciseFrame : public ExerciseScreenTest {
 protected:
     // Clicks the answer of question q (from 0) whose text is `text`.
     void choose(int q, const std::string& text) {
-        for (int i = 2; i <= mc->State.ItemCount[q]; ++i)
-            if (mc->State.Items[q][i - 1] == text) {
+        for (int i = 2; i <= mc->State.ItemCount()[q]; ++i)
+            if (mc->State.Items()[q][i - 1] == text) {
                 const TMcAnswer& a = mc->Answers[q][i - 2];
                 QTest::mouseClick(mc->pb_tresc, Qt::LeftButton, {}, QPoint((a.Left + a.Right) / 2, a.Top + 8));
                 return;
@@ -38,7 +38,8 @@ protected:
         FAIL() << "no answer " << text;
     }
     std::vector<std::string> answersOf(int q) const {
-        return {mc->State.Items[q].begin() + 1, mc->State.Items[q].begin() + mc->State.ItemCount[q]};
+        const auto& items = mc->State.Items()[q];
+        return {items.begin() + 1, items.begin() + mc->State.ItemCount()[q]};
     }
     static std::vector<RepetitionEntry> repetitionFile() {
         std::vector<RepetitionEntry> entries;
@@ -234,7 +235,7 @@ TEST_F(ExerciseFrame, ALessonOfThreeExercisesShowsThreeTabsTheCurrentOneHighligh
     QTest::mouseClick(mc->MImage[2], Qt::LeftButton, {}, QPoint(50, 12));
     ASSERT_TRUE(mc->isVisible());
     EXPECT_EQ(Lesson.CurrentTab, 3);
-    EXPECT_EQ(mc->State.QuestionCount, 3);
+    EXPECT_EQ(mc->State.QuestionCount(), 3);
     EXPECT_EQ(tabColour(mc->MImage[0]), kTabColour.rgb());
     EXPECT_EQ(tabColour(mc->MImage[2]), kCurrentTabColour.rgb());
     for (int k = 0; k < 8; ++k) EXPECT_EQ(mc->MImage[k]->isVisible(), k < 3) << "tab " << k + 1;
@@ -270,8 +271,9 @@ TEST_F(ExerciseFrame, AgainAfterACheckClearsEveryMarkReshufflesAndHidesTheResult
         EXPECT_FALSE(mc->Touched);
         EXPECT_EQ(mc->GoodCount, 0);
         EXPECT_EQ(mc->BadCount, 0);
-        for (int q = 0; q < mc->State.QuestionCount; ++q)
-            for (const TMcMarks& a : mc->State.Marks[q]) EXPECT_FALSE(a.Chosen || a.Wrong || a.Flagged);
+        for (int q = 0; q < mc->State.QuestionCount(); ++q)
+            for (const TMcMarks& a : mc->State.Marks()[q])
+                EXPECT_FALSE(a.Chosen || a.Wrong || a.Flagged);
         EXPECT_FALSE(mc->lbl_komentarz->isVisible());
         EXPECT_TRUE(mc->lbl_komentarz->text().isEmpty());
         EXPECT_FALSE(mc->lbl_proc->isVisible());
@@ -279,12 +281,12 @@ TEST_F(ExerciseFrame, AgainAfterACheckClearsEveryMarkReshufflesAndHidesTheResult
         EXPECT_FALSE(mc->lbl_jeszcze_raz->isVisible());
         EXPECT_TRUE(mc->btn_ok->isVisible());
         // The same question with the same answers, the marked one still the correct one.
-        EXPECT_EQ(mc->State.Items[0][0], "Question 1");
+        EXPECT_EQ(mc->State.Items()[0][0], "Question 1");
         auto answers = answersOf(0);
         orders.insert(answers);
         std::sort(answers.begin(), answers.end());
         EXPECT_EQ(answers, (std::vector<std::string>{"right 1", "wrong 1 a", "wrong 1 b"}));
-        EXPECT_EQ(mc->State.Items[0][mc->State.CorrectItem[0] - 1], "right 1");
+        EXPECT_EQ(mc->State.Items()[0][mc->State.CorrectItem()[0] - 1], "right 1");
     }
     EXPECT_GE(orders.size(), 2u) << "the answers are shuffled again";
 }
@@ -499,12 +501,13 @@ TEST_F(DemoCourseScreen, MultipleChoiceAndTrueFalseOnTheEnglishCourse) {
     QApplication::processEvents();
     mc.grab();
     ASSERT_TRUE(mc.isVisible());
-    EXPECT_EQ(mc.State.QuestionCount, 5);
+    EXPECT_EQ(mc.State.QuestionCount(), 5);
     EXPECT_TRUE(mc.btn_dn->isVisible()) << "five questions of four items are taller than the box";
     for (int k = 0; k < 8; ++k) EXPECT_EQ(mc.MImage[k]->isVisible(), k < 4);
     // Answer the first three, the first of them wrongly, and leave two.
     for (int q = 0; q < 3; ++q) {
-        const int wanted = q == 0 ? (mc.State.CorrectItem[q] == 2 ? 3 : 2) : mc.State.CorrectItem[q];
+        const int correct = mc.State.CorrectItem()[q];
+        const int wanted = q == 0 ? (correct == 2 ? 3 : 2) : correct;
         const TMcAnswer& a = mc.Answers[q][wanted - 2];
         QTest::mouseClick(mc.pb_tresc, Qt::LeftButton, {}, QPoint(a.Left + 30, a.Top + 8));
     }
@@ -517,8 +520,8 @@ TEST_F(DemoCourseScreen, MultipleChoiceAndTrueFalseOnTheEnglishCourse) {
     QApplication::processEvents();
     tf.grab();
     ASSERT_TRUE(tf.isVisible());
-    EXPECT_EQ(tf.State.StatementCount, 5);
-    EXPECT_EQ(tf.State.TrueTitle, "Prawda");
+    EXPECT_EQ(tf.State.StatementCount(), 5);
+    EXPECT_EQ(tf.State.TrueTitle(), "Prawda");
     QTest::mouseClick(tf.L[0], Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(tf.R[1], Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(tf.grab().save(shots + "/tf_before_check.png"));

@@ -20,11 +20,11 @@ class MultipleChoice : public ExerciseScreenTest {
 protected:
     // The answer (from 0) of question q (from 0) whose text is `text`, or -1.
     int answerNamed(int q, const std::string& text) const {
-        for (int i = 2; i <= mc->State.ItemCount[q]; ++i)
-            if (mc->State.Items[q][i - 1] == text) return i - 2;
+        for (int i = 2; i <= mc->State.ItemCount()[q]; ++i)
+            if (mc->State.Items()[q][i - 1] == text) return i - 2;
         return -1;
     }
-    int correctAnswer(int q) const { return mc->State.CorrectItem[q] - 2; }
+    int correctAnswer(int q) const { return mc->State.CorrectItem()[q] - 2; }
     void clickAt(QPoint point) { QTest::mouseClick(mc->pb_tresc, Qt::LeftButton, {}, point); }
     void choose(int q, int a) {
         ASSERT_GE(a, 0);
@@ -35,8 +35,8 @@ protected:
     void check() { QTest::mouseClick(mc->btn_ok, Qt::LeftButton, {}, QPoint(10, 10)); }
     std::vector<bool> chosen(int q) const {
         std::vector<bool> flags;
-        for (int a = 0; a < mc->State.ItemCount[q] - 1; ++a)
-            flags.push_back(mc->State.Marks[q][a].Chosen);
+        for (int a = 0; a < mc->State.ItemCount()[q] - 1; ++a)
+            flags.push_back(mc->State.Marks()[q][a].Chosen);
         return flags;
     }
     // Whether the window shows `picture` with its top-left at `at` of pb_tresc, judged by a
@@ -83,12 +83,12 @@ TEST_F(MultipleChoice, TheBodyBecomesQuestionsWithShuffledAnswersAndTheirCorrect
     OpenLesson({Exercise("MC", Questions(3))});
     ASSERT_TRUE(mc->isVisible());
     EXPECT_EQ(Lesson.CurrentScreen, mc.get());
-    EXPECT_EQ(mc->State.QuestionCount, 3);
+    EXPECT_EQ(mc->State.QuestionCount(), 3);
     for (int q = 0; q < 3; ++q) {
         const std::string s = std::to_string(q + 1);
-        EXPECT_EQ(mc->State.ItemCount[q], 4);
-        EXPECT_EQ(mc->State.Items[q][0], "Question " + s) << "the question never moves";
-        EXPECT_EQ(mc->State.Items[q][mc->State.CorrectItem[q] - 1], "right " + s);
+        EXPECT_EQ(mc->State.ItemCount()[q], 4);
+        EXPECT_EQ(mc->State.Items()[q][0], "Question " + s) << "the question never moves";
+        EXPECT_EQ(mc->State.Items()[q][mc->State.CorrectItem()[q] - 1], "right " + s);
         for (const std::string& text : {"right " + s, "wrong " + s + " a", "wrong " + s + " b"})
             EXPECT_GE(answerNamed(q, text), 0) << text;
     }
@@ -130,7 +130,7 @@ TEST_F(MultipleChoice, AnAreaPlacedLowEndsAtTheWindowsBottomAndStillScrollsToThe
     while (mc->btn_dn->isVisible()) QTest::mouseClick(mc->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::qWait(20);
     // The last answer's rectangle lies inside the area.
-    const int last = mc->State.ItemCount[9] - 2;
+    const int last = mc->State.ItemCount()[9] - 2;
     EXPECT_LE(mc->Answers[9][last].Bottom, mc->pb_tresc->height());
     EXPECT_GE(mc->Answers[9][last].Top, 0);
 }
@@ -141,12 +141,12 @@ TEST_F(MultipleChoice, ClickingAnAnswerMarksItAloneInItsQuestion) {
     const int b = answerNamed(0, "right 1");
     choose(0, a);
     EXPECT_TRUE(mc->Touched);
-    EXPECT_TRUE(mc->State.Marks[0][a].Chosen);
+    EXPECT_TRUE(mc->State.Marks()[0][a].Chosen);
     choose(0, b);
-    EXPECT_FALSE(mc->State.Marks[0][a].Chosen);
-    EXPECT_TRUE(mc->State.Marks[0][b].Chosen);
+    EXPECT_FALSE(mc->State.Marks()[0][a].Chosen);
+    EXPECT_TRUE(mc->State.Marks()[0][b].Chosen);
     choose(0, b); // a chosen answer stays chosen
-    EXPECT_TRUE(mc->State.Marks[0][b].Chosen);
+    EXPECT_TRUE(mc->State.Marks()[0][b].Chosen);
     EXPECT_EQ(chosen(1), std::vector<bool>(3, false)) << "the other question is untouched";
 
     // The marked box is painted.
@@ -208,7 +208,7 @@ class MultipleChoiceScore : public MultipleChoice, public ::testing::WithParamIn
 TEST_P(MultipleChoiceScore, ThePercentIsShownAndStored) {
     const ScoreCase& c = GetParam();
     OpenLesson({Exercise("MC", Questions(c.questions))});
-    ASSERT_EQ(mc->State.QuestionCount, c.questions);
+    ASSERT_EQ(mc->State.QuestionCount(), c.questions);
     for (int q = 0; q < c.questions; ++q) {
         const std::string s = std::to_string(q + 1);
         choose(q, q < c.right ? "right " + s : "wrong " + s + " b");
@@ -259,10 +259,10 @@ TEST_F(MultipleChoice, TheCheckMarksRightWrongAndUnansweredQuestions) {
     const TMcAnswer& wrong2 = mc->Answers[1][wrong];
     const TMcAnswer& right2 = mc->Answers[1][correctAnswer(1)];
     const TMcAnswer& right3 = mc->Answers[2][correctAnswer(2)];
-    const TMcMarks& right1Marks = mc->State.Marks[0][correctAnswer(0)];
-    const TMcMarks& wrong2Marks = mc->State.Marks[1][wrong];
-    const TMcMarks& right2Marks = mc->State.Marks[1][correctAnswer(1)];
-    const TMcMarks& right3Marks = mc->State.Marks[2][correctAnswer(2)];
+    const TMcMarks& right1Marks = mc->State.Marks()[0][correctAnswer(0)];
+    const TMcMarks& wrong2Marks = mc->State.Marks()[1][wrong];
+    const TMcMarks& right2Marks = mc->State.Marks()[1][correctAnswer(1)];
+    const TMcMarks& right3Marks = mc->State.Marks()[2][correctAnswer(2)];
     EXPECT_TRUE(right1Marks.Chosen && !right1Marks.Wrong && !right1Marks.Flagged);
     EXPECT_TRUE(wrong2Marks.Chosen && wrong2Marks.Wrong && wrong2Marks.Flagged);
     EXPECT_TRUE(right2Marks.Chosen && !right2Marks.Wrong && !right2Marks.Flagged);
@@ -289,7 +289,7 @@ TEST_F(MultipleChoice, TheCheckMarksRightWrongAndUnansweredQuestions) {
 
     // After the check the answers take no clicks.
     choose(0, "wrong 1 b");
-    EXPECT_FALSE(mc->State.Marks[0][answerNamed(0, "wrong 1 b")].Chosen);
+    EXPECT_FALSE(mc->State.Marks()[0][answerNamed(0, "wrong 1 b")].Chosen);
     EXPECT_TRUE(right1Marks.Chosen);
 }
 
@@ -310,13 +310,13 @@ TEST_F(MultipleChoice, AnAnswerWrappedOnTwoLinesIsClickableOverBothLines) {
     // The last line, at its left end and far right; the first line near the right end.
     choose(0, shortOne);
     clickAt(QPoint(16, r.Bottom - 2));
-    EXPECT_TRUE(mc->State.Marks[0][longOne].Chosen);
+    EXPECT_TRUE(mc->State.Marks()[0][longOne].Chosen);
     choose(0, shortOne);
     clickAt(QPoint(r.Right, r.Bottom - 6));
-    EXPECT_TRUE(mc->State.Marks[0][longOne].Chosen);
+    EXPECT_TRUE(mc->State.Marks()[0][longOne].Chosen);
     choose(0, shortOne);
     clickAt(QPoint(r.Right - 2, r.Top + 3));
-    EXPECT_TRUE(mc->State.Marks[0][longOne].Chosen);
+    EXPECT_TRUE(mc->State.Marks()[0][longOne].Chosen);
 }
 
 TEST_F(MultipleChoice, TallContentScrollsLineByLineBetweenZeroAndTheLimit) {
@@ -360,8 +360,8 @@ TEST_F(MultipleChoice, ScrollingNeverCutsTheTopAnswersBox) {
     for (int step = 0; step <= 10; ++step) {
         const QImage shot = Settle();
         int shown = 0;
-        for (int q = 0; q < mc->State.QuestionCount; ++q)
-            for (int a = 0; a < mc->State.ItemCount[q] - 1; ++a) {
+        for (int q = 0; q < mc->State.QuestionCount(); ++q)
+            for (int a = 0; a < mc->State.ItemCount()[q] - 1; ++a) {
                 const TMcAnswer& r = mc->Answers[q][a];
                 // Lines above the top are not drawn; those at the bottom the area cuts.
                 if (r.Top < 0 || r.Top - 2 + normal.height() > mc->pb_tresc->height()) continue;
@@ -466,12 +466,12 @@ TEST_F(MultipleChoice, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     content += "Unfinished?=T_a=b";
     OpenLesson({Exercise("MC", content)});
     ASSERT_TRUE(mc->isVisible());
-    EXPECT_EQ(mc->State.QuestionCount, 10);
-    EXPECT_EQ(mc->State.ItemCount[0], 2);
-    EXPECT_EQ(mc->State.Items[0][1], "only");
-    EXPECT_EQ(mc->State.Items[1][mc->State.CorrectItem[1] - 1], "first");
-    EXPECT_EQ(mc->State.ItemCount[2], 5);
-    EXPECT_EQ(mc->State.ItemCount[3], 0);
+    EXPECT_EQ(mc->State.QuestionCount(), 10);
+    EXPECT_EQ(mc->State.ItemCount()[0], 2);
+    EXPECT_EQ(mc->State.Items()[0][1], "only");
+    EXPECT_EQ(mc->State.Items()[1][mc->State.CorrectItem()[1] - 1], "first");
+    EXPECT_EQ(mc->State.ItemCount()[2], 5);
+    EXPECT_EQ(mc->State.ItemCount()[3], 0);
     choose(0, "only");
     check();
     // Question 1 right; the blank group and the others count as not right.

@@ -27,8 +27,8 @@ std::string Questions(int n) {
 }
 
 std::vector<std::string> answersOf(const TMultipleChoiceState& state, int q) {
-    const auto& items = state.Items[static_cast<size_t>(q)];
-    return {items.begin() + 1, items.begin() + state.ItemCount[static_cast<size_t>(q)]};
+    const auto& items = state.Items()[static_cast<size_t>(q)];
+    return {items.begin() + 1, items.begin() + state.ItemCount()[static_cast<size_t>(q)]};
 }
 
 // The marks of a question's answers, one letter each: '.' unmarked, 'c' chosen, 'f' chosen and
@@ -37,7 +37,7 @@ std::vector<std::string> answersOf(const TMultipleChoiceState& state, int q) {
 std::string marksOf(const TMultipleChoiceState& state, int q) {
     std::string letters;
     for (int a = 0; a < state.AnswerCount(q); ++a) {
-        const TMcMarks& m = state.Marks[static_cast<size_t>(q)][static_cast<size_t>(a)];
+        const TMcMarks& m = state.Marks()[static_cast<size_t>(q)][static_cast<size_t>(a)];
         if (!m.Chosen && !m.Wrong && !m.Flagged)
             letters += '.';
         else if (m.Chosen && !m.Wrong && !m.Flagged)
@@ -59,18 +59,18 @@ std::string marksOf(const TMultipleChoiceState& state, int q) {
 TEST(MultipleChoiceState, LoadKeepsTheQuestionsInTheirOrderWithTheirCorrectAnswer) {
     TMultipleChoiceState state;
     state.Load(Questions(3));
-    ASSERT_EQ(state.QuestionCount, 3);
+    ASSERT_EQ(state.QuestionCount(), 3);
     for (int q = 0; q < 3; ++q) {
         const std::string s = std::to_string(q + 1);
-        EXPECT_EQ(state.ItemCount[q], 4);
+        EXPECT_EQ(state.ItemCount()[q], 4);
         EXPECT_EQ(state.AnswerCount(q), 3);
-        EXPECT_EQ(state.Items[q][0], "Question " + s);
+        EXPECT_EQ(state.Items()[q][0], "Question " + s);
         EXPECT_EQ(answersOf(state, q), (std::vector<std::string>{"wrong " + s + " a", "right " + s,
                                                                  "wrong " + s + " b"}));
-        EXPECT_EQ(state.CorrectItem[q], 3);
+        EXPECT_EQ(state.CorrectItem()[q], 3);
         EXPECT_EQ(marksOf(state, q), "...");
     }
-    EXPECT_FALSE(state.Checked);
+    EXPECT_FALSE(state.Checked());
 }
 
 TEST(MultipleChoiceState, LoadCutsTheContentToTheScreensLimits) {
@@ -82,16 +82,16 @@ TEST(MultipleChoiceState, LoadCutsTheContentToTheScreensLimits) {
     content += "Unfinished?=T_a=b";
     TMultipleChoiceState state;
     state.Load(content);
-    EXPECT_EQ(state.QuestionCount, 10);
+    EXPECT_EQ(state.QuestionCount(), 10);
     const int items[] = {2, 3, 5, 1, 0, 3, 3, 3, 3, 3};
     // The unmarked question takes its first answer; the six-answer one loses its marked last.
     const int correct[] = {2, 2, 2, 0, 0, 2, 2, 2, 2, 2};
     for (int q = 0; q < 10; ++q) {
-        EXPECT_EQ(state.ItemCount[q], items[q]) << "question " << q + 1;
-        EXPECT_EQ(state.CorrectItem[q], correct[q]) << "question " << q + 1;
+        EXPECT_EQ(state.ItemCount()[q], items[q]) << "question " << q + 1;
+        EXPECT_EQ(state.CorrectItem()[q], correct[q]) << "question " << q + 1;
     }
     EXPECT_EQ(answersOf(state, 2), (std::vector<std::string>{"a", "b", "c", "d"}));
-    EXPECT_EQ(state.Items[9][0], "Q10");
+    EXPECT_EQ(state.Items()[9][0], "Q10");
 }
 
 TEST(MultipleChoiceState, LoadClearsTheMarksAndTheCheckOfTheLastExercise) {
@@ -100,12 +100,12 @@ TEST(MultipleChoiceState, LoadClearsTheMarksAndTheCheckOfTheLastExercise) {
     state.Choose(0, 0);
     state.Check();
     state.Load(Questions(1));
-    EXPECT_EQ(state.QuestionCount, 1);
-    EXPECT_FALSE(state.Checked);
-    EXPECT_EQ(state.Score.Good, 0);
-    EXPECT_EQ(state.Score.Bad, 0);
+    EXPECT_EQ(state.QuestionCount(), 1);
+    EXPECT_FALSE(state.Checked());
+    EXPECT_EQ(state.Score().Good, 0);
+    EXPECT_EQ(state.Score().Bad, 0);
     EXPECT_EQ(marksOf(state, 0), "...");
-    EXPECT_EQ(state.ItemCount[1], 0) << "the second question is gone";
+    EXPECT_EQ(state.ItemCount()[1], 0) << "the second question is gone";
     EXPECT_TRUE(state.Choose(0, 2)) << "choosing works again";
 }
 
@@ -178,13 +178,13 @@ TEST_P(MultipleChoiceCheck, MarksAndScoresEveryQuestion) {
     for (const auto& [q, a] : c.choices)
         ASSERT_TRUE(state.Choose(q, a)) << q << "," << a;
     const TMcScore score = state.Check();
-    EXPECT_TRUE(state.Checked);
+    EXPECT_TRUE(state.Checked());
     EXPECT_EQ(score.Good, c.good);
     EXPECT_EQ(score.Bad, c.bad);
-    EXPECT_EQ(state.Score.Good, c.good);
-    EXPECT_EQ(state.Score.Bad, c.bad);
-    ASSERT_EQ(state.QuestionCount, static_cast<int>(c.marks.size()));
-    for (int q = 0; q < state.QuestionCount; ++q)
+    EXPECT_EQ(state.Score().Good, c.good);
+    EXPECT_EQ(state.Score().Bad, c.bad);
+    ASSERT_EQ(state.QuestionCount(), static_cast<int>(c.marks.size()));
+    for (int q = 0; q < state.QuestionCount(); ++q)
         EXPECT_EQ(marksOf(state, q), c.marks[static_cast<size_t>(q)]) << "question " << q + 1;
 }
 
@@ -237,7 +237,7 @@ std::vector<std::vector<std::string>> expectedOrders(const TMultipleChoiceState&
                                                      std::uint32_t seed) {
     RandSeed(seed);
     std::vector<std::vector<std::string>> orders;
-    for (int q = 0; q < loaded.QuestionCount; ++q) {
+    for (int q = 0; q < loaded.QuestionCount(); ++q) {
         std::vector<std::string> answers = answersOf(loaded, q);
         const int n = static_cast<int>(answers.size());
         if (n >= 2)
@@ -271,16 +271,16 @@ TEST(MultipleChoiceState, TheShuffleDrawsPairsOfAnswersAndTheCorrectOneFollows) 
         RandSeed(seed);
         state.Shuffle();
         EXPECT_EQ(Random(1000000), next) << "no draw more or less, seed " << seed;
-        for (int q = 0; q < state.QuestionCount; ++q) {
-            EXPECT_EQ(state.Items[q][0], loaded.Items[q][0]) << "the question never moves";
+        for (int q = 0; q < state.QuestionCount(); ++q) {
+            EXPECT_EQ(state.Items()[q][0], loaded.Items()[q][0]) << "the question never moves";
             EXPECT_EQ(answersOf(state, q), expected[static_cast<size_t>(q)])
                 << "seed " << seed << " question " << q + 1;
-            if (loaded.CorrectItem[q] > 0)
-                EXPECT_EQ(state.Items[q][state.CorrectItem[q] - 1],
-                          loaded.Items[q][loaded.CorrectItem[q] - 1])
+            if (loaded.CorrectItem()[q] > 0)
+                EXPECT_EQ(state.Items()[q][state.CorrectItem()[q] - 1],
+                          loaded.Items()[q][loaded.CorrectItem()[q] - 1])
                     << "seed " << seed << " question " << q + 1;
             else
-                EXPECT_EQ(state.CorrectItem[q], 0);
+                EXPECT_EQ(state.CorrectItem()[q], 0);
         }
         ordersOfFour.insert(answersOf(state, 4));
     }
@@ -303,7 +303,7 @@ TEST(MultipleChoiceState, AfterTheShuffleTheCheckJudgesByTheAnswerNotItsPlace) {
     const TMcScore score = state.Check();
     EXPECT_EQ(score.Good, 2);
     EXPECT_EQ(score.Bad, 2);
-    const int correct4 = state.CorrectItem[3] - 2;
-    EXPECT_TRUE(state.Marks[3][correct4].Flagged);
-    EXPECT_EQ(state.Items[3][correct4 + 1], "right 4");
+    const int correct4 = state.CorrectItem()[3] - 2;
+    EXPECT_TRUE(state.Marks()[3][correct4].Flagged);
+    EXPECT_EQ(state.Items()[3][correct4 + 1], "right 4");
 }

@@ -20,8 +20,8 @@ class TrueFalse : public ExerciseScreenTest {
 protected:
     // The index (from 0) of the statement with this text after the shuffle, or -1.
     int statementNamed(const std::string& text) const {
-        for (int k = 0; k < tf->State.StatementCount; ++k)
-            if (tf->State.Statements[static_cast<size_t>(k)] == text) return k;
+        for (int k = 0; k < tf->State.StatementCount(); ++k)
+            if (tf->State.Statements()[static_cast<size_t>(k)] == text) return k;
         return -1;
     }
     void click(TMImage* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 8)); }
@@ -37,7 +37,7 @@ TEST_F(TrueFalse, StatementsAreReadShuffledAndTheirBoxesPlacedByTheFirstPaint) {
     OpenLesson({Exercise("TF", TrueFalseContent({"T_It rains.", "The sun shines.", "T_It is cold.", " T_It snows."}))});
     ASSERT_TRUE(tf->isVisible());
     EXPECT_EQ(Lesson.CurrentScreen, tf.get());
-    ASSERT_EQ(tf->State.StatementCount, 4);
+    ASSERT_EQ(tf->State.StatementCount(), 4);
     const struct {
         const char* text;
         bool isTrue;
@@ -45,7 +45,7 @@ TEST_F(TrueFalse, StatementsAreReadShuffledAndTheirBoxesPlacedByTheFirstPaint) {
     for (const auto& e : expected) {
         const int k = statementNamed(e.text);
         ASSERT_GE(k, 0) << e.text;
-        EXPECT_EQ(tf->State.IsTrue[static_cast<size_t>(k)], e.isTrue) << e.text;
+        EXPECT_EQ(tf->State.IsTrue()[static_cast<size_t>(k)], e.isTrue) << e.text;
     }
     EXPECT_EQ(tf->pb_tresc->geometry().topLeft(), QPoint(16, 160));
     EXPECT_EQ(tf->pb_tresc->width(), 657 - 16);
@@ -90,8 +90,8 @@ TEST_F(TrueFalse, ColumnTitlesFollowTheInterfaceLanguage) {
         G.LangNumber = lang;
         OpenPosition(2);
         OpenPosition(1);
-        EXPECT_EQ(tf->State.TrueTitle, expected[lang].first) << "language " << lang;
-        EXPECT_EQ(tf->State.FalseTitle, expected[lang].second) << "language " << lang;
+        EXPECT_EQ(tf->State.TrueTitle(), expected[lang].first) << "language " << lang;
+        EXPECT_EQ(tf->State.FalseTitle(), expected[lang].second) << "language " << lang;
         shots[lang] = Settle(tf.get()).copy(QRect(tf->pb_tresc->pos(), QSize(200, 20)));
     }
     EXPECT_NE(shots[0], shots[1]) << "the titles drawn differ";
@@ -102,17 +102,17 @@ TEST_F(TrueFalse, ChoosingMarksOneBoxOfTheStatement) {
     OpenLesson({Exercise("TF", TrueFalseContent({"T_One.", "Two."}))});
     click(tf->L[0]);
     EXPECT_TRUE(tf->Touched);
-    EXPECT_TRUE(tf->State.MarkedTrue[0]);
+    EXPECT_TRUE(tf->State.MarkedTrue()[0]);
     EXPECT_TRUE(showsPicture(tf->L[0], "img_checked"));
     EXPECT_TRUE(showsPicture(tf->R[0], "img_normal"));
     click(tf->R[0]);
-    EXPECT_FALSE(tf->State.MarkedTrue[0]);
-    EXPECT_TRUE(tf->State.MarkedFalse[0]);
+    EXPECT_FALSE(tf->State.MarkedTrue()[0]);
+    EXPECT_TRUE(tf->State.MarkedFalse()[0]);
     EXPECT_TRUE(showsPicture(tf->L[0], "img_normal"));
     EXPECT_TRUE(showsPicture(tf->R[0], "img_checked"));
     click(tf->R[0]); // stays chosen
-    EXPECT_TRUE(tf->State.MarkedFalse[0]);
-    EXPECT_FALSE(tf->State.MarkedTrue[1] || tf->State.MarkedFalse[1]);
+    EXPECT_TRUE(tf->State.MarkedFalse()[0]);
+    EXPECT_FALSE(tf->State.MarkedTrue()[1] || tf->State.MarkedFalse()[1]);
 }
 
 TEST_F(TrueFalse, TheCheckMarksWrongAndMissingAnswers) {
@@ -151,9 +151,9 @@ TEST_F(TrueFalse, TheCheckMarksWrongAndMissingAnswers) {
     const QPoint markPixel = DistinctOpaquePixel(mark);
     for (const Row& row : rows) {
         const size_t k = static_cast<size_t>(row.k);
-        EXPECT_TRUE(showsPicture(tf->L[k], row.left)) << tf->State.Statements[k];
-        EXPECT_TRUE(showsPicture(tf->R[k], row.right)) << tf->State.Statements[k];
-        EXPECT_EQ(tf->wyk[k]->isVisible(), row.mark) << tf->State.Statements[k];
+        EXPECT_TRUE(showsPicture(tf->L[k], row.left)) << tf->State.Statements()[k];
+        EXPECT_TRUE(showsPicture(tf->R[k], row.right)) << tf->State.Statements()[k];
+        EXPECT_EQ(tf->wyk[k]->isVisible(), row.mark) << tf->State.Statements()[k];
         EXPECT_EQ(tf->L[k]->cursor().shape(), Qt::ArrowCursor);
         if (row.mark) {
             EXPECT_EQ(tf->wyk[k]->pos(), QPoint(16 - 2, tf->L[k]->y() + 3));
@@ -163,14 +163,14 @@ TEST_F(TrueFalse, TheCheckMarksWrongAndMissingAnswers) {
 
     // No more choosing after the check.
     click(tf->L[missingFalse]);
-    EXPECT_FALSE(tf->State.MarkedTrue[static_cast<size_t>(missingFalse)]);
+    EXPECT_FALSE(tf->State.MarkedTrue()[static_cast<size_t>(missingFalse)]);
     EXPECT_TRUE(showsPicture(tf->L[static_cast<size_t>(missingFalse)], "img_normal"));
 }
 
 TEST_F(TrueFalse, AllRightGivesTheBlackCommentAndAHundred) {
     OpenLesson({Exercise("TF", TrueFalseContent({"T_One.", "Two."}))});
-    click(tf->State.IsTrue[0] ? tf->L[0] : tf->R[0]);
-    click(tf->State.IsTrue[1] ? tf->L[1] : tf->R[1]);
+    click(tf->State.IsTrue()[0] ? tf->L[0] : tf->R[0]);
+    click(tf->State.IsTrue()[1] ? tf->L[1] : tf->R[1]);
     check();
     EXPECT_EQ(tf->lbl_proc->text(), "100");
     EXPECT_EQ(tf->lbl_komentarz->text(), "Tekst 74");
@@ -223,7 +223,7 @@ TEST_F(TrueFalse, EighteenStatementsFillEveryBoxAndANineteenthIsLeftOut) {
     TCwiczenie e = Exercise("TF", TrueFalseContent(statements));
     e.P[5] = 110; // a higher table, so that 18 rows fit the screen
     OpenLesson({e});
-    ASSERT_EQ(tf->State.StatementCount, 18);
+    ASSERT_EQ(tf->State.StatementCount(), 18);
     for (int k = 0; k < 18; ++k) {
         EXPECT_TRUE(tf->L[k]->isVisible()) << k;
         EXPECT_TRUE(tf->R[k]->isVisible()) << k;
@@ -231,7 +231,7 @@ TEST_F(TrueFalse, EighteenStatementsFillEveryBoxAndANineteenthIsLeftOut) {
     }
     EXPECT_LE(tf->L[17]->geometry().bottom(), 600);
     // The 19th was never read; the first 18 are all there once.
-    std::set<std::string> seen(tf->State.Statements.begin(), tf->State.Statements.end());
+    std::set<std::string> seen(tf->State.Statements().begin(), tf->State.Statements().end());
     EXPECT_EQ(seen.size(), 18u);
     EXPECT_EQ(seen.count("Statement 19"), 0u);
     // Every box answers.
@@ -253,7 +253,7 @@ TEST_F(TrueFalse, AgainAfterACheckClearsTheMarksAndShowsTheBoxesAgain) {
         EXPECT_TRUE(tf->L[k]->isVisible());
         EXPECT_TRUE(showsPicture(tf->L[k], "img_normal"));
         EXPECT_TRUE(showsPicture(tf->R[k], "img_normal"));
-        EXPECT_FALSE(tf->State.MarkedTrue[k] || tf->State.MarkedFalse[k]);
+        EXPECT_FALSE(tf->State.MarkedTrue()[k] || tf->State.MarkedFalse()[k]);
         EXPECT_FALSE(tf->wyk[k]->isVisible());
         EXPECT_EQ(tf->L[k]->cursor().shape(), Qt::PointingHandCursor);
     }
@@ -266,15 +266,15 @@ TEST_F(TrueFalse, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     // One statement (nothing to shuffle), then one without its "#".
     OpenLesson({Exercise("TF", "P#T#W#F#F#F#T_Only one.#Never ended"), Exercise("TF", "P#T#W#F#F#F#")});
     ASSERT_TRUE(tf->isVisible());
-    EXPECT_EQ(tf->State.StatementCount, 1);
-    EXPECT_EQ(tf->State.Statements[0], "Only one.");
+    EXPECT_EQ(tf->State.StatementCount(), 1);
+    EXPECT_EQ(tf->State.Statements()[0], "Only one.");
     EXPECT_TRUE(tf->L[0]->isVisible());
     EXPECT_FALSE(tf->L[1]->isVisible());
     check();
     EXPECT_EQ(tf->BadCount, 1);
     OpenPosition(2);
     Settle(tf.get());
-    EXPECT_EQ(tf->State.StatementCount, 0);
+    EXPECT_EQ(tf->State.StatementCount(), 0);
     check();
     EXPECT_EQ(tf->lbl_proc->text(), "0");
 }

@@ -31,8 +31,8 @@ TTrueFalseState Loaded(const std::vector<std::string>& statements) {
 // Statement k's text and truth, as the state holds them.
 std::vector<std::pair<std::string, bool>> statementsOf(const TTrueFalseState& state) {
     std::vector<std::pair<std::string, bool>> rows;
-    for (size_t k = 0; k < static_cast<size_t>(state.StatementCount); ++k)
-        rows.emplace_back(state.Statements[k], state.IsTrue[k]);
+    for (size_t k = 0; k < static_cast<size_t>(state.StatementCount()); ++k)
+        rows.emplace_back(state.Statements()[k], state.IsTrue()[k]);
     return rows;
 }
 
@@ -48,8 +48,8 @@ TEST(TrueFalseState, LoadKeepsTheStatementsInTheirOrderWithTheirTruth) {
         (std::vector<Row>{{"It rains.", true}, {"The sun shines.", false}, {"T_It snows.", false}}))
         << "trimmed; the marker counts only at the very start";
     for (size_t k = 0; k < 3; ++k)
-        EXPECT_FALSE(state.MarkedTrue[k] || state.MarkedFalse[k]);
-    EXPECT_FALSE(state.Checked);
+        EXPECT_FALSE(state.MarkedTrue()[k] || state.MarkedFalse()[k]);
+    EXPECT_FALSE(state.Checked());
 }
 
 TEST(TrueFalseState, TheTitlesAreThoseOfTheInterfaceLanguage) {
@@ -61,8 +61,8 @@ TEST(TrueFalseState, TheTitlesAreThoseOfTheInterfaceLanguage) {
     for (const auto& [language, titles] : cases) {
         TTrueFalseState state;
         state.Load(Content({"T_One."}), language);
-        EXPECT_EQ(state.TrueTitle, titles.first) << "language " << language;
-        EXPECT_EQ(state.FalseTitle, titles.second) << "language " << language;
+        EXPECT_EQ(state.TrueTitle(), titles.first) << "language " << language;
+        EXPECT_EQ(state.FalseTitle(), titles.second) << "language " << language;
     }
 }
 
@@ -70,18 +70,18 @@ TEST(TrueFalseState, LoadKeepsEighteenStatementsAndLeavesOutOneWithoutItsHash) {
     std::vector<std::string> statements;
     for (int k = 1; k <= 19; ++k)
         statements.push_back("S" + std::to_string(k));
-    EXPECT_EQ(Loaded(statements).StatementCount, 18);
-    EXPECT_EQ(Loaded(statements).Statements[17], "S18");
+    EXPECT_EQ(Loaded(statements).StatementCount(), 18);
+    EXPECT_EQ(Loaded(statements).Statements()[17], "S18");
 
     TTrueFalseState state;
     state.Load(Content({"T_Only one."}) + "Never ended", 0);
-    EXPECT_EQ(state.StatementCount, 1);
+    EXPECT_EQ(state.StatementCount(), 1);
     state.Load("P#T#W#F#F#F#", 0);
-    EXPECT_EQ(state.StatementCount, 0);
+    EXPECT_EQ(state.StatementCount(), 0);
     state.Load("P#T#", 0);
-    EXPECT_EQ(state.StatementCount, 0) << "missing titles";
-    EXPECT_EQ(state.TrueTitle, "P");
-    EXPECT_EQ(state.FalseTitle, "");
+    EXPECT_EQ(state.StatementCount(), 0) << "missing titles";
+    EXPECT_EQ(state.TrueTitle(), "P");
+    EXPECT_EQ(state.FalseTitle(), "");
 }
 
 TEST(TrueFalseState, LoadClearsTheMarksAndTheCheckOfTheLastExercise) {
@@ -90,12 +90,12 @@ TEST(TrueFalseState, LoadClearsTheMarksAndTheCheckOfTheLastExercise) {
     state.ChooseTrue(1);
     state.Check();
     state.Load(Content({"T_One.", "Two."}), 0);
-    EXPECT_FALSE(state.Checked);
-    EXPECT_EQ(state.Score.Good, 0);
-    EXPECT_EQ(state.Score.Bad, 0);
+    EXPECT_FALSE(state.Checked());
+    EXPECT_EQ(state.Score().Good, 0);
+    EXPECT_EQ(state.Score().Bad, 0);
     for (size_t k = 0; k < 2; ++k) {
-        EXPECT_FALSE(state.MarkedTrue[k] || state.MarkedFalse[k]);
-        EXPECT_EQ(state.Verdicts[k], TTfVerdict::NotChecked);
+        EXPECT_FALSE(state.MarkedTrue()[k] || state.MarkedFalse()[k]);
+        EXPECT_EQ(state.Verdicts()[k], TTfVerdict::NotChecked);
         EXPECT_FALSE(state.Flagged(static_cast<int>(k)));
     }
     EXPECT_TRUE(state.ChooseFalse(1)) << "choosing works again";
@@ -106,14 +106,14 @@ TEST(TrueFalseState, LoadClearsTheMarksAndTheCheckOfTheLastExercise) {
 TEST(TrueFalseState, ChoosingMarksOneBoxOfTheStatement) {
     TTrueFalseState state = Loaded({"T_One.", "Two."});
     EXPECT_TRUE(state.ChooseTrue(0));
-    EXPECT_TRUE(state.MarkedTrue[0]);
-    EXPECT_FALSE(state.MarkedFalse[0]);
+    EXPECT_TRUE(state.MarkedTrue()[0]);
+    EXPECT_FALSE(state.MarkedFalse()[0]);
     EXPECT_TRUE(state.ChooseFalse(0));
-    EXPECT_FALSE(state.MarkedTrue[0]);
-    EXPECT_TRUE(state.MarkedFalse[0]);
+    EXPECT_FALSE(state.MarkedTrue()[0]);
+    EXPECT_TRUE(state.MarkedFalse()[0]);
     EXPECT_TRUE(state.ChooseFalse(0)) << "stays chosen";
-    EXPECT_TRUE(state.MarkedFalse[0]);
-    EXPECT_FALSE(state.MarkedTrue[1] || state.MarkedFalse[1]) << "the other is untouched";
+    EXPECT_TRUE(state.MarkedFalse()[0]);
+    EXPECT_FALSE(state.MarkedTrue()[1] || state.MarkedFalse()[1]) << "the other is untouched";
 }
 
 TEST(TrueFalseState, ChoosingAStatementThatDoesNotExistIsRefused) {
@@ -123,7 +123,7 @@ TEST(TrueFalseState, ChoosingAStatementThatDoesNotExistIsRefused) {
         EXPECT_FALSE(state.ChooseFalse(k)) << k;
     }
     for (size_t k = 0; k < static_cast<size_t>(kTfMaxStatements); ++k)
-        EXPECT_FALSE(state.MarkedTrue[k] || state.MarkedFalse[k]) << k;
+        EXPECT_FALSE(state.MarkedTrue()[k] || state.MarkedFalse()[k]) << k;
 }
 
 TEST(TrueFalseState, NothingCanBeChosenAfterTheCheck) {
@@ -132,9 +132,9 @@ TEST(TrueFalseState, NothingCanBeChosenAfterTheCheck) {
     state.Check();
     EXPECT_FALSE(state.ChooseFalse(0));
     EXPECT_FALSE(state.ChooseTrue(1));
-    EXPECT_TRUE(state.MarkedTrue[0]);
-    EXPECT_FALSE(state.MarkedFalse[0]);
-    EXPECT_FALSE(state.MarkedTrue[1]);
+    EXPECT_TRUE(state.MarkedTrue()[0]);
+    EXPECT_FALSE(state.MarkedFalse()[0]);
+    EXPECT_FALSE(state.MarkedTrue()[1]);
 }
 
 // ---- Checking -------------------------------------------------------------------------------
@@ -167,21 +167,21 @@ TEST_P(TrueFalseVerdict, JudgesTheStatementByItsTruthAndTheMarkGiven) {
     if (c.move == Move::True) state.ChooseTrue(1);
     if (c.move == Move::False) state.ChooseFalse(1);
     const TTfScore score = state.Check();
-    EXPECT_TRUE(state.Checked);
-    EXPECT_EQ(state.Verdicts[1], c.verdict);
+    EXPECT_TRUE(state.Checked());
+    EXPECT_EQ(state.Verdicts()[1], c.verdict);
     const bool right = c.verdict == TTfVerdict::Right;
     EXPECT_EQ(state.Flagged(1), !right);
     EXPECT_EQ(score.Good, right ? 3 : 2);
     EXPECT_EQ(score.Bad, right ? 0 : 1);
-    EXPECT_EQ(state.Score.Good, score.Good);
-    EXPECT_EQ(state.Score.Bad, score.Bad);
+    EXPECT_EQ(state.Score().Good, score.Good);
+    EXPECT_EQ(state.Score().Bad, score.Bad);
     for (int k : {0, 2}) {
-        EXPECT_EQ(state.Verdicts[static_cast<size_t>(k)], TTfVerdict::Right);
+        EXPECT_EQ(state.Verdicts()[static_cast<size_t>(k)], TTfVerdict::Right);
         EXPECT_FALSE(state.Flagged(k));
     }
     // The check leaves the learner's marks as they were.
-    EXPECT_EQ(state.MarkedTrue[1], c.move == Move::True);
-    EXPECT_EQ(state.MarkedFalse[1], c.move == Move::False);
+    EXPECT_EQ(state.MarkedTrue()[1], c.move == Move::True);
+    EXPECT_EQ(state.MarkedFalse()[1], c.move == Move::False);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,7 +220,7 @@ TEST_P(TrueFalseScore, CountsTheStatementsMarkedAsTheyAre) {
         statements.push_back((k % 2 == 0 ? "T_S" : "S") + std::to_string(k + 1));
     TTrueFalseState state = Loaded(statements);
     for (int k = 0; k < c.right + c.wrong; ++k) {
-        const bool asTrue = state.IsTrue[static_cast<size_t>(k)] == (k < c.right);
+        const bool asTrue = state.IsTrue()[static_cast<size_t>(k)] == (k < c.right);
         asTrue ? state.ChooseTrue(k) : state.ChooseFalse(k);
     }
     const TTfScore score = state.Check();
@@ -250,9 +250,9 @@ TEST(TrueFalseState, ASecondCheckChangesNothing) {
     EXPECT_EQ(first.Good, 1);
     EXPECT_EQ(second.Good, first.Good);
     EXPECT_EQ(second.Bad, first.Bad);
-    EXPECT_EQ(state.Verdicts[0], TTfVerdict::Right);
-    EXPECT_EQ(state.Verdicts[1], TTfVerdict::TrueForFalse);
-    EXPECT_EQ(state.Verdicts[2], TTfVerdict::Missing);
+    EXPECT_EQ(state.Verdicts()[0], TTfVerdict::Right);
+    EXPECT_EQ(state.Verdicts()[1], TTfVerdict::TrueForFalse);
+    EXPECT_EQ(state.Verdicts()[2], TTfVerdict::Missing);
 }
 
 // ---- Shuffling ------------------------------------------------------------------------------
@@ -268,7 +268,7 @@ TEST(TrueFalseState, TheShuffleSwapsPairsOfStatementsWithTheirTruth) {
         // different ones.
         auto expected = statementsOf(loaded);
         RandSeed(seed);
-        const int n = loaded.StatementCount;
+        const int n = loaded.StatementCount();
         for (int round = 0; round < n; ++round) {
             int i = 0, j = 0;
             do {
@@ -298,6 +298,6 @@ TEST(TrueFalseState, OneStatementOrNoneTakesNoDraw) {
         RandSeed(5);
         state.Shuffle();
         EXPECT_EQ(Random(1000000), first) << statements.size() << " statements";
-        EXPECT_EQ(state.StatementCount, static_cast<int>(statements.size()));
+        EXPECT_EQ(state.StatementCount(), static_cast<int>(statements.size()));
     }
 }
