@@ -7,19 +7,22 @@
 #include "base/globals.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "course/dialogues.h"
 #include "course/sentence_judging.h"
-#include "course/course.h"
 
 #include <benchmark/benchmark.h>
 
 static void BM_LoadFullCourse(benchmark::State& state) {
     const FullCourse course;
     UseCourse(course);
-    for (auto _ : state) LoadEverything();
-    if (Course._grupy.size() != 30 || Course._nazwy_cw.size() != 10000 || Course._odpowiedniki.size() != 70 || Course._teksty.size() != 200 ||
-        Course._zdania.size() != 2600 || Course._paczki.size() != 450 || Course._kurs_cwicz.size() != 100 ||
-        Course._RozumieniaKurs_zdania.size() != 600 || Course._cwiczenia.size() != 300 || Course._otwarte.size() != 250 ||
+    for (auto _ : state)
+        LoadEverything();
+    if (Course._grupy.size() != 30 || Course._nazwy_cw.size() != 10000 ||
+        Course._odpowiedniki.size() != 70 || Course._teksty.size() != 200 ||
+        Course._zdania.size() != 2600 || Course._paczki.size() != 450 ||
+        Course._kurs_cwicz.size() != 100 || Course._RozumieniaKurs_zdania.size() != 600 ||
+        Course._cwiczenia.size() != 300 || Course._otwarte.size() != 250 ||
         Course._Dialogi.size() != 70 || Course._Dialogi.back().LineCount != 25)
         state.SkipWithError("the course did not fill every table");
 }
@@ -48,7 +51,8 @@ static void BM_JudgeWithSeventyEquivalences(benchmark::State& state) {
     G.Settings.MatchCase = false;
     G.Settings.ComparePunctuation = false;
     const std::vector<std::string> forms = {model + ".", model + " ?", model + "!", model};
-    for (auto _ : state) benchmark::DoNotOptimize(Judge("a wrong answer", forms));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Judge("a wrong answer", forms));
     Course._odpowiedniki.clear();
 }
 BENCHMARK(BM_JudgeWithSeventyEquivalences)->Unit(benchmark::kMillisecond);

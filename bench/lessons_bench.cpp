@@ -1,17 +1,17 @@
 // What a learner waits for around the lessons, on a course whose tables are full: building
-// and saving a new learner's results, fitting a learner's table to the course at login, closing an exercise (its result and repetition stored,
-// both files rewritten whole), switching groups on the selection screen, and the results
-// document of every group.
+// and saving a new learner's results, fitting a learner's table to the course at login, closing an
+// exercise (its result and repetition stored, both files rewritten whole), switching groups on the
+// selection screen, and the results document of every group.
 
 #include "full_course.h"
 
 #include "base/globals.h"
 #include "course/catalogue.h"
+#include "course/course.h"
+#include "repetitions/repetition_store.h"
 #include "results/results_build.h"
 #include "results/results_document.h"
 #include "results/results_store.h"
-#include "repetitions/repetition_store.h"
-#include "course/course.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -76,8 +76,10 @@ static void BM_ExerciseClosedAndBothFilesSaved(benchmark::State& state) {
     int score = 0;
     for (auto _ : state) {
         score = (score + 37) % 101;
-        StoreResult(score, key, ResultsStore.Results.front().Type, ResultsStore.Results.front().Slot, true);
-        RecordRepetition(score, key, ResultsStore.Results.front().Type, 1, ResultsStore.Results.front().Slot, true);
+        StoreResult(score, key, ResultsStore.Results.front().Type,
+                    ResultsStore.Results.front().Slot, true);
+        RecordRepetition(score, key, ResultsStore.Results.front().Type, 1,
+                         ResultsStore.Results.front().Slot, true);
         SaveResults();
         SaveRepetitions();
     }
@@ -89,7 +91,8 @@ static void BM_EveryGroupsUnitsSorted(benchmark::State& state) {
     size_t units = 0;
     for (auto _ : state) {
         units = 0;
-        for (const auto& group : Course._grupy) units += SortedGroupUnits(group.Code).size();
+        for (const auto& group : Course._grupy)
+            units += SortedGroupUnits(group.Code).size();
         benchmark::DoNotOptimize(units);
     }
     state.counters["units"] = static_cast<double>(units);
@@ -99,7 +102,8 @@ BENCHMARK(BM_EveryGroupsUnitsSorted)->Unit(benchmark::kMillisecond);
 static void BM_ResultsDocumentOfEveryGroupWithDetails(benchmark::State& state) {
     const FullCourseLearner learner;
     size_t bytes = 0;
-    for (auto _ : state) bytes = ResultsDocument(true, true, "", "", {}).size();
+    for (auto _ : state)
+        bytes = ResultsDocument(true, true, "", "", {}).size();
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ResultsDocumentOfEveryGroupWithDetails)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,8 @@
 // numbers here are the reader over recordings of those sizes, from memory and from a file,
 // and the drawing of the analyser's view.
 
-#include "media/waveform_view.h"
 #include "media/wav_file.h"
+#include "media/waveform_view.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,8 +27,10 @@ std::string recording(int seconds) {
 static void BM_WavReaderFromMemory(benchmark::State& state) {
     const std::string file = recording(static_cast<int>(state.range(0)));
     TWaveTables tables;
-    for (auto _ : state) benchmark::DoNotOptimize(ReadWaveTables(file, 600, tables));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadWaveTables(file, 600, tables));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(file.size()));
 }
 // A sentence (3 s), a long recording (40 s, like the demo's texts) and ten minutes.
 BENCHMARK(BM_WavReaderFromMemory)->Arg(3)->Arg(40)->Arg(600)->Unit(benchmark::kMillisecond);
@@ -42,8 +44,10 @@ static void BM_WavReaderFromFile(benchmark::State& state) {
     out.write(file.data(), static_cast<qint64>(file.size()));
     out.close();
     TWaveTables tables;
-    for (auto _ : state) benchmark::DoNotOptimize(LoadWaveTables(path.toStdString(), 600, tables));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadWaveTables(path.toStdString(), 600, tables));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(file.size()));
 }
 BENCHMARK(BM_WavReaderFromFile)->Arg(40)->Arg(600)->Unit(benchmark::kMillisecond);
 
@@ -60,6 +64,7 @@ static void BM_WaveViewDraw(benchmark::State& state) {
     view.YScale = 50;
     view.LoadWav(path.toStdString());
     view.SetKrzywa(true);
-    for (auto _ : state) view.Redraw();
+    for (auto _ : state)
+        view.Redraw();
 }
 BENCHMARK(BM_WaveViewDraw)->Unit(benchmark::kMicrosecond);

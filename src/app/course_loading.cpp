@@ -4,13 +4,13 @@
 #include "base/installation.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "course/course_parsing.h"
 #include "course/dialogues.h"
 #include "course/sentence_judging.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "course/course.h"
 
 void LoadCourse(const std::function<void(const QString&)>& tell) {
     // A fault in a course file's content; the program cannot go on with it.
@@ -26,13 +26,15 @@ void LoadCourse(const std::function<void(const QString&)>& tell) {
         LoadOpenExercises();
         LoadDialogues();
     } catch (const CourseFileError& error) {
-        const std::string documented = error.documented().empty() ? kCourseFileFault : error.documented();
+        const std::string documented =
+            error.documented().empty() ? kCourseFileFault : error.documented();
         throw StartupFailure(MessageNamingFile(documented.c_str(), error.file(), error.line(),
                                                QString::fromUtf8(error.what())));
     } catch (const FileError& error) {
         // The file layer's own error: the file is missing or cannot be read.
-        throw StartupFailure(MessageNamingFile(StartupMessages::NoProgramSystemFiles, error.file(), error.line(),
-                                               PathExists(error.file()) ? QStringLiteral("Nie można odczytać pliku.")
-                                                                        : QStringLiteral("Nie ma takiego pliku.")));
+        throw StartupFailure(
+            MessageNamingFile(StartupMessages::NoProgramSystemFiles, error.file(), error.line(),
+                              PathExists(error.file()) ? QStringLiteral("Nie można odczytać pliku.")
+                                                       : QStringLiteral("Nie ma takiego pliku.")));
     }
 }

@@ -1,9 +1,8 @@
 #include "app/main_menu.h"
 
 #include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "base/installation.h"
-#include "windows/shell_windows.h"
+#include "base/windows.h"
 #include "controls/animate.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -12,7 +11,8 @@
 #include "media/media_window.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "base/windows.h"
+#include "windows/help_hooks.h"
+#include "windows/shell_windows.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -21,7 +21,6 @@
 #include <QSettings>
 #include <QUrl>
 #include <cstdio>
-
 
 namespace {
 bool g_ending = false;
@@ -33,9 +32,13 @@ void EndApplication() {
     QCoreApplication::exit(0);
 }
 
-bool ApplicationEnding() { return g_ending; }
+bool ApplicationEnding() {
+    return g_ending;
+}
 
-void ResetApplicationEnding() { g_ending = false; }
+void ResetApplicationEnding() {
+    g_ending = false;
+}
 
 namespace {
 
@@ -95,12 +98,16 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent) : TForm(800
     lbl_exit->SetBitmapNormal(43);
     lbl_exit->OnClick = [this] { Close(); };
 
-    lbl_autorzy = textArea(532, 12, 229, 101, [] { ShowHelpPage(G.ProgramDir + "\\Htm_r\\h_dormo.html"); });
+    lbl_autorzy =
+        textArea(532, 12, 229, 101, [] { ShowHelpPage(G.ProgramDir + "\\Htm_r\\h_dormo.html"); });
     lbl_serwisy = textArea(92, 580, 117, 21, [] { lbl_serwisyClick(); });
-    lbl_pomoc = textArea(252, 580, 49, 21, [] { ShowHelpPage(G.ProgramDir + "Htm_r\\h_index.html"); });
+    lbl_pomoc =
+        textArea(252, 580, 49, 21, [] { ShowHelpPage(G.ProgramDir + "Htm_r\\h_index.html"); });
     lbl_opcje = textArea(344, 580, 61, 21, [this] {
-        if (OpenOptions) OpenOptions();
-        else ShowNotAvailable();
+        if (OpenOptions)
+            OpenOptions();
+        else
+            ShowNotAvailable();
     });
 
     Kropka = new TAnimate(this);
@@ -127,13 +134,16 @@ TTransparentButton* TMainForm::moduleButton(int bitmap, int left, int top, TImag
     button->OnMouseLeave = [this, caption] { moduleLeave(caption); };
     // A module whose screen is not there yet says so and leaves the learner in the menu.
     button->OnClick = [this, action] {
-        if (this->*action) (this->*action)();
-        else ShowNotAvailable();
+        if (this->*action)
+            (this->*action)();
+        else
+            ShowNotAvailable();
     };
     return button;
 }
 
-TMLabel* TMainForm::textArea(int left, int top, int width, int height, std::function<void()> action) {
+TMLabel* TMainForm::textArea(int left, int top, int width, int height,
+                             std::function<void()> action) {
     auto* area = new TMLabel(this);
     area->setGeometry(left, top, width, height);
     area->setAttribute(Qt::WA_TranslucentBackground);
@@ -166,28 +176,31 @@ void TMainForm::lbl_serwisyClick() {
     const QString address = WebSiteAddress();
     if (QDesktopServices::openUrl(QUrl(address))) return;
     // Without a browser (or with nothing to open web pages) the learner hears why.
-    ShowMessage(ToCp1250(QString::fromUtf8("Nie można otworzyć strony %1: na tym komputerze nie ma przeglądarki "
-                                          "internetowej, która by ją pokazała.")
-                             .arg(address)));
+    ShowMessage(ToCp1250(
+        QString::fromUtf8("Nie można otworzyć strony %1: na tym komputerze nie ma przeglądarki "
+                          "internetowej, która by ją pokazała.")
+            .arg(address)));
 }
 
 void TMainForm::LoadLanguagePictures() {
     const std::string folder = G.ProgramDir + G.LangDir + "gfx_r\\";
     const std::pair<TImage*, const char*> pictures[] = {
-        {img_tlo, "Main_rozum.bmp"},       {rol_subjects, "m_subjects.bmp"},
-        {rol_video, "m_video.bmp"},        {rol_sentences, "m_sentences.bmp"},
-        {rol_records, "m_records.bmp"},    {rol_conversations, "m_conversations.bmp"},
-        {rol_results, "m_results.bmp"},    {rol_powtorki, "m_powtorki.bmp"},
+        {img_tlo, "Main_rozum.bmp"},    {rol_subjects, "m_subjects.bmp"},
+        {rol_video, "m_video.bmp"},     {rol_sentences, "m_sentences.bmp"},
+        {rol_records, "m_records.bmp"}, {rol_conversations, "m_conversations.bmp"},
+        {rol_results, "m_results.bmp"}, {rol_powtorki, "m_powtorki.bmp"},
     };
     for (const auto& [image, name] : pictures)
-        if (!image->LoadFromFile(folder + name)) throw FileError(folder + name, 0, "cannot read the picture");
+        if (!image->LoadFromFile(folder + name))
+            throw FileError(folder + name, 0, "cannot read the picture");
 }
 
 void TMainForm::FormShow() {
     setWindowTitle(FromCp1250(G.WindowCaption));
     CenterOnScreen();
     LoadLanguagePictures();
-    for (const auto& [button, caption] : m_captions) caption->hide();
+    for (const auto& [button, caption] : m_captions)
+        caption->hide();
 
     const bool local = G.RunMode != kNetworkMode;
     for (TTransparentButton* module : {m_video, m_sent, m_rec, m_conv, m_results, l_powtorki})
@@ -200,7 +213,8 @@ void TMainForm::FormShow() {
     }
     // The sound starts once the menu is on the screen: opening it waits for the file, and
     // the menu must not wait unshown meanwhile.
-    if (PlayOpeningSound) QTimer::singleShot(0, this, [this] {
+    if (PlayOpeningSound)
+        QTimer::singleShot(0, this, [this] {
             if (isVisible() && PlayOpeningSound) PlayOpeningSound();
         });
 }
@@ -218,7 +232,9 @@ void TMainForm::moduleLeave(TImage* caption) {
     Kropka->hide();
 }
 
-void TMainForm::Timer2Timer() { img_powt->setVisible(!img_powt->isVisible()); }
+void TMainForm::Timer2Timer() {
+    img_powt->setVisible(!img_powt->isVisible());
+}
 
 void TMainForm::FormActivate() {
     // Back in the main menu, the media window of the screen left behind goes away.

@@ -83,7 +83,6 @@ private:
     std::vector<std::pair<TTransparentButton*, TImage*>> m_captions;
 };
 
-
 // Ends the program (the learner confirmed). It may be asked before the event loop runs, from
 // a window shown modally at start-up: ApplicationEnding() then tells start-up not to run it.
 void EndApplication();

@@ -1,38 +1,38 @@
 #include "app/startup.h"
 
 #include "app/course_loading.h"
+#include "app/main_menu.h"
 #include "base/fonts.h"
 #include "base/globals.h"
 #include "base/installation.h"
 #include "base/interface_texts.h"
-#include "app/main_menu.h"
+#include "base/navigation.h"
 #include "base/settings.h"
-#include "windows/shell_windows.h"
-#include "windows/help_hooks.h"
+#include "base/windows.h"
 #include "controls/holder.h"
+#include "course/catalogue.h"
+#include "course/course.h"
 #include "exercises/answer_window.h"
-#include "exercises/sorting_screen.h"
-#include "exercises/ordering_screen.h"
 #include "exercises/definitions_screen.h"
 #include "exercises/matching_screen.h"
 #include "exercises/multiple_choice_screen.h"
-#include "exercises/true_false_screen.h"
+#include "exercises/ordering_screen.h"
 #include "exercises/score_window.h"
+#include "exercises/sorting_screen.h"
+#include "exercises/true_false_screen.h"
 #include "lessons/selective_choice_screen.h"
 #include "lessons/unit_selection_screen.h"
 #include "media/media_window.h"
-#include "media/voice_analyser_window.h"
 #include "media/playback.h"
-#include "course/catalogue.h"
-#include "repetitions/repetition_store.h"
-#include "users/learners.h"
-#include "users/local_login.h"
+#include "media/voice_analyser_window.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "base/windows.h"
-#include "base/navigation.h"
-#include "course/course.h"
+#include "repetitions/repetition_store.h"
+#include "users/learners.h"
+#include "users/local_login.h"
+#include "windows/help_hooks.h"
+#include "windows/shell_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,11 +70,11 @@ struct ProgramWindows {
           form20(std::make_unique<TForm20>()), podklad(std::make_unique<TPodkladForm>()),
           form24(std::make_unique<TForm24>()), multimedia(std::make_unique<TMultimediaForm>()),
           wavWiev(std::make_unique<TWavWievForm>()), wyborZdan(std::make_unique<TWyborZdanForm>()),
-          wyborSelektywny(std::make_unique<TWybor_selektywny>()), c_mc(std::make_unique<TC_MC_Form>()),
-          c_tf(std::make_unique<TC_TF_Form>()), c_dd(std::make_unique<TC_DDForm>()),
-          c_h(std::make_unique<TC_HForm>()), c_def(std::make_unique<TC_DefForm>()),
-          c_ddv(std::make_unique<TC_DDVForm>()), form6(std::make_unique<TForm6>()),
-          form25(std::make_unique<TForm25>()) {
+          wyborSelektywny(std::make_unique<TWybor_selektywny>()),
+          c_mc(std::make_unique<TC_MC_Form>()), c_tf(std::make_unique<TC_TF_Form>()),
+          c_dd(std::make_unique<TC_DDForm>()), c_h(std::make_unique<TC_HForm>()),
+          c_def(std::make_unique<TC_DefForm>()), c_ddv(std::make_unique<TC_DDVForm>()),
+          form6(std::make_unique<TForm6>()), form25(std::make_unique<TForm25>()) {
         Windows.MediaPlayer1 = mediaPlayer1.get();
         // Films and recordings open at the main menu's corner.
         multimedia->PlacedOver = mainForm.get();
@@ -109,7 +109,8 @@ QString failureMessage(const std::exception& error) {
     if (const auto* file = dynamic_cast<const FileError*>(&error))
         return MessageNamingFile(StartupMessages::NoProgramSystemFiles, file->file(), file->line(),
                                  QString::fromUtf8(file->what()));
-    return QString::fromUtf8(StartupMessages::NoProgramSystemFiles) + "\n\n" + QString::fromUtf8(error.what());
+    return QString::fromUtf8(StartupMessages::NoProgramSystemFiles) + "\n\n" +
+           QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -144,14 +145,22 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     }
     Navigation.OnReloadInterface = ReloadInterface;
     Windows.MainForm->RepetitionDue = AnyRepetitionDue;
-    Windows.MainForm->PlayOpeningSound = [] { PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false); };
+    Windows.MainForm->PlayOpeningSound = [] {
+        PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false);
+    };
     Windows.WavWievForm->OpenHelp = ShowHelpPage;
     Windows.MainForm->OpenTexts = [] { ShowSelectionScreen(false); };
     Windows.MainForm->OpenResults = [] { ShowSelectionScreen(true); };
     Windows.MainForm->OpenFilms = [] { ShowSelectiveChoice(40, true, "gfx_r\\menu_video.bmp"); };
-    Windows.MainForm->OpenRecordings = [] { ShowSelectiveChoice(40, false, "gfx_r\\menu_records.bmp"); };
-    Windows.MainForm->OpenSentences = [] { ShowSelectiveChoice(50, false, "gfx_r\\menu_sentences.bmp"); };
-    Windows.MainForm->OpenConversations = [] { ShowSelectiveChoice(70, false, "gfx_r\\menu_konwersacje.bmp"); };
+    Windows.MainForm->OpenRecordings = [] {
+        ShowSelectiveChoice(40, false, "gfx_r\\menu_records.bmp");
+    };
+    Windows.MainForm->OpenSentences = [] {
+        ShowSelectiveChoice(50, false, "gfx_r\\menu_sentences.bmp");
+    };
+    Windows.MainForm->OpenConversations = [] {
+        ShowSelectiveChoice(70, false, "gfx_r\\menu_konwersacje.bmp");
+    };
 
     Windows.PodkladForm->ShowBehindAll();
     // The classroom server's address file decides the mode. Without the classroom login
@@ -160,7 +169,8 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     G.RunMode = kLocalMode;
     int code = 0;
     try {
-        if (Windows.Form9->LearnersLeftOut > 0) ShowMessage(LearnersLeftOutMessage(Windows.Form9->LearnersLeftOut));
+        if (Windows.Form9->LearnersLeftOut > 0)
+            ShowMessage(LearnersLeftOutMessage(Windows.Form9->LearnersLeftOut));
         Windows.Form9->ShowModal();
         if (!Windows.Form9->EndProgram && !G.LearnerDir.empty()) {
             Windows.MainForm->show();

@@ -3,10 +3,14 @@
 #include <QStringList>
 
 void InstallFontSubstitutions() {
-    QFont::insertSubstitutions(QStringLiteral("Arial"), QStringList{QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Arial CE"), QStringList{QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), QStringList{QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"), QStringList{QStringLiteral("Liberation Serif")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               QStringList{QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial CE"),
+                               QStringList{QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               QStringList{QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               QStringList{QStringLiteral("Liberation Serif")});
 }
 
 QFont FontOf(const QString& family, int points) {

@@ -2,6 +2,10 @@
 
 TGlobals G;
 
-std::string LangDirOf(int langNumber) { return "Lang_r\\" + std::to_string(langNumber) + "\\"; }
+std::string LangDirOf(int langNumber) {
+    return "Lang_r\\" + std::to_string(langNumber) + "\\";
+}
 
-void ResetGlobals() { G = TGlobals{}; }
+void ResetGlobals() {
+    G = TGlobals{};
+}

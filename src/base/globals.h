@@ -28,18 +28,19 @@ constexpr int kLocalMode = -1;
 constexpr int kNetworkMode = 1;
 
 struct TGlobals {
-    std::string ProgramDir;    // folder of the course installation, ends with "/"
-    std::string MediaDir;      // ProgramDir + "cd\"
-    std::string LearnerDir;    // folder of the learner who logged in; empty before
-    int LangNumber = 0;        // interface language; the first line of the settings file
+    std::string ProgramDir; // folder of the course installation, ends with "/"
+    std::string MediaDir;   // ProgramDir + "cd\"
+    std::string LearnerDir; // folder of the learner who logged in; empty before
+    int LangNumber = 0;     // interface language; the first line of the settings file
     std::string LangDir = "Lang_r\\0\\";
     std::string WindowCaption; // first line of vand_r.txt
     int Edition = 1;           // 1 English, 2 German, 3 French (vand_r.txt)
     std::string EditionLetter; // "a", "n" or "f" (from p.txt)
     std::string EditionCode;   // "lwa2_55", "lwb2_55" or "lwc2_55" (from p.txt)
     int RunMode = kLocalMode;
-    bool TypingAllowed = true; // the class may forbid the typing exercises; local learners may always type
-    TSettings Settings;        // every flag off and every number 0 until a learner's file is read
+    bool TypingAllowed =
+        true;           // the class may forbid the typing exercises; local learners may always type
+    TSettings Settings; // every flag off and every number 0 until a learner's file is read
 };
 
 extern TGlobals G;

@@ -11,7 +11,8 @@
 #include <clocale>
 
 namespace StartupMessages {
-const char* const NoSystemFilesReinstall = "Brak plików systemowych, proszę powtórzyć instalację programu!";
+const char* const NoSystemFilesReinstall =
+    "Brak plików systemowych, proszę powtórzyć instalację programu!";
 const char* const NoSystemFiles = "Brak plików systemowych.";
 const char* const NoProgramSystemFiles = "Brak plików systemowych programu!";
 const char* const CannotFindDirectory = "Cannot find directory";
@@ -21,8 +22,10 @@ const char* const ScreenTooSmall = "Program należy uruchamiać minimalnej w roz
 StartupFailure::StartupFailure(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message) {}
 
-QString MessageNamingFile(const char* documented, const std::string& file, int line, const QString& detail) {
-    QString text = QString::fromUtf8(documented) + "\n\n" + QStringLiteral("Plik: ") + ResolvePath(file);
+QString MessageNamingFile(const char* documented, const std::string& file, int line,
+                          const QString& detail) {
+    QString text =
+        QString::fromUtf8(documented) + "\n\n" + QStringLiteral("Plik: ") + ResolvePath(file);
     if (line > 0) text += QStringLiteral(", wiersz %1").arg(line);
     if (!detail.isEmpty()) text += "\n" + detail;
     return text;
@@ -56,7 +59,9 @@ bool SetEditionCodeFromLetterLine(const std::string& line) {
     return true;
 }
 
-bool ScreenIsLargeEnough(int width, int height) { return width >= 800 && height >= 600; }
+bool ScreenIsLargeEnough(int width, int height) {
+    return width >= 800 && height >= 600;
+}
 
 namespace {
 
@@ -65,8 +70,9 @@ std::vector<std::string> linesOrFail(const std::string& path, const char* docume
         return ReadTextLines(path);
     } catch (const FileError&) {
         throw StartupFailure(MessageNamingFile(documented, path, 0,
-                                               PathExists(path) ? QStringLiteral("Nie można odczytać pliku.")
-                                                                : QStringLiteral("Nie ma takiego pliku.")));
+                                               PathExists(path)
+                                                   ? QStringLiteral("Nie można odczytać pliku.")
+                                                   : QStringLiteral("Nie ma takiego pliku.")));
     }
 }
 
@@ -75,11 +81,13 @@ std::vector<std::string> linesOrFail(const std::string& path, const char* docume
 void FindFolders(const std::string& programDir, const std::function<void(const QString&)>& warn) {
     G.ProgramDir = programDir;
     if (G.ProgramDir.empty() || G.ProgramDir.back() != '/') G.ProgramDir += '/';
-    if (!QDir::setCurrent(ResolvePath(G.ProgramDir))) warn(QString::fromUtf8(StartupMessages::CannotFindDirectory));
+    if (!QDir::setCurrent(ResolvePath(G.ProgramDir)))
+        warn(QString::fromUtf8(StartupMessages::CannotFindDirectory));
 
     // First look: in the current directory, which should now be the program's.
     if (!PathExists("vr55.ini"))
-        throw StartupFailure(MessageNamingFile(StartupMessages::NoSystemFilesReinstall, "vr55.ini"));
+        throw StartupFailure(
+            MessageNamingFile(StartupMessages::NoSystemFilesReinstall, "vr55.ini"));
 
     G.MediaDir = G.ProgramDir + "cd\\";
     const std::string letterFile = G.MediaDir + "p.txt";
@@ -91,7 +99,8 @@ void FindFolders(const std::string& programDir, const std::function<void(const Q
 
     // Second look: by the full name under ProgramDir.
     if (!PathExists(G.ProgramDir + "vr55.ini"))
-        throw StartupFailure(MessageNamingFile(StartupMessages::NoSystemFiles, G.ProgramDir + "vr55.ini"));
+        throw StartupFailure(
+            MessageNamingFile(StartupMessages::NoSystemFiles, G.ProgramDir + "vr55.ini"));
 
     const std::string titleFile = G.ProgramDir + "vand_r.txt";
     const auto titleLines = linesOrFail(titleFile, StartupMessages::NoProgramSystemFiles);
@@ -100,12 +109,14 @@ void FindFolders(const std::string& programDir, const std::function<void(const Q
     try {
         edition = EditionOfText(titleLines.size() > 1 ? titleLines[1] : std::string());
     } catch (const ConversionError& e) {
-        throw StartupFailure(MessageNamingFile(StartupMessages::NoProgramSystemFiles, titleFile, 2,
-                                               QStringLiteral("To nie jest liczba: ") + FromCp1250(e.text())));
+        throw StartupFailure(
+            MessageNamingFile(StartupMessages::NoProgramSystemFiles, titleFile, 2,
+                              QStringLiteral("To nie jest liczba: ") + FromCp1250(e.text())));
     }
     if (edition < 1 || edition > 3)
-        throw StartupFailure(MessageNamingFile(StartupMessages::NoProgramSystemFiles, titleFile, 2,
-                                               QStringLiteral("Wydanie musi być liczbą 1, 2 albo 3.")));
+        throw StartupFailure(
+            MessageNamingFile(StartupMessages::NoProgramSystemFiles, titleFile, 2,
+                              QStringLiteral("Wydanie musi być liczbą 1, 2 albo 3.")));
     G.Edition = edition;
 
     SetConventions();

@@ -71,12 +71,13 @@ const std::string& InstructionForLanguage(const std::string& text2, const std::s
     return none;
 }
 
-void PaintInstruction(QPainter& painter, int boxWidth, const std::string& text2, const std::string& text0,
-                      const std::string& text1) {
+void PaintInstruction(QPainter& painter, int boxWidth, const std::string& text2,
+                      const std::string& text0, const std::string& text1) {
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setPen(Qt::black);
-    for (const PlacedWord& word : LayoutInstruction(InstructionForLanguage(text2, text0, text1), boxWidth)) {
+    for (const PlacedWord& word :
+         LayoutInstruction(InstructionForLanguage(text2, text0, text1), boxWidth)) {
         const QFont font = instructionFont(word.bold, word.italic);
         painter.setFont(font);
         // The text's top sits at y, as on a canvas; the painter wants the baseline.

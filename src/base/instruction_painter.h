@@ -28,5 +28,5 @@ const std::string& InstructionForLanguage(const std::string& text2, const std::s
 
 // Paints the instruction of the current language on a paint box of the given width; called
 // from the box's paint handler.
-void PaintInstruction(QPainter& painter, int boxWidth, const std::string& text2, const std::string& text0,
-                      const std::string& text1);
+void PaintInstruction(QPainter& painter, int boxWidth, const std::string& text2,
+                      const std::string& text0, const std::string& text1);

@@ -9,7 +9,8 @@ namespace {
 std::vector<std::string> g_texts;
 }
 
-std::vector<std::string> ParseInterfaceTexts(const std::vector<std::string>& lines, const std::string& fileName) {
+std::vector<std::string> ParseInterfaceTexts(const std::vector<std::string>& lines,
+                                             const std::string& fileName) {
     if (lines.size() > static_cast<size_t>(kInterfaceTextCapacity))
         throw FileError(fileName, kInterfaceTextCapacity + 1,
                         "more than " + std::to_string(kInterfaceTextCapacity) + " interface texts");
@@ -29,7 +30,8 @@ std::vector<std::string> ParseInterfaceTexts(const std::vector<std::string>& lin
             rest = end > 0 ? rest.substr(static_cast<size_t>(end)) : std::string();
         }
         const int textEnd = PosFrom(1, rest, "=");
-        texts.push_back(textEnd > 0 ? rest.substr(0, static_cast<size_t>(textEnd - 1)) : std::string());
+        texts.push_back(textEnd > 0 ? rest.substr(0, static_cast<size_t>(textEnd - 1))
+                                    : std::string());
     }
     return texts;
 }
@@ -57,4 +59,6 @@ std::vector<LanguageChoice> AvailableLanguages() {
     return languages;
 }
 
-const std::vector<std::string>& InterfaceTexts() { return g_texts; }
+const std::vector<std::string>& InterfaceTexts() {
+    return g_texts;
+}

@@ -10,7 +10,8 @@ constexpr int kInterfaceTextCapacity = 200;
 
 // Reads the texts of the lines; throws FileError naming the file and line for a first field
 // that is not a number, or for more lines than the table holds.
-std::vector<std::string> ParseInterfaceTexts(const std::vector<std::string>& lines, const std::string& fileName);
+std::vector<std::string> ParseInterfaceTexts(const std::vector<std::string>& lines,
+                                             const std::string& fileName);
 
 // Loads ProgramDir + LangDir + "infa_r.txt" into the table.
 void LoadInterfaceTexts();

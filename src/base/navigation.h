@@ -19,7 +19,8 @@ struct TAvailableLesson {
 struct TClassroomChoice {
     bool WholeCourseMode = false;    // the learner works on the whole course, as locally
     bool WholeCourseAllowed = false; // the learner may choose between lessons and the whole course
-    std::vector<TAvailableLesson> Available; // available assignments, in the order of the assignments
+    std::vector<TAvailableLesson>
+        Available; // available assignments, in the order of the assignments
 };
 
 struct TNavigation {

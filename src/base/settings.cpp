@@ -7,7 +7,6 @@
 
 #include <vector>
 
-
 TSettings DefaultSettings() {
     TSettings s;
     s.MatchCase = true;
@@ -63,7 +62,8 @@ SettingsFileContent ParseSettingsFile(const std::string& text) {
 std::string FormatSettingsFile(int langNumber, const TSettings& settings) {
     std::vector<std::string> lines;
     lines.push_back(std::to_string(langNumber));
-    for (auto flag : letterFlags()) lines.push_back(settings.*flag ? "T" : "N");
+    for (auto flag : letterFlags())
+        lines.push_back(settings.*flag ? "T" : "N");
     lines.push_back(settings.RepetitionsOn ? "1" : "0");
     lines.push_back(std::to_string(settings.RepetitionThreshold));
     lines.push_back(std::to_string(settings.FirstRepetitionInterval));
@@ -71,7 +71,9 @@ std::string FormatSettingsFile(int langNumber, const TSettings& settings) {
     return JoinLinesCrLf(lines);
 }
 
-std::string SettingsFilePath() { return G.LearnerDir + "ustaw_" + G.EditionCode + ".txt"; }
+std::string SettingsFilePath() {
+    return G.LearnerDir + "ustaw_" + G.EditionCode + ".txt";
+}
 
 void LoadSettings(int newLearnerLang) {
     const std::string path = SettingsFilePath();
@@ -103,4 +105,6 @@ void LoadSettings(int newLearnerLang) {
     if (Navigation.OnReloadInterface) Navigation.OnReloadInterface();
 }
 
-void SaveSettings() { WriteFileAtomic(SettingsFilePath(), FormatSettingsFile(G.LangNumber, G.Settings)); }
+void SaveSettings() {
+    WriteFileAtomic(SettingsFilePath(), FormatSettingsFile(G.LangNumber, G.Settings));
+}

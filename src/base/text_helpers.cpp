@@ -32,8 +32,10 @@ std::string FieldOf(const std::string& record, int n) {
 std::string Trim(const std::string& text) {
     size_t first = 0;
     size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
+        --last;
     return text.substr(first, last - first);
 }
 
@@ -45,7 +47,8 @@ int IntOfText(const std::string& text) {
     if (*begin == '+') ++begin; // from_chars takes "-" but not "+"
     int value = 0;
     const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || begin == end || (begin != trimmed.data() && *begin == '-'))
+    if (error != std::errc() || stop != end || begin == end ||
+        (begin != trimmed.data() && *begin == '-'))
         throw ConversionError(trimmed);
     return value;
 }
@@ -67,9 +70,12 @@ std::string StripPunctuation(const std::string& text) {
 
 std::string EditionLetter() {
     switch (G.Edition) {
-    case 2: return "n";
-    case 3: return "f";
-    default: return "a";
+    case 2:
+        return "n";
+    case 3:
+        return "f";
+    default:
+        return "a";
     }
 }
 

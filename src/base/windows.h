@@ -26,27 +26,27 @@ class TWybor_selektywny;
 class TWyborZdanForm;
 
 struct TWindows {
-    TForm5* Form5 = nullptr;                      // the hidden holder of the button pictures
-    TMediaPlayer* MediaPlayer1 = nullptr;         // the shared player for short sounds
-    TPodkladForm* PodkladForm = nullptr;          // the black background
-    TForm20* Form20 = nullptr;                    // the message window
-    TForm24* Form24 = nullptr;                    // the exit question
-    TForm9* Form9 = nullptr;                      // the local login
-    TForm10* Form10 = nullptr;                    // the new learner's name
-    TMainForm* MainForm = nullptr;                // the main menu
-    TWyborZdanForm* WyborZdanForm = nullptr;      // the unit selection screen
+    TForm5* Form5 = nullptr;                       // the hidden holder of the button pictures
+    TMediaPlayer* MediaPlayer1 = nullptr;          // the shared player for short sounds
+    TPodkladForm* PodkladForm = nullptr;           // the black background
+    TForm20* Form20 = nullptr;                     // the message window
+    TForm24* Form24 = nullptr;                     // the exit question
+    TForm9* Form9 = nullptr;                       // the local login
+    TForm10* Form10 = nullptr;                     // the new learner's name
+    TMainForm* MainForm = nullptr;                 // the main menu
+    TWyborZdanForm* WyborZdanForm = nullptr;       // the unit selection screen
     TWybor_selektywny* Wybor_selektywny = nullptr; // the selective choice screen
-    TMultimediaForm* MultimediaForm = nullptr;    // the media window
-    TWavWievForm* WavWievForm = nullptr;          // the voice analyser
-    TForm6* Form6 = nullptr;                      // the answer window
-    TForm25* Form25 = nullptr;                    // the score window
-    TC_MC_Form* C_MC_Form = nullptr;              // multiple choice
-    TC_TF_Form* C_TF_Form = nullptr;              // true or false
-    TC_DDForm* C_DDForm = nullptr;                // sorting into categories
-    TC_HForm* C_HForm = nullptr;                  // matching pairs
-    TC_DefForm* C_DefForm = nullptr;              // words to definitions
-    TC_DDVForm* C_DDVForm = nullptr;              // putting in order
-    bool MediaWindowShown = false;                // the media window is open over a screen
+    TMultimediaForm* MultimediaForm = nullptr;     // the media window
+    TWavWievForm* WavWievForm = nullptr;           // the voice analyser
+    TForm6* Form6 = nullptr;                       // the answer window
+    TForm25* Form25 = nullptr;                     // the score window
+    TC_MC_Form* C_MC_Form = nullptr;               // multiple choice
+    TC_TF_Form* C_TF_Form = nullptr;               // true or false
+    TC_DDForm* C_DDForm = nullptr;                 // sorting into categories
+    TC_HForm* C_HForm = nullptr;                   // matching pairs
+    TC_DefForm* C_DefForm = nullptr;               // words to definitions
+    TC_DDVForm* C_DDVForm = nullptr;               // putting in order
+    bool MediaWindowShown = false;                 // the media window is open over a screen
 };
 
 extern TWindows Windows;

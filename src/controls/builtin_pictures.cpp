@@ -65,22 +65,23 @@ QImage unitIcon(const std::string& name) {
     p.setBrush(Qt::NoBrush);
     QPen light(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(light);
-    if (name == "zda_tek") {            // a page of text
+    if (name == "zda_tek") { // a page of text
         p.setBrush(Qt::white);
         p.drawRect(QRectF(8, 3, 9, 10));
         p.setPen(QPen(kNavy, 1));
-        for (int y = 5; y <= 11; y += 2) p.drawLine(QPointF(9.5, y), QPointF(15.5, y));
-    } else if (name == "zda_ust") {     // an ear: listening
+        for (int y = 5; y <= 11; y += 2)
+            p.drawLine(QPointF(9.5, y), QPointF(15.5, y));
+    } else if (name == "zda_ust") { // an ear: listening
         QPainterPath ear;
         ear.moveTo(10, 12);
         ear.cubicTo(8, 4, 17, 1, 17, 8);
         ear.cubicTo(17, 11, 14, 10, 14, 13);
         p.drawPath(ear);
-    } else if (name == "zda_roz") {     // lines of a sentence
+    } else if (name == "zda_roz") { // lines of a sentence
         p.drawLine(QPointF(5, 5), QPointF(20, 5));
         p.drawLine(QPointF(5, 8), QPointF(17, 8));
         p.drawLine(QPointF(5, 11), QPointF(19, 11));
-    } else if (name == "img_rpg") {     // a picture: sun over a hill
+    } else if (name == "img_rpg") { // a picture: sun over a hill
         p.setPen(QPen(kAmber, 1.2));
         p.drawRect(QRectF(5, 3, 15, 10));
         p.setPen(Qt::NoPen);
@@ -88,13 +89,13 @@ QImage unitIcon(const std::string& name) {
         p.drawEllipse(QRectF(14, 4.5, 3.5, 3.5));
         p.setBrush(Qt::white);
         p.drawPolygon(QPolygonF({QPointF(6, 12.5), QPointF(10, 7), QPointF(14, 12.5)}));
-    } else if (name == "img_dia") {     // two speech bubbles
+    } else if (name == "img_dia") { // two speech bubbles
         p.setBrush(Qt::white);
         p.setPen(Qt::NoPen);
         p.drawEllipse(QRectF(3, 2.5, 11, 7));
         p.setBrush(kAmber);
         p.drawEllipse(QRectF(11, 6.5, 11, 7));
-    } else if (name == "Img_otw") {     // a pencil
+    } else if (name == "Img_otw") { // a pencil
         p.setPen(QPen(kAmber, 3, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(8, 12), QPointF(17, 4));
         p.setPen(QPen(Qt::white, 1.2));

@@ -35,7 +35,9 @@ int TForm::ShowModal() {
     return ModalResult;
 }
 
-void TForm::Close() { close(); }
+void TForm::Close() {
+    close();
+}
 
 void TForm::SetModalResultAndClose(int result) {
     ModalResult = result;
@@ -76,4 +78,6 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+bool IsEnterKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}

@@ -5,24 +5,28 @@
 
 #include <QPainter>
 
-
 const std::vector<ButtonPicture>& ButtonPictures() {
     static const std::vector<ButtonPicture> pictures = {
-        {"ok2", false},          {"anuluj2", false},     {"play", false},          {"stop", false},
-        {"strz_up", false},      {"strz_dn", false},     {"Pause", false},         {"Glosnik2", false},
-        {"ok_duzy", false},      {"sprawdz_rozum", false}, {"mikrof2", false},     {"slownik2", false},
-        {"repeat_cw", false},    {"podr_druk2", false},  {"podr_back2", false},    {"op_gora", false},
-        {"op_dol", false},       {"info2_rozum", false}, {"nagr_a", false},        {"nagr_b", false},
-        {"nagr_c", false},       {"nagr_d", false},      {"m_subj", false},        {"m_video", false},
-        {"m_sent", false},       {"m_rec", false},       {"m_conv", false},        {"cw_back", false},
-        {"glos_maly", false},    {"nowy_user", true},    {"podr_spis2", false},    {"D_play", false},
-        {"D_playA", false},      {"D_playB", false},     {"D_playC", false},       {"D_playD", false},
-        {"D_Start", false},      {"D_Nastep", false},    {"D_Help", false},        {"zd_sprawdz", true},
-        {"zd_ok_duzy", false},   {"zd_umiem", true},     {"zd_nie_umiem", true},   {"close_panel", false},
-        {"help", false},         {"next", true},         {"m_repet", false},       {"Wybor_ok", false},
-        {"ok_rozum", true},      {"rozum_graj", false},  {"panel_film", false},    {"kas_powt", true},
-        {"m_result", false},     {"glosniki_gora", false}, {"glosniki_dol", false}, {"rozum_druk", false},
-        {"dial_druk", false},    {"analizator", false},
+        {"ok2", false},           {"anuluj2", false},     {"play", false},
+        {"stop", false},          {"strz_up", false},     {"strz_dn", false},
+        {"Pause", false},         {"Glosnik2", false},    {"ok_duzy", false},
+        {"sprawdz_rozum", false}, {"mikrof2", false},     {"slownik2", false},
+        {"repeat_cw", false},     {"podr_druk2", false},  {"podr_back2", false},
+        {"op_gora", false},       {"op_dol", false},      {"info2_rozum", false},
+        {"nagr_a", false},        {"nagr_b", false},      {"nagr_c", false},
+        {"nagr_d", false},        {"m_subj", false},      {"m_video", false},
+        {"m_sent", false},        {"m_rec", false},       {"m_conv", false},
+        {"cw_back", false},       {"glos_maly", false},   {"nowy_user", true},
+        {"podr_spis2", false},    {"D_play", false},      {"D_playA", false},
+        {"D_playB", false},       {"D_playC", false},     {"D_playD", false},
+        {"D_Start", false},       {"D_Nastep", false},    {"D_Help", false},
+        {"zd_sprawdz", true},     {"zd_ok_duzy", false},  {"zd_umiem", true},
+        {"zd_nie_umiem", true},   {"close_panel", false}, {"help", false},
+        {"next", true},           {"m_repet", false},     {"Wybor_ok", false},
+        {"ok_rozum", true},       {"rozum_graj", false},  {"panel_film", false},
+        {"kas_powt", true},       {"m_result", false},    {"glosniki_gora", false},
+        {"glosniki_dol", false},  {"rozum_druk", false},  {"dial_druk", false},
+        {"analizator", false},
     };
     return pictures;
 }

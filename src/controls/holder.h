@@ -17,15 +17,15 @@ struct ButtonPicture {
 const std::vector<ButtonPicture>& ButtonPictures();
 
 // Indices of the pictures that several windows use.
-constexpr int kArrowUpPicture = 4;    // strz_up
-constexpr int kArrowDownPicture = 5;  // strz_dn
-constexpr int kCheckPicture = 8;      // ok_duzy
-constexpr int kAgainPicture = 12;     // repeat_cw
-constexpr int kBackPicture = 27;      // cw_back
-constexpr int kClosePicture = 43;     // close_panel
-constexpr int kHelpPicture = 44;      // help
-constexpr int kOpenPicture = 47;      // Wybor_ok
-constexpr int kMediaPicture = 50;     // panel_film
+constexpr int kArrowUpPicture = 4;   // strz_up
+constexpr int kArrowDownPicture = 5; // strz_dn
+constexpr int kCheckPicture = 8;     // ok_duzy
+constexpr int kAgainPicture = 12;    // repeat_cw
+constexpr int kBackPicture = 27;     // cw_back
+constexpr int kClosePicture = 43;    // close_panel
+constexpr int kHelpPicture = 44;     // help
+constexpr int kOpenPicture = 47;     // Wybor_ok
+constexpr int kMediaPicture = 50;    // panel_film
 
 class TForm5 : public QWidget {
     Q_OBJECT
@@ -40,7 +40,6 @@ public:
     // ImageListError naming the file.
     void LoadButtonPictures(const std::string& programDir, const std::string& langDir);
 };
-
 
 // Frame 0 of picture `index` of the shared list, as a picture of its own (the scroll arrows
 // use it); a null picture when the list does not have it.

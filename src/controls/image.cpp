@@ -47,7 +47,9 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        OnClick)
+        OnClick();
 }
 
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) {

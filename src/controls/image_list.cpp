@@ -6,13 +6,15 @@
 
 #include <QPainter>
 
-int TMyImageList::Add(const std::string& fileName, int frameCount, int defaultLeft, int defaultTop) {
+int TMyImageList::Add(const std::string& fileName, int frameCount, int defaultLeft,
+                      int defaultTop) {
     const QString local = ResolvePath(fileName);
     QImage picture(local);
     if (picture.isNull())
         throw ImageListError("Nie moge otworzyc pliku : \"" + local.toStdString() + "\"");
     if (frameCount <= 0 || picture.width() % frameCount != 0)
-        throw ImageListError("Dlugosc obrazka nie dzieli sie przez podana liczbe klatek (" + local.toStdString() + ")");
+        throw ImageListError("Dlugosc obrazka nie dzieli sie przez podana liczbe klatek (" +
+                             local.toStdString() + ")");
     return AddImage(picture, frameCount, defaultLeft, defaultTop);
 }
 
@@ -26,7 +28,9 @@ int TMyImageList::AddImage(const QImage& picture, int frameCount, int defaultLef
     return Count() - 1;
 }
 
-void TMyImageList::Clear() { m_entries.clear(); }
+void TMyImageList::Clear() {
+    m_entries.clear();
+}
 
 const TMyBitmap* TMyImageList::entry(int index) const {
     if (index < 0 || index >= Count()) return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
-// TMyImageList, the shared list of button pictures. Each picture is a strip of equally wide frames (the
-// button shows one frame for its state); its bottom-left colour is transparent. Buttons
-// refer to a picture by its index in the list.
+// TMyImageList, the shared list of button pictures. Each picture is a strip of equally wide frames
+// (the button shows one frame for its state); its bottom-left colour is transparent. Buttons refer
+// to a picture by its index in the list.
 
 #include <QImage>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
-// TShape, TListBox, TWheelSteps and TSummaryBox, the pieces of the screens that list units: a list drawn on a paint box that reports
-// presses and double clicks, the shapes laid over its rows (a filled highlight bar, a
-// focus frame drawn with a pen), the mouse wheel turned into arrow steps, and the summary
-// box that scrolls its lines.
+// TShape, TListBox, TWheelSteps and TSummaryBox, the pieces of the screens that list units: a list
+// drawn on a paint box that reports presses and double clicks, the shapes laid over its rows (a
+// filled highlight bar, a focus frame drawn with a pen), the mouse wheel turned into arrow steps,
+// and the summary box that scrolls its lines.
 
 #include "controls/paint_box.h"
 

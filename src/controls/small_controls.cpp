@@ -4,7 +4,9 @@
 #include <QTimer>
 
 void TMLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        OnClick)
+        OnClick();
     QLabel::mouseReleaseEvent(event);
 }
 
@@ -31,7 +33,9 @@ TFCSImage1::TFCSImage1(QWidget* parent) : TMImage(parent) {}
 
 TFCSImage1::~TFCSImage1() = default;
 
-void TFCSImage1::UseTimer(std::unique_ptr<TRepeatTimer> timer) { m_timer = std::move(timer); }
+void TFCSImage1::UseTimer(std::unique_ptr<TRepeatTimer> timer) {
+    m_timer = std::move(timer);
+}
 
 TRepeatTimer& TFCSImage1::timer() {
     if (!m_timer) m_timer = std::make_unique<QtRepeatTimer>();
@@ -53,14 +57,18 @@ void TFCSImage1::mouseReleaseEvent(QMouseEvent* event) {
     timer().Stop();
 }
 
-TFOM_Cb::TFOM_Cb(QWidget* parent) : TMImage(parent) { AutoSize = true; }
+TFOM_Cb::TFOM_Cb(QWidget* parent) : TMImage(parent) {
+    AutoSize = true;
+}
 
 void TFOM_Cb::SetRysunek(const QImage& picture) {
     m_rysunek = picture;
     showState();
 }
 
-void TFOM_Cb::SetRysunek_Om(const QImage& picture) { m_rysunekOm = picture; }
+void TFOM_Cb::SetRysunek_Om(const QImage& picture) {
+    m_rysunekOm = picture;
+}
 
 void TFOM_Cb::SetRysunek_Checked(const QImage& picture) {
     m_rysunekChecked = picture;
@@ -72,4 +80,6 @@ void TFOM_Cb::SetAktywny(bool checked) {
     showState();
 }
 
-void TFOM_Cb::showState() { SetPicture(m_aktywny ? m_rysunekChecked : m_rysunek); }
+void TFOM_Cb::showState() {
+    SetPicture(m_aktywny ? m_rysunekChecked : m_rysunek);
+}

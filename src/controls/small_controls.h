@@ -1,6 +1,7 @@
 #pragma once
-// TMImage, TMLabel, TFCSImage1, TFOM_Cb and their kin, small controls: pictures and a label that report the mouse entering and leaving them, an
-// arrow picture that repeats its click while held, and a check box drawn with pictures.
+// TMImage, TMLabel, TFCSImage1, TFOM_Cb and their kin, small controls: pictures and a label that
+// report the mouse entering and leaving them, an arrow picture that repeats its click while held,
+// and a check box drawn with pictures.
 
 #include "controls/image.h"
 

@@ -39,7 +39,8 @@ int TTransparentButton::FrameToDraw() const {
 
 void TTransparentButton::paintEvent(QPaintEvent*) {
     if (!m_list) return;
-    if (Style & tbs_DefPos) move(m_list->DefaultLeft(m_bitmapNormal), m_list->DefaultTop(m_bitmapNormal));
+    if (Style & tbs_DefPos)
+        move(m_list->DefaultLeft(m_bitmapNormal), m_list->DefaultTop(m_bitmapNormal));
     // The pictures may have been reloaded since the button was sized.
     FitToPicture();
     if (HideNormal && m_stan == 0) return;
@@ -70,7 +71,8 @@ void TTransparentButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void TTransparentButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     if (OnMouseUp) OnMouseUp(event);
     if (click && OnClick) OnClick();
     if (event->button() == Qt::LeftButton && (Style & tbs_Pressed)) SetStan(0);

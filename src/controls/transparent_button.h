@@ -1,6 +1,6 @@
 #pragma once
-// TTransparentButton, the image button used by every window: shows one frame of a picture from a shared list
-// for its state (0 normal, 1 under the mouse, 2 pressed).
+// TTransparentButton, the image button used by every window: shows one frame of a picture from a
+// shared list for its state (0 normal, 1 under the mouse, 2 pressed).
 
 #include <QWidget>
 #include <functional>

@@ -6,27 +6,29 @@
 #include "course/course_parsing.h"
 #include "platform/paths.h"
 
-
 const char* const kTooManyItemsMessage = "Za duzo przykładów w cwiczeniu!!!";
 
 // ---- Groups --------------------------------------------------------------------------------
 
-std::string GroupsFileName() { return G.ProgramDir + G.LangDir + "gr" + G.EditionLetter + ".txt"; }
+std::string GroupsFileName() {
+    return G.ProgramDir + G.LangDir + "gr" + G.EditionLetter + ".txt";
+}
 
 std::vector<TGrupa> ParseGroups(const std::vector<std::string>& lines, const std::string& file) {
     std::vector<TGrupa> groups;
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto fields = TerminatedFields(lines[i], '=');
-        AddWithinCapacity(groups, TGrupa{FieldAt(fields, 3), FieldAt(fields, 4)}, kGroupCapacity, file,
-                          static_cast<int>(i + 1), "Za dużo grup");
+        AddWithinCapacity(groups, TGrupa{FieldAt(fields, 3), FieldAt(fields, 4)}, kGroupCapacity,
+                          file, static_cast<int>(i + 1), "Za dużo grup");
     }
     return groups;
 }
 
-
 // ---- Texts ---------------------------------------------------------------------------------
 
-std::string TextsFileName() { return G.ProgramDir + "rozumienie_" + G.EditionLetter + ".txt"; }
+std::string TextsFileName() {
+    return G.ProgramDir + "rozumienie_" + G.EditionLetter + ".txt";
+}
 
 std::vector<TTekst> ParseTexts(const std::vector<std::string>& lines, const std::string& file) {
     std::vector<TTekst> texts;
@@ -46,10 +48,11 @@ std::vector<TTekst> ParseTexts(const std::vector<std::string>& lines, const std:
     return texts;
 }
 
-
 // ---- Picture-comprehension exercises ---------------------------------------------------------
 
-std::string PictureCatalogueFileName() { return G.ProgramDir + "kurs_cwicz.zlm"; }
+std::string PictureCatalogueFileName() {
+    return G.ProgramDir + "kurs_cwicz.zlm";
+}
 
 namespace {
 
@@ -76,7 +79,8 @@ std::vector<std::string> ItemKeys(const std::string& list, const std::string& fi
 
 } // namespace
 
-std::vector<TKursCwicz> ParsePictureCatalogue(const std::vector<std::string>& lines, const std::string& file) {
+std::vector<TKursCwicz> ParsePictureCatalogue(const std::vector<std::string>& lines,
+                                              const std::string& file) {
     std::vector<TKursCwicz> exercises;
     // A line past the end of the file reads as empty.
     auto lineAt = [&](size_t i) { return i < lines.size() ? Trim(lines[i]) : std::string(); };
@@ -104,10 +108,11 @@ std::vector<TKursCwicz> ParsePictureCatalogue(const std::vector<std::string>& li
     return exercises;
 }
 
-
 // ---- Display names ---------------------------------------------------------------------------
 
-std::string NamesFileName() { return G.ProgramDir + G.LangDir + "nazwy_r.txt"; }
+std::string NamesFileName() {
+    return G.ProgramDir + G.LangDir + "nazwy_r.txt";
+}
 
 std::vector<TNazwa> ParseNames(const std::vector<std::string>& lines, const std::string& file) {
     std::vector<TNazwa> names;
@@ -117,12 +122,11 @@ std::vector<TNazwa> ParseNames(const std::vector<std::string>& lines, const std:
         const size_t eq = line.find('=');
         TNazwa name = eq == std::string::npos ? TNazwa{std::string(), line}
                                               : TNazwa{line.substr(0, eq), line.substr(eq + 1)};
-        AddWithinCapacity(names, std::move(name), kNameCapacity, file, static_cast<int>(i + 1), "Za dużo nazw");
+        AddWithinCapacity(names, std::move(name), kNameCapacity, file, static_cast<int>(i + 1),
+                          "Za dużo nazw");
     }
     return names;
 }
-
-
 
 // ---- Sentence packages -----------------------------------------------------------------------
 
@@ -133,22 +137,24 @@ std::vector<TPaczka> PackagesOf(const std::vector<TZdanie>& sentences, const std
         const int number = static_cast<int>(k + 1);
         TPaczka* found = nullptr;
         for (TPaczka& package : packages)
-            if (package.Level == sentence.Level && package.Code == sentence.Code && package.Group == sentence.Group) {
+            if (package.Level == sentence.Level && package.Code == sentence.Code &&
+                package.Group == sentence.Group) {
                 found = &package;
                 break;
             }
         if (!found) {
-            AddWithinCapacity(packages, TPaczka{sentence.Group, sentence.Level, sentence.Code, 0, {}},
+            AddWithinCapacity(packages,
+                              TPaczka{sentence.Group, sentence.Level, sentence.Code, 0, {}},
                               kPackageCapacity, file, number, "Za dużo paczek zdań");
             found = &packages.back();
         }
         if (found->SentenceNumbers.size() >= kPackageSentenceCapacity)
             throw CourseFileError(file, number,
-                                  "Za dużo zdań w paczce " + QuoteText(sentence.Code) + " (najwyżej " +
-                                      std::to_string(kPackageSentenceCapacity) + ").");
+                                  "Za dużo zdań w paczce " + QuoteText(sentence.Code) +
+                                      " (najwyżej " + std::to_string(kPackageSentenceCapacity) +
+                                      ").");
         found->SentenceNumbers.push_back(number);
         found->Count = static_cast<int>(found->SentenceNumbers.size());
     }
     return packages;
 }
-

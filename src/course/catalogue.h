@@ -44,7 +44,6 @@ struct TTekst {
     int Line = 0;         // its line in the file, from 1 (for what the learner is told)
 };
 
-
 std::string TextsFileName();
 // A line whose first character is "/" is a comment; every other line is a text.
 std::vector<TTekst> ParseTexts(const std::vector<std::string>& lines, const std::string& file);
@@ -74,7 +73,8 @@ std::string PictureCatalogueFileName();
 // Where a record may start, a line beginning with "*" is a comment and a blank one is
 // skipped; any other line starts a record of five lines (four trimmed fields and an
 // ignored separator). Lines missing at the end of the file read as empty.
-std::vector<TKursCwicz> ParsePictureCatalogue(const std::vector<std::string>& lines, const std::string& file);
+std::vector<TKursCwicz> ParsePictureCatalogue(const std::vector<std::string>& lines,
+                                              const std::string& file);
 
 // ---- Display names: LangDir + "nazwy_r.txt" ------------------------------------------------
 
@@ -84,7 +84,6 @@ struct TNazwa {
     std::string Key;   // the text before the first "="
     std::string Value; // everything after it
 };
-
 
 std::string NamesFileName();
 // Every line is an entry; a line without "=" has an empty key and the whole line as value.

@@ -8,12 +8,13 @@
 #include <algorithm>
 #include <map>
 
-
 const char* const kNoTranslation = "Brak tlumaczenia!!!";
 
 // ---- Text exercises --------------------------------------------------------------------------
 
-std::string TextExercisesFileName() { return G.ProgramDir + "St_" + G.EditionLetter + ".txt"; }
+std::string TextExercisesFileName() {
+    return G.ProgramDir + "St_" + G.EditionLetter + ".txt";
+}
 
 std::optional<int> TextNumberOf(const TCwiczenie& exercise) {
     if (Trim(exercise.TextField).empty()) return std::nullopt;
@@ -24,8 +25,8 @@ std::optional<int> TextNumberOf(const TCwiczenie& exercise) {
     }
 }
 
-
-std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines, const std::string& file) {
+std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines,
+                                           const std::string& file) {
     std::vector<TCwiczenie> exercises;
     std::map<int, size_t> perText; // exercises counted so far for each text number
     auto lineAt = [&](size_t i) { return i < lines.size() ? Trim(lines[i]) : std::string(); };
@@ -51,24 +52,28 @@ std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines
         exercise.Instruction2 = headerField(3);
         exercise.Instruction0 = headerField(4);
         exercise.Instruction1 = headerField(5);
-        exercise.HasFilmMarks = std::count(exercise.Header.begin(), exercise.Header.end(), '#') >= 5;
+        exercise.HasFilmMarks =
+            std::count(exercise.Header.begin(), exercise.Header.end(), '#') >= 5;
         if (exercise.HasFilmMarks)
             for (size_t m = 0; m < 3; ++m)
-                exercise.FilmMarks[m] = OptionalIntegerField(headerField(7 + m), -1, file, headerLine,
-                                                             "pole " + std::to_string(7 + m) + " nagłówka (znacznik filmu)");
+                exercise.FilmMarks[m] = OptionalIntegerField(
+                    headerField(7 + m), -1, file, headerLine,
+                    "pole " + std::to_string(7 + m) + " nagłówka (znacznik filmu)");
 
         exercise.Code = FieldAt(TerminatedFields(exercise.Body, '#'), 1);
 
         const auto parameters = TerminatedFields(exercise.Parameters, '=');
         for (size_t p = 0; p < kParameterCount; ++p)
-            exercise.P[p] = OptionalIntegerField(FieldAt(parameters, p + 1), -1, file, headerLine + 2,
-                                                 "parametr P" + std::to_string(p + 1));
+            exercise.P[p] =
+                OptionalIntegerField(FieldAt(parameters, p + 1), -1, file, headerLine + 2,
+                                     "parametr P" + std::to_string(p + 1));
 
         if (const auto text = TextNumberOf(exercise)) {
             if (++perText[*text] > kTextExercisesPerText)
                 throw CourseFileError(file, headerLine,
-                                      "Za dużo ćwiczeń do tekstu " + std::to_string(*text) + " (najwyżej " +
-                                          std::to_string(kTextExercisesPerText) + ").");
+                                      "Za dużo ćwiczeń do tekstu " + std::to_string(*text) +
+                                          " (najwyżej " + std::to_string(kTextExercisesPerText) +
+                                          ").");
         }
         AddWithinCapacity(exercises, std::move(exercise), kTextExerciseCapacity, file, headerLine,
                           "Za dużo ćwiczeń do tekstów");
@@ -77,12 +82,14 @@ std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines
     return exercises;
 }
 
-
 // ---- Sentences -------------------------------------------------------------------------------
 
-std::string SentencesFileName() { return G.ProgramDir + "zd" + G.EditionLetter + "_rozum.txt"; }
+std::string SentencesFileName() {
+    return G.ProgramDir + "zd" + G.EditionLetter + "_rozum.txt";
+}
 
-std::vector<TZdanie> ParseSentences(const std::vector<std::string>& lines, const std::string& file) {
+std::vector<TZdanie> ParseSentences(const std::vector<std::string>& lines,
+                                    const std::string& file) {
     std::vector<TZdanie> sentences;
     sentences.reserve(std::min(lines.size(), kSentenceCapacity));
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -93,48 +100,59 @@ std::vector<TZdanie> ParseSentences(const std::vector<std::string>& lines, const
         sentence.Code = line.substr(1, 2);
         sentence.Group = DigitsAt(line, 4, 2, file, at, "grupa");
         // Characters 6 to 16 are not interpreted; the "=" terminated fields follow them.
-        const auto fields = TerminatedFields(line.size() > 16 ? line.substr(16) : std::string(), '=');
+        const auto fields =
+            TerminatedFields(line.size() > 16 ? line.substr(16) : std::string(), '=');
         sentence.Variant1 = FieldAt(fields, 1);
         sentence.Variant2 = FieldAt(fields, 2);
         sentence.Variant3 = FieldAt(fields, 3);
         sentence.Variant4 = FieldAt(fields, 4);
         sentence.VariantCount = 1;
-        if (!Trim(sentence.Variant4).empty()) sentence.VariantCount = 4;
-        else if (!Trim(sentence.Variant3).empty()) sentence.VariantCount = 3;
-        else if (!Trim(sentence.Variant2).empty()) sentence.VariantCount = 2;
+        if (!Trim(sentence.Variant4).empty())
+            sentence.VariantCount = 4;
+        else if (!Trim(sentence.Variant3).empty())
+            sentence.VariantCount = 3;
+        else if (!Trim(sentence.Variant2).empty())
+            sentence.VariantCount = 2;
         sentence.Recording = Trim(FieldAt(fields, 5));
         sentence.Translation = FieldAt(fields, 7);
         if (sentence.Translation.empty()) sentence.Translation = kNoTranslation;
-        AddWithinCapacity(sentences, std::move(sentence), kSentenceCapacity, file, at, "Za dużo zdań");
+        AddWithinCapacity(sentences, std::move(sentence), kSentenceCapacity, file, at,
+                          "Za dużo zdań");
     }
     return sentences;
 }
 
-
 // ---- Picture-comprehension items -------------------------------------------------------------
 
-std::string PictureItemsFileName() { return G.ProgramDir + "rozum_pig.txt"; }
+std::string PictureItemsFileName() {
+    return G.ProgramDir + "rozum_pig.txt";
+}
 
-std::vector<TRozumienieZdanie> ParsePictureItems(const std::vector<std::string>& lines, const std::string& file) {
+std::vector<TRozumienieZdanie> ParsePictureItems(const std::vector<std::string>& lines,
+                                                 const std::string& file) {
     std::vector<TRozumienieZdanie> items;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.compare(0, 2, "//") == 0) continue;
         const auto fields = TerminatedFields(line, '=');
         auto field = [&](size_t n) { return Trim(FieldAt(fields, n)); };
-        AddWithinCapacity(items,
-                          TRozumienieZdanie{field(1), field(2), field(3), field(4), field(5), field(6), field(7)},
-                          kPictureItemCapacity, file, static_cast<int>(i + 1), "Za dużo przykładów rozumienia ze zdjęć");
+        AddWithinCapacity(
+            items,
+            TRozumienieZdanie{field(1), field(2), field(3), field(4), field(5), field(6), field(7)},
+            kPictureItemCapacity, file, static_cast<int>(i + 1),
+            "Za dużo przykładów rozumienia ze zdjęć");
     }
     return items;
 }
 
-
 // ---- Open exercises --------------------------------------------------------------------------
 
-std::string OpenExercisesFileName() { return G.ProgramDir + "otwarte.txt"; }
+std::string OpenExercisesFileName() {
+    return G.ProgramDir + "otwarte.txt";
+}
 
-std::vector<TOtwarte> ParseOpenExercises(const std::vector<std::string>& lines, const std::string& file) {
+std::vector<TOtwarte> ParseOpenExercises(const std::vector<std::string>& lines,
+                                         const std::string& file) {
     std::vector<TOtwarte> exercises;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -169,7 +187,8 @@ std::string OpenExerciseTitle(const std::string& task) {
         if (c == ' ' && (words.empty() || words.back() == ' ')) continue;
         words += c;
     }
-    while (!words.empty() && words.back() == ' ') words.pop_back();
+    while (!words.empty() && words.back() == ' ')
+        words.pop_back();
     if (words.size() <= kOpenExerciseTitleLength) return words;
 
     // Room for the ellipsis (one character in Windows-1250), then back to the last whole word.
@@ -177,7 +196,7 @@ std::string OpenExerciseTitle(const std::string& task) {
     size_t cut = words.rfind(' ', room);
     if (cut == std::string::npos || cut == 0) cut = room; // one long word: cut inside it
     std::string title = words.substr(0, cut);
-    while (!title.empty() && std::string(" ,;:-").find(title.back()) != std::string::npos) title.pop_back();
+    while (!title.empty() && std::string(" ,;:-").find(title.back()) != std::string::npos)
+        title.pop_back();
     return title + "\x85";
 }
-

@@ -3,8 +3,8 @@
 // picture-comprehension items (rozum_pig.txt) and open exercises (otwarte.txt).
 //
 // Their tables belong to the course object (course.h), filled once at start-up; record k
-// (from 1) is at index k - 1. Text is Windows-1250 bytes as read. Loaders parse the whole file before
-// replacing their table; faults are FileErrors naming the file and the line.
+// (from 1) is at index k - 1. Text is Windows-1250 bytes as read. Loaders parse the whole file
+// before replacing their table; faults are FileErrors naming the file and the line.
 
 #include <array>
 #include <cstddef>
@@ -25,20 +25,19 @@ struct TCwiczenie {
     std::string Parameters;
 
     // Header fields, counted from 0 (field 0 is the text before the first "#").
-    std::string TextField;    // field 1: the text's number, also the name of its film
-    std::string Picture;      // field 2: background picture
-    std::string Instruction2; // field 3: instruction for the language of folder 2
-    std::string Instruction0; // field 4: for folder 0
-    std::string Instruction1; // field 5: for folder 1
-    bool HasFilmMarks = false;                     // the header has at least five "#"
-    std::array<int, 3> FilmMarks = {-1, -1, -1};   // fields 7 to 9 in seconds; -1 when blank
+    std::string TextField;     // field 1: the text's number, also the name of its film
+    std::string Picture;       // field 2: background picture
+    std::string Instruction2;  // field 3: instruction for the language of folder 2
+    std::string Instruction0;  // field 4: for folder 0
+    std::string Instruction1;  // field 5: for folder 1
+    bool HasFilmMarks = false; // the header has at least five "#"
+    std::array<int, 3> FilmMarks = {-1, -1, -1}; // fields 7 to 9 in seconds; -1 when blank
 
     std::string Code; // the body up to its first "#": "MC", "TF", "DD", "HH", "WP", "DF", "DV"
     int Line = 0;     // the header's line in the file, from 1 (for what the learner is told)
     // P1 to P10 of the parameter line; -1 for a field that is missing or blank.
     std::array<int, kParameterCount> P = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
-
 
 // The text number of header field 1, when it reads as an integer.
 std::optional<int> TextNumberOf(const TCwiczenie& exercise);
@@ -47,7 +46,8 @@ std::string TextExercisesFileName();
 // Where a record may start, a line whose first character is "/" is a comment and a blank one
 // is skipped; any other line starts a record of three lines (header, body, parameters).
 // Lines missing at the end of the file read as empty.
-std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines, const std::string& file);
+std::vector<TCwiczenie> ParseTextExercises(const std::vector<std::string>& lines,
+                                           const std::string& file);
 
 // ---- Sentences: ProgramDir + "zd" + EditionLetter + "_rozum.txt" ------------------------------
 
@@ -56,15 +56,15 @@ constexpr size_t kSentenceCapacity = 2600;
 extern const char* const kNoTranslation; // "Brak tlumaczenia!!!"
 
 struct TZdanie {
-    int Level = 0;         // character 1, one digit
-    std::string Code;      // characters 2 and 3
-    int Group = 0;         // characters 4 and 5, two digits
-    std::string Variant1;  // field 1, the sentence
-    std::string Variant2;  // fields 2 to 4: accepted variants or empty; not trimmed
+    int Level = 0;        // character 1, one digit
+    std::string Code;     // characters 2 and 3
+    int Group = 0;        // characters 4 and 5, two digits
+    std::string Variant1; // field 1, the sentence
+    std::string Variant2; // fields 2 to 4: accepted variants or empty; not trimmed
     std::string Variant3;
     std::string Variant4;
-    int VariantCount = 1;  // the highest of fields 2 to 4 that is not blank, else 1
-    std::string Recording; // field 5, trimmed: a file under MediaDir + "bsgram\"
+    int VariantCount = 1;    // the highest of fields 2 to 4 that is not blank, else 1
+    std::string Recording;   // field 5, trimmed: a file under MediaDir + "bsgram\"
     std::string Translation; // field 7, or kNoTranslation when it is empty
 };
 
@@ -88,11 +88,11 @@ struct TRozumienieZdanie {
     std::string WrongPicture2; // field 7
 };
 
-
 std::string PictureItemsFileName();
 // A line beginning with "//" is a comment; every other line is an item of seven trimmed
 // "=" terminated fields.
-std::vector<TRozumienieZdanie> ParsePictureItems(const std::vector<std::string>& lines, const std::string& file);
+std::vector<TRozumienieZdanie> ParsePictureItems(const std::vector<std::string>& lines,
+                                                 const std::string& file);
 
 // ---- Open exercises: ProgramDir + "otwarte.txt" (optional) ------------------------------------
 
@@ -119,4 +119,5 @@ std::string OpenExerciseTitle(const std::string& task);
 std::string OpenExercisesFileName();
 // A line whose first character is "/" is a comment; every other line is an exercise of five
 // trimmed "=" terminated fields.
-std::vector<TOtwarte> ParseOpenExercises(const std::vector<std::string>& lines, const std::string& file);
+std::vector<TOtwarte> ParseOpenExercises(const std::vector<std::string>& lines,
+                                         const std::string& file);

@@ -47,7 +47,9 @@ std::string DisplayName(const std::string& name) {
     return {};
 }
 
-void BuildPackages() { Course._paczki = PackagesOf(Course._zdania, SentencesFileName()); }
+void BuildPackages() {
+    Course._paczki = PackagesOf(Course._zdania, SentencesFileName());
+}
 
 std::vector<int> ExercisesOfText(int n) {
     std::vector<int> numbers;
@@ -99,8 +101,9 @@ bool LoadEquivalences(const std::string& folder) {
     return true;
 }
 
-std::vector<std::string> MakeAlternatives(const std::string& model) { return MakeAlternatives(model, Course._odpowiedniki); }
-
+std::vector<std::string> MakeAlternatives(const std::string& model) {
+    return MakeAlternatives(model, Course._odpowiedniki);
+}
 
 bool Judge(const std::string& typed, const std::vector<std::string>& forms) {
     return Judge(typed, forms, Course._odpowiedniki);

@@ -12,17 +12,17 @@
 #include <vector>
 
 struct TCourse {
-    std::vector<TGrupa> _grupy;                             // groups of texts
-    std::vector<TTekst> _teksty;                            // texts
-    std::vector<TKursCwicz> _kurs_cwicz;                    // picture-comprehension exercises
-    std::vector<TNazwa> _nazwy_cw;                          // display names
-    std::vector<TPaczka> _paczki;                           // sentence packages, built from the sentences
-    std::vector<TCwiczenie> _cwiczenia;                     // text exercises
-    std::vector<TZdanie> _zdania;                           // sentences
-    std::vector<TRozumienieZdanie> _RozumieniaKurs_zdania;  // picture-comprehension items
-    std::vector<TOtwarte> _otwarte;                         // open exercises
-    std::vector<TDialog> _Dialogi;                          // dialogues
-    std::vector<TOdpowiednik> _odpowiedniki;                // equivalent forms for judging sentences
+    std::vector<TGrupa> _grupy;          // groups of texts
+    std::vector<TTekst> _teksty;         // texts
+    std::vector<TKursCwicz> _kurs_cwicz; // picture-comprehension exercises
+    std::vector<TNazwa> _nazwy_cw;       // display names
+    std::vector<TPaczka> _paczki;        // sentence packages, built from the sentences
+    std::vector<TCwiczenie> _cwiczenia;  // text exercises
+    std::vector<TZdanie> _zdania;        // sentences
+    std::vector<TRozumienieZdanie> _RozumieniaKurs_zdania; // picture-comprehension items
+    std::vector<TOtwarte> _otwarte;                        // open exercises
+    std::vector<TDialog> _Dialogi;                         // dialogues
+    std::vector<TOdpowiednik> _odpowiedniki;               // equivalent forms for judging sentences
 };
 
 extern TCourse Course;

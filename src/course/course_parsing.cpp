@@ -3,7 +3,8 @@
 #include "base/text_helpers.h"
 #include "platform/codepage.h"
 
-CourseFileError::CourseFileError(std::string file, int line, const std::string& message, std::string documented)
+CourseFileError::CourseFileError(std::string file, int line, const std::string& message,
+                                 std::string documented)
     : FileError(std::move(file), line, message), m_documented(std::move(documented)) {}
 
 std::string QuoteText(const std::string& bytes) {
@@ -18,7 +19,8 @@ std::string QuoteText(const std::string& bytes) {
 std::vector<std::string> TerminatedFields(const std::string& line, char separator) {
     std::vector<std::string> fields;
     size_t from = 0;
-    for (size_t end = line.find(separator); end != std::string::npos; end = line.find(separator, from)) {
+    for (size_t end = line.find(separator); end != std::string::npos;
+         end = line.find(separator, from)) {
         fields.emplace_back(line, from, end - from);
         from = end + 1;
     }
@@ -30,12 +32,16 @@ const std::string& FieldAt(const std::vector<std::string>& fields, size_t n) {
     return n >= 1 && n <= fields.size() ? fields[n - 1] : empty;
 }
 
-int IntegerField(const std::string& text, const std::string& file, int line, const std::string& what) {
-    if (Trim(text).empty()) throw CourseFileError(file, line, "Puste " + what + ": oczekiwano liczby całkowitej.");
+int IntegerField(const std::string& text, const std::string& file, int line,
+                 const std::string& what) {
+    if (Trim(text).empty())
+        throw CourseFileError(file, line, "Puste " + what + ": oczekiwano liczby całkowitej.");
     try {
         return IntOfText(text);
     } catch (const ConversionError& e) {
-        throw CourseFileError(file, line, "To nie jest liczba całkowita (" + what + "): " + QuoteText(e.text()) + ".");
+        throw CourseFileError(file, line,
+                              "To nie jest liczba całkowita (" + what +
+                                  "): " + QuoteText(e.text()) + ".");
     }
 }
 
@@ -51,13 +57,17 @@ int DigitsAt(const std::string& text, size_t pos, size_t count, const std::strin
     for (size_t i = pos; i < pos + count; ++i) {
         const bool digit = i >= 1 && i <= text.size() && text[i - 1] >= '0' && text[i - 1] <= '9';
         if (!digit) {
-            const std::string found = i >= 1 && i <= text.size() ? QuoteText(text.substr(i - 1, 1)) : "koniec wiersza";
+            const std::string found =
+                i >= 1 && i <= text.size() ? QuoteText(text.substr(i - 1, 1)) : "koniec wiersza";
             throw CourseFileError(file, line,
-                                  "Znak " + std::to_string(i) + " (" + what + ") musi być cyfrą, a jest: " + found + ".");
+                                  "Znak " + std::to_string(i) + " (" + what +
+                                      ") musi być cyfrą, a jest: " + found + ".");
         }
         value = value * 10 + (text[i - 1] - '0');
     }
     return value;
 }
 
-std::vector<std::string> CourseFileLines(const std::string& path) { return ReadTextLines(path); }
+std::vector<std::string> CourseFileLines(const std::string& path) {
+    return ReadTextLines(path);
+}

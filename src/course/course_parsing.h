@@ -17,7 +17,8 @@
 // message is carried as well (empty otherwise).
 class CourseFileError : public FileError {
 public:
-    CourseFileError(std::string file, int line, const std::string& message, std::string documented = {});
+    CourseFileError(std::string file, int line, const std::string& message,
+                    std::string documented = {});
     const std::string& documented() const { return m_documented; }
 
 private:
@@ -36,7 +37,8 @@ const std::string& FieldAt(const std::vector<std::string>& fields, size_t n);
 
 // A field that must hold a decimal integer: trimmed, it may not be empty and must read as a
 // number. what names the field in the message ("pole 2 (poziom)").
-int IntegerField(const std::string& text, const std::string& file, int line, const std::string& what);
+int IntegerField(const std::string& text, const std::string& file, int line,
+                 const std::string& what);
 
 // A field that holds an integer or nothing: blank gives the value given for blank.
 int OptionalIntegerField(const std::string& text, int blank, const std::string& file, int line,
@@ -50,11 +52,11 @@ int DigitsAt(const std::string& text, size_t pos, size_t count, const std::strin
 // Appends a record to a table of fixed capacity, or refuses with a message that names the
 // capacity; the table never grows beyond it.
 template <typename Record>
-void AddWithinCapacity(std::vector<Record>& table, Record record, size_t capacity, const std::string& file,
-                       int line, const char* tooMany) {
+void AddWithinCapacity(std::vector<Record>& table, Record record, size_t capacity,
+                       const std::string& file, int line, const char* tooMany) {
     if (table.size() >= capacity)
-        throw CourseFileError(file, line,
-                              std::string(tooMany) + " (najwyżej " + std::to_string(capacity) + ").");
+        throw CourseFileError(
+            file, line, std::string(tooMany) + " (najwyżej " + std::to_string(capacity) + ").");
     table.push_back(std::move(record));
 }
 

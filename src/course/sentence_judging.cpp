@@ -7,8 +7,9 @@
 
 #include <algorithm>
 
-
-std::string EquivalencesFileName(const std::string& folder) { return folder + "ss_r.t"; }
+std::string EquivalencesFileName(const std::string& folder) {
+    return folder + "ss_r.t";
+}
 
 std::vector<TOdpowiednik> ParseEquivalences(const std::vector<std::string>& lines) {
     std::vector<TOdpowiednik> table;
@@ -17,23 +18,26 @@ std::vector<TOdpowiednik> ParseEquivalences(const std::vector<std::string>& line
         const size_t first = line.find('=');
         if (first == std::string::npos) continue;
         const size_t second = line.find('=', first + 1);
-        table.push_back({line.substr(0, first),
-                         second == std::string::npos ? line.substr(first + 1)
-                                                     : line.substr(first + 1, second - first - 1)});
+        table.push_back({line.substr(0, first), second == std::string::npos
+                                                    ? line.substr(first + 1)
+                                                    : line.substr(first + 1, second - first - 1)});
     }
     return table;
 }
 
-
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 // Trim without copying the text: only the ends move.
 void TrimInPlace(std::string& text) {
-    while (!text.empty() && IsBlank(text.back())) text.pop_back();
+    while (!text.empty() && IsBlank(text.back()))
+        text.pop_back();
     size_t first = 0;
-    while (first < text.size() && IsBlank(text[first])) ++first;
+    while (first < text.size() && IsBlank(text[first]))
+        ++first;
     if (first > 0) text.erase(0, first);
 }
 
@@ -41,8 +45,10 @@ void TrimInPlace(std::string& text) {
 void AppendTrimmed(std::string& out, const std::string& text, size_t from, size_t to) {
     size_t begin = from - 1;
     size_t end = std::min(to - 1, text.size());
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
     out.append(text, begin, end - begin);
 }
 
@@ -64,7 +70,8 @@ std::string SpaceAround(const std::string& text, char separator) {
     int from = 1;
     while (at >= 1 && at <= length) {
         AppendTrimmed(result, text, static_cast<size_t>(from), static_cast<size_t>(at));
-        if (!IsBlank(text[static_cast<size_t>(at - 1)])) result.push_back(text[static_cast<size_t>(at - 1)]);
+        if (!IsBlank(text[static_cast<size_t>(at - 1)]))
+            result.push_back(text[static_cast<size_t>(at - 1)]);
         TrimInPlace(result);
         result.push_back(' ');
         from = at + 1;
@@ -78,20 +85,24 @@ std::string SpaceAround(const std::string& text, char separator) {
 std::string Normalise(const std::string& text) {
     std::string normal = Trim(text);
     if (normal.empty()) return normal;
-    for (char separator : std::string(" ,;.!:-?")) normal = SpaceAround(normal, separator);
+    for (char separator : std::string(" ,;.!:-?"))
+        normal = SpaceAround(normal, separator);
     if (!normal.empty() && (normal.back() == '?' || normal.back() == '.')) normal.pop_back();
     return normal;
 }
 
-std::vector<std::string> MakeAlternatives(const std::string& model, const std::vector<TOdpowiednik>& table) {
+std::vector<std::string> MakeAlternatives(const std::string& model,
+                                          const std::vector<TOdpowiednik>& table) {
     std::vector<std::string> alternatives;
     std::string m = Trim(model);
     if (table.empty() || m.empty()) return alternatives;
     if (m[0] != '\'') m.insert(m.begin(), ' ');
 
     auto add = [&](std::string alternative) {
-        if (alternatives.size() < kAlternativeCapacity) alternatives.push_back(std::move(alternative));
-        else alternatives.back() = std::move(alternative);
+        if (alternatives.size() < kAlternativeCapacity)
+            alternatives.push_back(std::move(alternative));
+        else
+            alternatives.back() = std::move(alternative);
     };
     for (const TOdpowiednik& first : table) {
         const int a = PosFrom(1, m, first.Form);
@@ -101,7 +112,8 @@ std::vector<std::string> MakeAlternatives(const std::string& model, const std::v
         for (const TOdpowiednik& second : table) {
             const int b = PosFrom(after + 1, m, second.Form);
             if (b < 0) continue;
-            const std::string secondReplaced = Replaced(m, b, second.Form.size(), second.Equivalent);
+            const std::string secondReplaced =
+                Replaced(m, b, second.Form.size(), second.Equivalent);
             add(secondReplaced);
             // b lies after the first occurrence, so replacing it first keeps a in place.
             add(Replaced(secondReplaced, a, first.Form.size(), first.Equivalent));

@@ -18,7 +18,6 @@ struct TOdpowiednik {
     std::string Equivalent; // the text between the first and the second "=", or all after the first
 };
 
-
 std::string EquivalencesFileName(const std::string& folder);
 // Lines without "=" are skipped; after 70 pairs the rest of the file is ignored.
 std::vector<TOdpowiednik> ParseEquivalences(const std::vector<std::string>& lines);
@@ -34,7 +33,8 @@ std::string Normalise(const std::string& text);
 // found, the model with it replaced, and for each further pair found after it, the model
 // with that one replaced and with both replaced. At most 40; once full, each further
 // alternative overwrites the 40th.
-std::vector<std::string> MakeAlternatives(const std::string& model, const std::vector<TOdpowiednik>& table);
+std::vector<std::string> MakeAlternatives(const std::string& model,
+                                          const std::vector<TOdpowiednik>& table);
 
 // True when the typed text matches one of the accepted forms, or one of their alternatives
 // with these equivalences.

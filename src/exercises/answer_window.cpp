@@ -1,15 +1,14 @@
 #include "exercises/answer_window.h"
 
 #include "base/globals.h"
-#include "windows/help_hooks.h"
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
-#include "base/windows.h"
+#include "windows/help_hooks.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-
 
 void TForm6::TDragLabel::mousePressEvent(QMouseEvent* event) {
     if (OnMouseDown) OnMouseDown(event->position().toPoint());
@@ -70,7 +69,9 @@ void TForm6::FormShow() {
     btn_ok->FitToPicture();
 }
 
-void TForm6::FormClose() { Image1->Clear(); }
+void TForm6::FormClose() {
+    Image1->Clear();
+}
 
 void TForm6::Label1MouseDown(QPoint at) {
     DragStart = at;
@@ -83,7 +84,9 @@ void TForm6::Label1MouseMove(QPoint at) {
     move(x() + at.x() - DragStart.x(), y() + at.y() - DragStart.y());
 }
 
-void TForm6::Label1MouseUp() { Dragging = false; }
+void TForm6::Label1MouseUp() {
+    Dragging = false;
+}
 
 bool TForm6::FormShortCut(QKeyEvent* key) {
     if (key->key() == Qt::Key_F1) {

@@ -1,6 +1,6 @@
 #pragma once
-// TForm6, the answer window: a small borderless window that a screen opens over itself to show a text
-// (the expected answer, for instance). It is dragged by its title strip and closes by its
+// TForm6, the answer window: a small borderless window that a screen opens over itself to show a
+// text (the expected answer, for instance). It is dragged by its title strip and closes by its
 // button, by Esc or Enter, and as soon as it loses the focus.
 
 #include "controls/form.h"
@@ -51,4 +51,3 @@ protected:
     bool FormKeyDown(QKeyEvent* key) override;
     bool event(QEvent* event) override;
 };
-

@@ -6,7 +6,8 @@
 TDfContent ParseDfContent(const std::string& content) {
     const TStarItems read = ParseStarItems(content);
     TDfContent parsed;
-    for (const TStarItem& item : read.Items) parsed.Items.push_back({item.First, item.Second, item.HasStar});
+    for (const TStarItem& item : read.Items)
+        parsed.Items.push_back({item.First, item.Second, item.HasStar});
     parsed.Unterminated = read.Unterminated;
     return parsed;
 }
@@ -14,6 +15,7 @@ TDfContent ParseDfContent(const std::string& content) {
 std::vector<TDfItem> DfScreenItems(const TDfContent& content) {
     std::vector<TDfItem> items = content.Items;
     // The screen has twelve word labels and twelve slots.
-    if (items.size() > static_cast<size_t>(kDfMaxItems)) items.resize(static_cast<size_t>(kDfMaxItems));
+    if (items.size() > static_cast<size_t>(kDfMaxItems))
+        items.resize(static_cast<size_t>(kDfMaxItems));
     return items;
 }

@@ -3,32 +3,31 @@
 #include "base/fonts.h"
 #include "base/globals.h"
 #include "base/text_helpers.h"
+#include "base/windows.h"
 #include "controls/builtin_pictures.h"
 #include "controls/list_controls.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "platform/codepage.h"
-#include "base/windows.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
-
 namespace {
 
-constexpr int kBankLeft = 15;         // the word bank's first column
-constexpr int kBankRight = 560;       // a word that would end beyond it starts a new row
+constexpr int kBankLeft = 15;   // the word bank's first column
+constexpr int kBankRight = 560; // a word that would end beyond it starts a new row
 constexpr int kBankRowStep = 20;
-constexpr int kBankGap = 20;          // between two words of a row
-constexpr int kDefaultBankTop = 180;  // when P6 is -1
+constexpr int kBankGap = 20;         // between two words of a row
+constexpr int kDefaultBankTop = 180; // when P6 is -1
 constexpr int kBankToDefinitions = 80;
-constexpr int kCommentAbove = 30;     // the comment stands this far above the definitions
+constexpr int kCommentAbove = 30; // the comment stands this far above the definitions
 
 constexpr int kSlotLeft = 15;
 constexpr int kFrameLeft = 14;
-constexpr int kLineHeight = 17;       // a line of a definition; a wrap moves this far down
-constexpr int kDefinitionStep = 24;   // from a definition's last line to the next definition
+constexpr int kLineHeight = 17;     // a line of a definition; a wrap moves this far down
+constexpr int kDefinitionStep = 24; // from a definition's last line to the next definition
 constexpr int kMarkSize = 18;
 
 const QColor kFrameColour(102, 204, 255);
@@ -55,13 +54,18 @@ QFont wordFont() {
     return font;
 }
 
-QFont definitionFont() { return FontOf(QStringLiteral("Arial"), 10); }
+QFont definitionFont() {
+    return FontOf(QStringLiteral("Arial"), 10);
+}
 
-int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
+int orDefault(int parameter, int fallback) {
+    return parameter == -1 ? fallback : parameter;
+}
 
 // Whether the rectangle, with its right and bottom edges, contains the point.
 bool containsWithEdges(const QRect& r, QPoint p) {
-    return p.x() >= r.x() && p.x() <= r.x() + r.width() && p.y() >= r.y() && p.y() <= r.y() + r.height();
+    return p.x() >= r.x() && p.x() <= r.x() + r.width() && p.y() >= r.y() &&
+           p.y() <= r.y() + r.height();
 }
 
 } // namespace
@@ -86,7 +90,8 @@ void TDefWordLabel::mouseReleaseEvent(QMouseEvent* event) {
 // ---- Creating ---------------------------------------------------------------------------------
 
 TC_DefForm::TC_DefForm(QWidget* parent)
-    : TExerciseFrame(definitionsValues(), parent), tmp_wykrzykniczek(BuiltinPicture("tmp_wykrzykniczek")) {
+    : TExerciseFrame(definitionsValues(), parent),
+      tmp_wykrzykniczek(BuiltinPicture("tmp_wykrzykniczek")) {
     Windows.C_DefForm = this;
     setObjectName(QStringLiteral("C_DefForm"));
     btn_sprawdz = CheckButton;
@@ -144,7 +149,8 @@ TC_DefForm::TC_DefForm(QWidget* parent)
     }
 
     // While this screen is active its hints stay up for 20 seconds.
-    for (QWidget* child : findChildren<QWidget*>()) child->setToolTipDuration(kHintPause);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setToolTipDuration(kHintPause);
 }
 
 TC_DefForm::~TC_DefForm() {
@@ -277,7 +283,8 @@ bool TC_DefForm::acceptsDrop(const QWidget* target) const {
     if (!target) return false;
     if (target == img_tlo || target == DxRamka || target == PaintBox1) return true;
     for (int d = 0; d < State.ItemCount(); ++d)
-        if (target == podkl[static_cast<size_t>(d)] || target == lbl[static_cast<size_t>(d)]) return true;
+        if (target == podkl[static_cast<size_t>(d)] || target == lbl[static_cast<size_t>(d)])
+            return true;
     return false;
 }
 
@@ -285,13 +292,15 @@ void TC_DefForm::lbl_1DragOver(QPoint inWindow) {
     if (CheckDone || !DraggedLabel) return;
     if (!acceptsDrop(childAt(inWindow))) return;
     // The label follows the pointer, centred on it.
-    DraggedLabel->move(inWindow.x() - DraggedLabel->width() / 2, inWindow.y() - DraggedLabel->height() / 2);
+    DraggedLabel->move(inWindow.x() - DraggedLabel->width() / 2,
+                       inWindow.y() - DraggedLabel->height() / 2);
 }
 
 void TC_DefForm::centreInSlot(int k, int d) {
     TDefWordLabel* label = lbl[static_cast<size_t>(k - 1)];
     const QLabel* slot = podkl[static_cast<size_t>(d - 1)];
-    label->move(slot->x() + (slot->width() - label->width()) / 2, slot->y() + (slot->height() - label->height()) / 2);
+    label->move(slot->x() + (slot->width() - label->width()) / 2,
+                slot->y() + (slot->height() - label->height()) / 2);
 }
 
 void TC_DefForm::lbl_1EndDrag(int k, QPoint inLabel) {
@@ -359,5 +368,6 @@ void TC_DefForm::btn_sprawdzClick() {
 
 void TC_DefForm::FormClose() {
     TExerciseFrame::FormClose();
-    for (TMImage* mark : img) mark->Clear();
+    for (TMImage* mark : img)
+        mark->Clear();
 }

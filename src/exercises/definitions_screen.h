@@ -1,6 +1,6 @@
 #pragma once
-// TC_DefForm, the definitions screen: up to 12 definitions in a list, each with an empty slot on its
-// left, and the matching words, shuffled, in a word bank above. The learner drags each word
+// TC_DefForm, the definitions screen: up to 12 definitions in a list, each with an empty slot on
+// its left, and the matching words, shuffled, in a word bank above. The learner drags each word
 // into the slot of its definition. The check marks every slot that does not hold its own
 // word (with the learner's word, or "-", as the mark's hint) and then moves every word into
 // its own slot. The items, the moves and the check are TDefinitionsState's; the screen lays
@@ -48,8 +48,8 @@ public:
     // word bank, places the controls and shows the screen.
     void Prepare() override;
 
-    TPaintBox* PaintBox1;     // the instruction
-    TPaintBox* DxRamka;       // the definitions
+    TPaintBox* PaintBox1; // the instruction
+    TPaintBox* DxRamka;   // the definitions
     TTransparentButton* btn_sprawdz;
     // Set k (index k - 1): the word label lbl_k (tag k), the slot podkl_k with its frame
     // shpk and its dash mys_k, and the mark image img_k. Slot d belongs to definition d.
@@ -87,4 +87,3 @@ private:
     void centreInSlot(int k, int d);
     const QImage& tmp_wykrzykniczek;
 };
-

@@ -2,26 +2,26 @@
 
 #include "base/fonts.h"
 #include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "base/instruction_painter.h"
 #include "base/interface_texts.h"
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/content.h"
-#include "results/exercise_types.h"
-#include "results/results_store.h"
-#include "media/media_window.h"
+#include "course/course.h"
 #include "media/media_messages.h"
+#include "media/media_window.h"
 #include "media/playback.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/rounding.h"
 #include "repetitions/repetition_store.h"
-#include "base/windows.h"
-#include "course/course.h"
+#include "results/exercise_types.h"
+#include "results/results_store.h"
+#include "windows/help_hooks.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -42,11 +42,15 @@ const QColor kPanelAmber(0xf2, 0xa5, 0x41);
 // Behind an exercise whose background picture is missing.
 const QColor kPlainBackground(0xf4, 0xf1, 0xe6);
 
-int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
+int orDefault(int parameter, int fallback) {
+    return parameter == -1 ? fallback : parameter;
+}
 
 } // namespace
 
-TContentBox::TContentBox(QWidget* parent) : TPaintBox(parent) { setMouseTracking(true); }
+TContentBox::TContentBox(QWidget* parent) : TPaintBox(parent) {
+    setMouseTracking(true);
+}
 
 void TContentBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown(event->position().toPoint());
@@ -77,9 +81,11 @@ TExerciseFrame::TExerciseFrame(TExerciseFrameValues values, QWidget* parent)
     InstructionBox = new TPaintBox(this);
     InstructionBox->setObjectName(QString::fromStdString(m_values.InstructionBoxName));
     InstructionBox->setGeometry(kDesignedInstructionLeft, m_values.InstructionDefaultTop,
-                                kContentRight - kDesignedInstructionLeft, kDesignedInstructionHeight);
+                                kContentRight - kDesignedInstructionLeft,
+                                kDesignedInstructionHeight);
     InstructionBox->OnPaint = [this](QPainter& painter) {
-        PaintInstruction(painter, InstructionBox->width(), Instruction2, Instruction0, Instruction1);
+        PaintInstruction(painter, InstructionBox->width(), Instruction2, Instruction0,
+                         Instruction1);
     };
 
     btn_media = NewImageButton(this, kMediaPicture, 10, 10);
@@ -145,21 +151,26 @@ TExerciseFrame::TExerciseFrame(TExerciseFrameValues values, QWidget* parent)
     RegisterExerciseScreen(m_values.Code, this);
 }
 
-TExerciseFrame::~TExerciseFrame() { UnregisterExerciseScreen(this); }
+TExerciseFrame::~TExerciseFrame() {
+    UnregisterExerciseScreen(this);
+}
 
 int TExerciseFrame::PercentOf(int good, int bad) {
     if (good + bad <= 0) return 0;
     return RoundHalfEven(100.0 * good / (good + bad));
 }
 
-int TExerciseFrame::Percent() const { return PercentOf(GoodCount, BadCount); }
+int TExerciseFrame::Percent() const {
+    return PercentOf(GoodCount, BadCount);
+}
 
 // ---- Loading ------------------------------------------------------------------------------
 
 void TExerciseFrame::LoadCommon() {
     const int r = Lesson.CurrentExerciseLine;
     const TCwiczenie none;
-    const TCwiczenie& exercise = r >= 1 && r <= static_cast<int>(Course._cwiczenia.size()) ? Course._cwiczenia[r - 1] : none;
+    const TCwiczenie& exercise =
+        r >= 1 && r <= static_cast<int>(Course._cwiczenia.size()) ? Course._cwiczenia[r - 1] : none;
     MediaName = exercise.TextField;
     PictureName = exercise.Picture;
     Instruction2 = exercise.Instruction2;
@@ -190,8 +201,10 @@ void TExerciseFrame::placeFromParameters() {
     int width = m_instructionDesignedWidth;
     if (left + width > kContentRight) width = kContentRight - left;
     if (left + width < kContentRight) {
-        if (m_values.InstructionWidth == TInstructionWidth::ToRightEdge) width = kContentRight - left;
-        else if (m_values.InstructionWidth == TInstructionWidth::Full657) width = kContentRight;
+        if (m_values.InstructionWidth == TInstructionWidth::ToRightEdge)
+            width = kContentRight - left;
+        else if (m_values.InstructionWidth == TInstructionWidth::Full657)
+            width = kContentRight;
     }
     InstructionBox->setGeometry(left, top, width, InstructionBox->height());
 }
@@ -199,10 +212,12 @@ void TExerciseFrame::placeFromParameters() {
 void TExerciseFrame::TellContentProblems(const QStringList& problems) {
     if (problems.isEmpty() || m_toldExercise == Lesson.CurrentExerciseLine) return;
     m_toldExercise = Lesson.CurrentExerciseLine;
-    QString text = QString::fromUtf8("Ćwiczenie nr %1 w pliku %2 wykracza poza ograniczenia ekranu:")
-                       .arg(Lesson.CurrentExerciseLine)
-                       .arg(ResolvePath(TextExercisesFileName()));
-    for (const QString& problem : problems) text += QStringLiteral("\n- ") + problem;
+    QString text =
+        QString::fromUtf8("Ćwiczenie nr %1 w pliku %2 wykracza poza ograniczenia ekranu:")
+            .arg(Lesson.CurrentExerciseLine)
+            .arg(ResolvePath(TextExercisesFileName()));
+    for (const QString& problem : problems)
+        text += QStringLiteral("\n- ") + problem;
     TellLearner(text);
 }
 
@@ -224,7 +239,8 @@ void TExerciseFrame::ShowScreen() {
 void TExerciseFrame::FormShow() {
     btn_media->setToolTip(FromCp1250(InterfaceText(89)));
 
-    const std::string background = G.MediaDir + "teksty\\" + PictureName + m_values.BackgroundExtension;
+    const std::string background =
+        G.MediaDir + "teksty\\" + PictureName + m_values.BackgroundExtension;
     if (!img_tlo->LoadFromFile(background)) showPlainBackground(background);
     Label1->setText(FromCp1250(background));
 
@@ -233,8 +249,10 @@ void TExerciseFrame::FormShow() {
     if (Timer1 && m_values.TimerStopsOnShow) Timer1->stop();
 
     // The buttons measure their pictures again (the list is reloaded with the language).
-    for (TTransparentButton* button : {btn_media, CheckButton, lbl_jeszcze_raz, lbl_exit}) button->FitToPicture();
-    lbl_exit->move(800 - lbl_exit->width(), 0); // in the top right corner whatever its picture's size
+    for (TTransparentButton* button : {btn_media, CheckButton, lbl_jeszcze_raz, lbl_exit})
+        button->FitToPicture();
+    lbl_exit->move(800 - lbl_exit->width(),
+                   0); // in the top right corner whatever its picture's size
 
     fillTabs();
 
@@ -264,16 +282,18 @@ void TExerciseFrame::showPlainBackground(const std::string& missing) {
     img_tlo->SetPicture(plain);
     if (!m_toldMissingPictures.insert(missing).second) return;
     // The message waits in a loop of its own, which must not run inside the show.
-    const QString text = QString::fromUtf8("Brak obrazka tła ćwiczenia: %1 (ćwiczenie nr %2 w pliku %3). "
-                                           "Ćwiczenie pokazano na jednolitym tle.")
-                             .arg(ResolvePath(missing))
-                             .arg(Lesson.CurrentExerciseLine)
-                             .arg(ResolvePath(TextExercisesFileName()));
+    const QString text =
+        QString::fromUtf8("Brak obrazka tła ćwiczenia: %1 (ćwiczenie nr %2 w pliku %3). "
+                          "Ćwiczenie pokazano na jednolitym tle.")
+            .arg(ResolvePath(missing))
+            .arg(Lesson.CurrentExerciseLine)
+            .arg(ResolvePath(TextExercisesFileName()));
     QTimer::singleShot(0, this, [text] { TellLearner(text); });
 }
 
 void TExerciseFrame::fillTabs() {
-    for (TMImage* tab : MImage) tab->hide();
+    for (TMImage* tab : MImage)
+        tab->hide();
     const int tabs = std::min(Lesson.TabCount, kMaxLessonTabs);
     for (int k = 1; k <= tabs; ++k) {
         TMImage* tab = MImage[static_cast<size_t>(k - 1)];
@@ -290,10 +310,12 @@ void TExerciseFrame::fillTabs() {
 void TExerciseFrame::btn_mediaClick() {
     // The text's film or recording, named by the header of the open tab's exercise.
     const int tab = Lesson.CurrentTab;
-    const int record = tab >= 1 && tab <= Lesson.TabCount ? Lesson.LessonTabs[static_cast<size_t>(tab - 1)]
-                                                          : Lesson.CurrentExerciseLine;
-    const std::string name =
-        record >= 1 && record <= static_cast<int>(Course._cwiczenia.size()) ? Course._cwiczenia[record - 1].TextField : MediaName;
+    const int record = tab >= 1 && tab <= Lesson.TabCount
+                           ? Lesson.LessonTabs[static_cast<size_t>(tab - 1)]
+                           : Lesson.CurrentExerciseLine;
+    const std::string name = record >= 1 && record <= static_cast<int>(Course._cwiczenia.size())
+                                 ? Course._cwiczenia[record - 1].TextField
+                                 : MediaName;
     if (!Windows.MultimediaForm) return;
     Windows.MultimediaForm->Marks = Lesson.FilmMarks;
     Windows.MultimediaForm->OffsetLeft = Lesson.P1;
@@ -345,7 +367,8 @@ void TExerciseFrame::CheckEnd(int itemCount, int allRightText, int notAllRightTe
     lbl_jeszcze_raz->show();
     const bool allRight = GoodCount == itemCount;
     lbl_komentarz->setText(FromCp1250(InterfaceText(allRight ? allRightText : notAllRightText)));
-    lbl_komentarz->setStyleSheet(allRight ? QStringLiteral("color: black;") : QStringLiteral("color: #ff0000;"));
+    lbl_komentarz->setStyleSheet(allRight ? QStringLiteral("color: black;")
+                                          : QStringLiteral("color: #ff0000;"));
     lbl_komentarz->show();
     lbl_komentarz->raise();
     ptoc_panel->show();
@@ -375,12 +398,15 @@ void TExerciseFrame::FormClose() {
 void TExerciseFrame::RecordResult() {
     const int percent = Percent();
     const int tab = Lesson.CurrentTab;
-    const int slot = tab >= 1 && tab <= kMaxLessonTabs ? Lesson.TabExerciseNumbers[static_cast<size_t>(tab - 1)] : 0;
+    const int slot = tab >= 1 && tab <= kMaxLessonTabs
+                         ? Lesson.TabExerciseNumbers[static_cast<size_t>(tab - 1)]
+                         : 0;
     StoreResult(percent, Lesson.LessonKey, m_values.TypeNumber, slot, CheckDone);
     if (!RecordRepetition(percent, Lesson.LessonKey, m_values.TypeNumber, tab, slot, CheckDone))
-        TellLearner(QString::fromUtf8("Lista powtórek jest pełna (%1 pozycji): tego ćwiczenia nie dopisano "
-                                      "do powtórek.")
-                        .arg(kRepetitionCapacity));
+        TellLearner(
+            QString::fromUtf8("Lista powtórek jest pełna (%1 pozycji): tego ćwiczenia nie dopisano "
+                              "do powtórek.")
+                .arg(kRepetitionCapacity));
 }
 
 void TExerciseFrame::SaveLearnerFiles() {

@@ -1,6 +1,6 @@
 #pragma once
-// TExerciseFrame, the common frame of the text-exercise screens. Each screen shows one exercise of a text
-// lesson: the background picture and the instruction on the left 700 pixels, the side panel
+// TExerciseFrame, the common frame of the text-exercise screens. Each screen shows one exercise of
+// a text lesson: the background picture and the instruction on the left 700 pixels, the side panel
 // on the right 100 with the tab strip (one tab per exercise of the lesson), the check
 // button, the again button and the percent display; the film or recording button; F1 help.
 // Closing a screen stores its result and its repetition when the learner worked in it, and
@@ -31,25 +31,25 @@ class TTransparentButton;
 
 // How a screen clamps the width of its instruction box after placing it.
 enum class TInstructionWidth {
-    ToRightEdge,   // ends at x = 657 (multiple choice)
-    Full657,       // 657 wide when it would end before x = 657 (most screens)
-    Designed,      // kept as designed (matching pairs)
+    ToRightEdge, // ends at x = 657 (multiple choice)
+    Full657,     // 657 wide when it would end before x = 657 (most screens)
+    Designed,    // kept as designed (matching pairs)
 };
 
 // What differs between the screens that share the frame.
 struct TExerciseFrameValues {
-    std::string Code;                 // "MC", "TF", "DD", "HH", "WP", "DF", "DV"
-    int TypeNumber = 0;               // 40 .. 46: the type stored with results and repetitions
-    std::string CheckButtonName;      // "btn_ok" or "btn_sprawdz"
-    std::string InstructionBoxName;   // "pb_polecenie" or "PaintBox1"
-    int InstructionDefaultTop = 106;  // top of the instruction box when P4 is -1
+    std::string Code;                // "MC", "TF", "DD", "HH", "WP", "DF", "DV"
+    int TypeNumber = 0;              // 40 .. 46: the type stored with results and repetitions
+    std::string CheckButtonName;     // "btn_ok" or "btn_sprawdz"
+    std::string InstructionBoxName;  // "pb_polecenie" or "PaintBox1"
+    int InstructionDefaultTop = 106; // top of the instruction box when P4 is -1
     TInstructionWidth InstructionWidth = TInstructionWidth::Full657;
-    bool PlacedByParameters = true;   // P1 to P4 place the media button and the instruction box
-    int AgainHintText = 0;            // interface text of the again button's hint
-    std::string BackgroundName;       // "img_tlo" or "img_Tlo"
-    std::string BackgroundExtension;  // ".jpg" or ".bmp"
-    std::string HelpPage;             // under ProgramDir, with its anchor
-    bool TimerStopsOnShow = false;    // the screen's Timer1 is switched off when it shows
+    bool PlacedByParameters = true;  // P1 to P4 place the media button and the instruction box
+    int AgainHintText = 0;           // interface text of the again button's hint
+    std::string BackgroundName;      // "img_tlo" or "img_Tlo"
+    std::string BackgroundExtension; // ".jpg" or ".bmp"
+    std::string HelpPage;            // under ProgramDir, with its anchor
+    bool TimerStopsOnShow = false;   // the screen's Timer1 is switched off when it shows
 };
 
 // A paint box that also reports mouse presses and moves (with the pointer's position).
@@ -67,8 +67,8 @@ protected:
 
 // The right panel's controls: places on the 100-pixel panel at x = 700.
 constexpr int kPanelLeft = 700;
-constexpr int kTabTop = 60;   // the tab rail of the side panel starts here
-constexpr int kTabStep = 26;  // 24-pixel tabs, 2 pixels apart
+constexpr int kTabTop = 60;  // the tab rail of the side panel starts here
+constexpr int kTabStep = 26; // 24-pixel tabs, 2 pixels apart
 
 class TExerciseFrame : public TForm, public TExerciseScreen {
     Q_OBJECT
@@ -88,9 +88,9 @@ public:
     static int PercentOf(int good, int bad);
 
     // Controls of the frame.
-    TImage* img_tlo;          // the background (its object name is the screen's: img_tlo or img_Tlo)
-    QLabel* Label1;           // hidden: the background's path
-    TImage* Image2;           // the side panel
+    TImage* img_tlo; // the background (its object name is the screen's: img_tlo or img_Tlo)
+    QLabel* Label1;  // hidden: the background's path
+    TImage* Image2;  // the side panel
     std::array<TMImage*, kMaxLessonTabs> MImage{}; // MImage1 .. MImage8, tags 1 .. 8
     TTransparentButton* btn_media;
     TTransparentButton* lbl_exit;
@@ -100,7 +100,7 @@ public:
     QLabel* lbl_komentarz;
     QFrame* ptoc_panel;
     QLabel* lbl_proc;
-    QTimer* Timer1 = nullptr;        // set by the screens that have one
+    QTimer* Timer1 = nullptr; // set by the screens that have one
 
     // State every screen keeps, reset by its load step.
     int GoodCount = 0;
@@ -168,7 +168,7 @@ private:
     void showPlainBackground(const std::string& missing);
     std::set<std::string> m_toldMissingPictures; // missing backgrounds the learner was told of
     TExerciseFrameValues m_values;
-    int m_toldExercise = 0; // the exercise whose content problems were told last
-    bool m_recordingPending = false; // the recording opens once the screen is shown
+    int m_toldExercise = 0;              // the exercise whose content problems were told last
+    bool m_recordingPending = false;     // the recording opens once the screen is shown
     int m_instructionDesignedWidth = -1; // taken at the first load, before any placing
 };

@@ -6,7 +6,8 @@
 THhContent ParseHhContent(const std::string& content) {
     const TStarItems read = ParseStarItems(content);
     THhContent parsed;
-    for (const TStarItem& item : read.Items) parsed.Pairs.push_back({item.First, item.Second, item.HasStar});
+    for (const TStarItem& item : read.Items)
+        parsed.Pairs.push_back({item.First, item.Second, item.HasStar});
     parsed.Unterminated = read.Unterminated;
     return parsed;
 }

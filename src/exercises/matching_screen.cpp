@@ -2,17 +2,16 @@
 
 #include "base/fonts.h"
 #include "base/text_helpers.h"
+#include "base/windows.h"
 #include "controls/list_controls.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "media/playback.h"
 #include "platform/codepage.h"
-#include "base/windows.h"
 
 #include <QFontMetrics>
 #include <QTimer>
 #include <algorithm>
-
 
 const QColor TC_HForm::kNormal(0, 0, 0);
 const QColor TC_HForm::kSelected(255, 0, 0);
@@ -47,7 +46,9 @@ TExerciseFrameValues matchingValues() {
     return values;
 }
 
-QFont labelFont() { return FontOf(QStringLiteral("Arial"), 10); } // 13 pixels
+QFont labelFont() {
+    return FontOf(QStringLiteral("Arial"), 10);
+} // 13 pixels
 
 void setColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
@@ -55,7 +56,9 @@ void setColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-int rowTop(int row) { return kFirstRowTop + kRowStep * (row - 1); }
+int rowTop(int row) {
+    return kFirstRowTop + kRowStep * (row - 1);
+}
 
 } // namespace
 
@@ -158,7 +161,8 @@ void TC_HForm::Prepare() {
         Shape[static_cast<size_t>(k)]->move(X + WL + 10, t + 9);
         Shape[static_cast<size_t>(k)]->show();
         shp[static_cast<size_t>(k)]->setGeometry(X - 8, t, WL + 15, kFrameHeight);
-        shp[static_cast<size_t>(k + kHhMaxPairs)]->setGeometry(X + WL + 72, t, WR + 15, kFrameHeight);
+        shp[static_cast<size_t>(k + kHhMaxPairs)]->setGeometry(X + WL + 72, t, WR + 15,
+                                                               kFrameHeight);
         shp[static_cast<size_t>(k)]->show();
         shp[static_cast<size_t>(k + kHhMaxPairs)]->show();
         left->show();

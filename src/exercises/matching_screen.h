@@ -35,8 +35,9 @@ public:
     TTransparentButton* btn_ok;
     std::array<TMLabel*, kSize> lbl_L{}; // lbl_L1 .. lbl_L14: left item k
     std::array<TMLabel*, kSize> lbl_P{}; // lbl_P1 .. lbl_P14: right item k
-    std::array<TShape*, 2 * kHhMaxPairs + 1> shp{}; // shp_1 .. shp_14 left frames, shp_15 .. shp_28 right
-    std::array<TShape*, kSize> Shape{};  // Shape1 .. Shape14: the line joining row k
+    std::array<TShape*, 2 * kHhMaxPairs + 1>
+        shp{};                          // shp_1 .. shp_14 left frames, shp_15 .. shp_28 right
+    std::array<TShape*, kSize> Shape{}; // Shape1 .. Shape14: the line joining row k
 
     // The pairs, their columns, the rows, the selection and the check; the labels show it.
     TMatchingState State;
@@ -55,4 +56,3 @@ private:
     void placeColumn(const std::array<TMLabel*, kSize>& labels,
                      const std::array<int, kSize>& inRow);
 };
-

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool beginsWithMarker(const std::string& item) { return item.compare(0, 2, "T_") == 0; }
+bool beginsWithMarker(const std::string& item) {
+    return item.compare(0, 2, "T_") == 0;
+}
 
 void addItem(TMcQuestion& question, const std::string& item) {
     const bool marked = beginsWithMarker(item);

@@ -2,6 +2,7 @@
 
 #include "base/fonts.h"
 #include "base/text_helpers.h"
+#include "base/windows.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/list_controls.h"
@@ -10,20 +11,18 @@
 #include "media/media_window.h"
 #include "platform/codepage.h"
 #include "platform/random.h"
-#include "base/windows.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
-
 namespace {
 
-constexpr int kLineStep = 24;    // a line of an item, and the gap after each item and question
-constexpr int kBreakStep = 18;   // a line started by <BR>
-constexpr int kItemLeft = 15;    // where a question starts (and an answer's box)
-constexpr int kTextLeft = 40;    // where an answer's text starts, and where wrapped lines go on
-constexpr int kTopMargin = 2;    // a box stands 2 pixels above its line: room for it at the top
-constexpr int kContentHeight = 390;   // the question area's designed height
+constexpr int kLineStep = 24;       // a line of an item, and the gap after each item and question
+constexpr int kBreakStep = 18;      // a line started by <BR>
+constexpr int kItemLeft = 15;       // where a question starts (and an answer's box)
+constexpr int kTextLeft = 40;       // where an answer's text starts, and where wrapped lines go on
+constexpr int kTopMargin = 2;       // a box stands 2 pixels above its line: room for it at the top
+constexpr int kContentHeight = 390; // the question area's designed height
 constexpr int kMinContentHeight = 48; // two lines, even for an area placed at the very bottom
 
 TExerciseFrameValues multipleChoiceValues() {
@@ -49,7 +48,9 @@ QFont contentFont(bool bold, bool italic) {
     return font;
 }
 
-int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
+int orDefault(int parameter, int fallback) {
+    return parameter == -1 ? fallback : parameter;
+}
 
 } // namespace
 
@@ -93,7 +94,8 @@ TC_MC_Form::~TC_MC_Form() {
 // ---- Loading ------------------------------------------------------------------------------
 
 void TC_MC_Form::Prepare() {
-    for (auto& question : Answers) question.fill(TMcAnswer());
+    for (auto& question : Answers)
+        question.fill(TMcAnswer());
     LoadCommon();
 
     FirstPaintPending = true;

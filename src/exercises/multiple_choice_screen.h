@@ -1,9 +1,9 @@
 #pragma once
-// TC_MC_Form, the multiple-choice screen: up to ten questions on a text, each with two to four answers,
-// in one scrollable paint box. The learner marks one answer per question by clicking it and
-// presses the check button; the screen then marks the chosen and the correct answers and
-// scores the questions. The frame (pictures, tabs, media button, again, percent, storing
-// on close) is TExerciseFrame's.
+// TC_MC_Form, the multiple-choice screen: up to ten questions on a text, each with two to four
+// answers, in one scrollable paint box. The learner marks one answer per question by clicking it
+// and presses the check button; the screen then marks the chosen and the correct answers and scores
+// the questions. The frame (pictures, tabs, media button, again, percent, storing on close) is
+// TExerciseFrame's.
 
 #include "exercises/exercise_frame.h"
 #include "exercises/multiple_choice_content.h"
@@ -66,4 +66,3 @@ private:
     const QImage& img_bad;
     const QImage& tmp_wykrzykniczek;
 };
-

@@ -11,8 +11,8 @@
 constexpr int kDvMaxItems = 14;
 
 struct TDvItem {
-    std::string Text;     // before the first "*" of the item, trimmed
-    std::string RowText;  // after that "*", as found (empty when the item has no "*")
+    std::string Text;    // before the first "*" of the item, trimmed
+    std::string RowText; // after that "*", as found (empty when the item has no "*")
     bool HasStar = false;
     // Whether RowText reads as a decimal integer (surrounding spaces allowed); TargetRow
     // is 0 when it does not.

@@ -2,19 +2,18 @@
 
 #include "base/fonts.h"
 #include "base/globals.h"
+#include "base/windows.h"
 #include "controls/builtin_pictures.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "lessons/dispatcher.h"
 #include "media/media_messages.h"
 #include "platform/codepage.h"
-#include "base/windows.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
-
 
 namespace {
 
@@ -38,9 +37,13 @@ TExerciseFrameValues orderingValues() {
 }
 
 // "Arial", 13 pixels high.
-QFont itemFont() { return FontOf(QStringLiteral("Arial"), 10); }
+QFont itemFont() {
+    return FontOf(QStringLiteral("Arial"), 10);
+}
 
-int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
+int orDefault(int parameter, int fallback) {
+    return parameter == -1 ? fallback : parameter;
+}
 
 } // namespace
 
@@ -75,7 +78,8 @@ void TDragLabel::mouseReleaseEvent(QMouseEvent* event) {
 // ---- The screen -----------------------------------------------------------------------------
 
 TC_DDVForm::TC_DDVForm(QWidget* parent)
-    : TExerciseFrame(orderingValues(), parent), tmp_wykrzykniczek(BuiltinPicture("tmp_wykrzykniczek")) {
+    : TExerciseFrame(orderingValues(), parent),
+      tmp_wykrzykniczek(BuiltinPicture("tmp_wykrzykniczek")) {
     Windows.C_DDVForm = this;
     setObjectName(QStringLiteral("C_DDVForm"));
     btn_ok = CheckButton;
@@ -104,7 +108,9 @@ TC_DDVForm::TC_DDVForm(QWidget* parent)
         black.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(black);
         label->OnStartDrag = [this](TDragLabel* l) { lbl_1StartDrag(l); };
-        label->OnDragMove = [this](TDragLabel* l, QPoint within) { lbl_1DragOver(l->pos() + within); };
+        label->OnDragMove = [this](TDragLabel* l, QPoint within) {
+            lbl_1DragOver(l->pos() + within);
+        };
         label->OnEndDrag = [this](TDragLabel* l, QPoint within) { lbl_1EndDrag(l, within); };
         label->hide();
         lbl[i] = label;
@@ -191,14 +197,16 @@ void TC_DDVForm::reportContentProblems(const TDvContent& content) {
         if (item.RowRead) continue;
         problems << QString::fromUtf8("element %1 „%2” nie ma numeru wiersza (po „*”: „%3”)")
                         .arg(i + 1)
-                        .arg(FromCp1250(item.Text), item.HasStar ? FromCp1250(item.RowText) : QString());
+                        .arg(FromCp1250(item.Text),
+                             item.HasStar ? FromCp1250(item.RowText) : QString());
     }
     if (content.Items.size() > static_cast<size_t>(kDvMaxItems))
         problems << QString::fromUtf8("elementów jest %1, ekran pokazuje pierwsze %2")
                         .arg(content.Items.size())
                         .arg(kDvMaxItems);
     if (!content.Unterminated.empty())
-        problems << QString::fromUtf8("tekst po ostatnim „#” pominięto: „%1”").arg(FromCp1250(content.Unterminated));
+        problems << QString::fromUtf8("tekst po ostatnim „#” pominięto: „%1”")
+                        .arg(FromCp1250(content.Unterminated));
     TellContentProblems(problems);
 }
 
@@ -228,7 +236,8 @@ void TC_DDVForm::lbl_1DragOver(QPoint windowPos) {
     if (!DraggedLabel) return;
     // Only the exercise area takes the item; over the side panel it stays where it was.
     if (!QRect(0, 0, kExerciseWidth, kExerciseHeight).contains(windowPos)) return;
-    DraggedLabel->move(windowPos.x() - DraggedLabel->width() / 2, windowPos.y() - DraggedLabel->height() / 2);
+    DraggedLabel->move(windowPos.x() - DraggedLabel->width() / 2,
+                       windowPos.y() - DraggedLabel->height() / 2);
 }
 
 void TC_DDVForm::lbl_1EndDrag(TDragLabel* label, QPoint within) {
@@ -239,8 +248,9 @@ void TC_DDVForm::lbl_1EndDrag(TDragLabel* label, QPoint within) {
     const QPoint pointer = label->pos() + within;
     const int ry = pointer.y() - TableTop;
     const int x = pointer.x();
-    const bool onColumn = QRect(0, 0, kExerciseWidth, kExerciseHeight).contains(pointer) && 1 < ry &&
-                          ry < kRowHeight * State.ItemCount() - 1 && TableLeft + 1 < x && x < TableLeft + ColumnWidth - 1;
+    const bool onColumn = QRect(0, 0, kExerciseWidth, kExerciseHeight).contains(pointer) &&
+                          1 < ry && ry < kRowHeight * State.ItemCount() - 1 && TableLeft + 1 < x &&
+                          x < TableLeft + ColumnWidth - 1;
     if (!onColumn) {
         label->move(HomePositions[i]);
         return;
@@ -248,7 +258,8 @@ void TC_DDVForm::lbl_1EndDrag(TDragLabel* label, QPoint within) {
     // The item takes the row under the pointer and the rows between shift; every label
     // then stands in its item's row (the dropped one too).
     State.Move(k, ry / kRowHeight + 1);
-    for (int item = 1; item <= State.ItemCount(); ++item) placeInRow(item);
+    for (int item = 1; item <= State.ItemCount(); ++item)
+        placeInRow(item);
 }
 
 // ---- Checking -----------------------------------------------------------------------------
@@ -288,5 +299,6 @@ void TC_DDVForm::btn_OKClick() {
 
 void TC_DDVForm::FormClose() {
     TExerciseFrame::FormClose();
-    for (TMImage* mark : img) mark->Clear();
+    for (TMImage* mark : img)
+        mark->Clear();
 }

@@ -58,12 +58,12 @@ public:
     // Rows, items, labels and marks count from 1 as on the screen; index k - 1 holds k.
     static constexpr int kRowHeight = 25;
 
-    TPaintBox* PaintBox1;  // the instruction
-    TPaintBox* PaintBox2;  // the 700x600 area on which the column is drawn
+    TPaintBox* PaintBox1; // the instruction
+    TPaintBox* PaintBox2; // the 700x600 area on which the column is drawn
     TTransparentButton* btn_ok;
-    std::array<TDragLabel*, kDvMaxItems> lbl{};  // lbl_1 .. lbl_14: label k shows item k
-    QLabel* lbl_tmp;                             // hidden: measures the item texts
-    std::array<TMImage*, kDvMaxItems> img{};     // img_1 .. img_14: the mark of row k
+    std::array<TDragLabel*, kDvMaxItems> lbl{}; // lbl_1 .. lbl_14: label k shows item k
+    QLabel* lbl_tmp;                            // hidden: measures the item texts
+    std::array<TMImage*, kDvMaxItems> img{};    // img_1 .. img_14: the mark of row k
 
     TOrderingState State;                            // the items and their rows
     std::array<QPoint, kDvMaxItems> HomePositions{}; // label k's place in its row
@@ -92,4 +92,3 @@ private:
     void reportContentProblems(const TDvContent& content);
     const QImage& tmp_wykrzykniczek;
 };
-

@@ -1,18 +1,17 @@
 #include "exercises/score_window.h"
 
 #include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "base/interface_texts.h"
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
 #include "platform/codepage.h"
-#include "base/windows.h"
+#include "windows/help_hooks.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-
 
 TForm25::TForm25(QWidget* parent) : TForm(300, 220, parent) {
     Windows.Form25 = this;
@@ -64,10 +63,13 @@ void TForm25::FormShow() {
     CenterOnScreen();
     Tag = 0;
     Image1->LoadFromFile(G.ProgramDir + G.LangDir + "gfx_r\\statystyka.bmp");
-    for (TTransparentButton* button : {B_OK, K_wroc, btn_help}) button->FitToPicture();
+    for (TTransparentButton* button : {B_OK, K_wroc, btn_help})
+        button->FitToPicture();
 }
 
-void TForm25::FormClose() { Image1->Clear(); }
+void TForm25::FormClose() {
+    Image1->Clear();
+}
 
 void TForm25::L_KoniecClick() {
     Tag = 1;
@@ -79,7 +81,9 @@ void TForm25::K_wroc_oldClick() {
     Close();
 }
 
-void TForm25::btn_helpClick() { ShowInformation("HH_" + InterfaceText(7)); }
+void TForm25::btn_helpClick() {
+    ShowInformation("HH_" + InterfaceText(7));
+}
 
 bool TForm25::FormShortCut(QKeyEvent* key) {
     if (key->key() == Qt::Key_F1) {

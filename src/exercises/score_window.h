@@ -21,10 +21,10 @@ public:
     QLabel* L_Stat2;
     QLabel* L_Stat3;
     QLabel* L_stat4;
-    TTransparentButton* B_OK;     // leave
-    TTransparentButton* K_wroc;   // go back; the caller shows it when going back is possible
+    TTransparentButton* B_OK;   // leave
+    TTransparentButton* K_wroc; // go back; the caller shows it when going back is possible
     TTransparentButton* btn_help;
-    QPushButton* K_next_cw;       // kept from the window's design, never shown
+    QPushButton* K_next_cw; // kept from the window's design, never shown
     QPushButton* K_wroc_old;
 
     // The window's result: 0 go back to the exercise, 1 leave it.
@@ -40,4 +40,3 @@ protected:
     bool FormShortCut(QKeyEvent* key) override;
     bool FormKeyDown(QKeyEvent* key) override;
 };
-

@@ -15,7 +15,9 @@ bool takeField(std::string& text, std::string& field) {
     return true;
 }
 
-std::string number(int n) { return std::to_string(n); }
+std::string number(int n) {
+    return std::to_string(n);
+}
 
 } // namespace
 
@@ -53,7 +55,8 @@ TDdContent ParseDdContent(const std::string& content) {
         }
         TDdItem item;
         item.Text = Trim(text.substr(0, star));
-        if (star + 1 < text.size() && text[star + 1] >= '0' && text[star + 1] <= '9') item.Category = text[star + 1] - '0';
+        if (star + 1 < text.size() && text[star + 1] >= '0' && text[star + 1] <= '9')
+            item.Category = text[star + 1] - '0';
         parsed.Items.push_back(item);
         // The digit and the character after it (the "#" that ends the item) go with it.
         text.erase(0, std::min(text.size(), star + 3));
@@ -65,23 +68,28 @@ TDdScreenContent DdScreenContent(const TDdContent& parsed) {
     TDdScreenContent screen;
     std::vector<std::string>& problems = screen.Problems;
     if (!parsed.CountsRead) {
-        problems.push_back("liczba kategorii i liczba wierszy (pola 1 i 2) muszą być liczbami całkowitymi");
+        problems.push_back(
+            "liczba kategorii i liczba wierszy (pola 1 i 2) muszą być liczbami całkowitymi");
         return screen;
     }
 
     screen.CategoryCount = std::clamp(parsed.CategoryCount, 0, kDdMaxCategories);
     if (parsed.CategoryCount < 1 || parsed.CategoryCount > kDdMaxCategories)
-        problems.push_back("liczba kategorii " + number(parsed.CategoryCount) + " (ekran ma od 1 do 8 kolumn)");
+        problems.push_back("liczba kategorii " + number(parsed.CategoryCount) +
+                           " (ekran ma od 1 do 8 kolumn)");
     screen.Rows = std::clamp(parsed.Rows, 0, kDdMaxRows);
     if (parsed.Rows < 1 || parsed.Rows > kDdMaxRows)
-        problems.push_back("liczba wierszy " + number(parsed.Rows) + " (tabela ma od 1 do 19 wierszy)");
+        problems.push_back("liczba wierszy " + number(parsed.Rows) +
+                           " (tabela ma od 1 do 19 wierszy)");
 
     if (static_cast<int>(parsed.Titles.size()) < std::max(parsed.CategoryCount, 0))
-        problems.push_back("brak tytułów kategorii: jest ich " + number(static_cast<int>(parsed.Titles.size())) +
-                           " z " + number(parsed.CategoryCount));
+        problems.push_back("brak tytułów kategorii: jest ich " +
+                           number(static_cast<int>(parsed.Titles.size())) + " z " +
+                           number(parsed.CategoryCount));
     for (int c = 0; c < screen.CategoryCount; ++c)
-        screen.Titles.push_back(c < static_cast<int>(parsed.Titles.size()) ? parsed.Titles[static_cast<size_t>(c)]
-                                                                           : std::string());
+        screen.Titles.push_back(c < static_cast<int>(parsed.Titles.size())
+                                    ? parsed.Titles[static_cast<size_t>(c)]
+                                    : std::string());
 
     std::vector<int> perCategory(static_cast<size_t>(kDdMaxCategories) + 1, 0);
     for (size_t k = 0; k < parsed.Items.size(); ++k) {
@@ -92,19 +100,23 @@ TDdScreenContent DdScreenContent(const TDdContent& parsed) {
             continue;
         }
         if (static_cast<int>(screen.Items.size()) == kDdMaxItems) {
-            problems.push_back("więcej niż 40 wyrazów: pominięto wyrazy od nr " + number(static_cast<int>(k) + 1));
+            problems.push_back("więcej niż 40 wyrazów: pominięto wyrazy od nr " +
+                               number(static_cast<int>(k) + 1));
             break;
         }
         screen.Items.push_back(item);
         ++perCategory[static_cast<size_t>(item.Category)];
     }
     if (!parsed.Unterminated.empty())
-        problems.push_back("tekst po ostatnim wyrazie nie ma znaku \"*\" i kategorii; pominięto go");
+        problems.push_back(
+            "tekst po ostatnim wyrazie nie ma znaku \"*\" i kategorii; pominięto go");
     if (static_cast<int>(screen.Items.size()) < kDdMinItems)
-        problems.push_back("wyrazów jest " + number(static_cast<int>(screen.Items.size())) + " (potrzeba co najmniej 2)");
+        problems.push_back("wyrazów jest " + number(static_cast<int>(screen.Items.size())) +
+                           " (potrzeba co najmniej 2)");
     for (int c = 1; c <= screen.CategoryCount; ++c)
         if (perCategory[static_cast<size_t>(c)] > screen.Rows)
-            problems.push_back("kategoria " + number(c) + " ma " + number(perCategory[static_cast<size_t>(c)]) +
+            problems.push_back("kategoria " + number(c) + " ma " +
+                               number(perCategory[static_cast<size_t>(c)]) +
                                " wyrazów, a tabela tylko " + number(screen.Rows) + " wierszy");
     return screen;
 }

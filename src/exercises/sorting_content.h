@@ -18,15 +18,17 @@ constexpr int kDdMinItems = 2;
 
 struct TDdItem {
     std::string Text; // trimmed
-    int Category = -1; // the digit after "*" (0 to 9); -1 when that character is no digit or missing
+    int Category =
+        -1; // the digit after "*" (0 to 9); -1 when that character is no digit or missing
 };
 
 struct TDdContent {
-    bool CountsRead = false;        // both numbers were present and decimal integers
-    int CategoryCount = 0;          // field 1
-    int Rows = 0;                   // field 2, R; the screen's RowCount is R + 1
-    std::vector<std::string> Titles; // the title fields found (at most CategoryCount, never negative)
-    std::vector<TDdItem> Items;      // in order
+    bool CountsRead = false; // both numbers were present and decimal integers
+    int CategoryCount = 0;   // field 1
+    int Rows = 0;            // field 2, R; the screen's RowCount is R + 1
+    std::vector<std::string>
+        Titles;                 // the title fields found (at most CategoryCount, never negative)
+    std::vector<TDdItem> Items; // in order
     // Text after the last item that has no "*" (it can never be an item), as found; empty
     // when nothing but blanks is left.
     std::string Unterminated;

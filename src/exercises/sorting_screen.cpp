@@ -3,6 +3,7 @@
 #include "base/fonts.h"
 #include "base/globals.h"
 #include "base/text_helpers.h"
+#include "base/windows.h"
 #include "controls/builtin_pictures.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -10,7 +11,6 @@
 #include "media/media_messages.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "base/windows.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -18,15 +18,14 @@
 #include <QToolTip>
 #include <algorithm>
 
-
 namespace {
 
 constexpr int kRowHeight = 20;
 constexpr int kBankLeft = 30;
-constexpr int kBankWidth = 600;  // a bank row ends where the next word would pass this
-constexpr int kBankGap = 20;     // between two words of the bank
+constexpr int kBankWidth = 600; // a bank row ends where the next word would pass this
+constexpr int kBankGap = 20;    // between two words of the bank
 constexpr int kColumnPadding = 18;
-constexpr int kMarkSize = 18;    // the area of a mark that shows its hint
+constexpr int kMarkSize = 18; // the area of a mark that shows its hint
 
 TExerciseFrameValues sortingValues() {
     TExerciseFrameValues values;
@@ -44,7 +43,9 @@ TExerciseFrameValues sortingValues() {
 }
 
 // The words: "Arial", 13 pixels.
-QFont wordFont() { return FontOf(QStringLiteral("Arial"), 10); }
+QFont wordFont() {
+    return FontOf(QStringLiteral("Arial"), 10);
+}
 
 // The screen's font for the column titles: "MS Sans Serif", 11 pixels, bold.
 QFont titleFont() {
@@ -53,7 +54,9 @@ QFont titleFont() {
     return font;
 }
 
-int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
+int orDefault(int parameter, int fallback) {
+    return parameter == -1 ? fallback : parameter;
+}
 
 } // namespace
 
@@ -76,17 +79,20 @@ void TDdWordLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TDdWordLabel::mouseMoveEvent(QMouseEvent* event) {
-    if (m_form->DraggedLabel == this) m_form->lbl_1DragOver(mapTo(m_form, event->position().toPoint()));
+    if (m_form->DraggedLabel == this)
+        m_form->lbl_1DragOver(mapTo(m_form, event->position().toPoint()));
 }
 
 void TDdWordLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_form->DraggedLabel == this) m_form->lbl_1EndDrag(mapTo(m_form, event->position().toPoint()));
+    if (m_form->DraggedLabel == this)
+        m_form->lbl_1EndDrag(mapTo(m_form, event->position().toPoint()));
 }
 
 // ---- The screen -----------------------------------------------------------------------------
 
 TC_DDForm::TC_DDForm(QWidget* parent)
-    : TExerciseFrame(sortingValues(), parent), tmp_wykrzykniczek(BuiltinPicture("tmp_wykrzykniczek")) {
+    : TExerciseFrame(sortingValues(), parent),
+      tmp_wykrzykniczek(BuiltinPicture("tmp_wykrzykniczek")) {
     Windows.C_DDForm = this;
     setObjectName(QStringLiteral("C_DDForm"));
     btn_ok = CheckButton;
@@ -106,7 +112,8 @@ TC_DDForm::TC_DDForm(QWidget* parent)
     lbl_tmp->setFont(wordFont());
     lbl_tmp->hide();
 
-    for (int k = 1; k <= kDdMaxItems; ++k) lbl[k - 1] = new TDdWordLabel(this, k);
+    for (int k = 1; k <= kDdMaxItems; ++k)
+        lbl[k - 1] = new TDdWordLabel(this, k);
 }
 
 TC_DDForm::~TC_DDForm() {
@@ -168,7 +175,8 @@ void TC_DDForm::Prepare() {
     ShowScreen();
 
     QStringList problems;
-    for (const std::string& problem : content.Problems) problems << QString::fromStdString(problem);
+    for (const std::string& problem : content.Problems)
+        problems << QString::fromStdString(problem);
     TellContentProblems(problems);
 }
 
@@ -201,7 +209,8 @@ void TC_DDForm::PaintBox2Paint(QPainter& painter) {
     painter.setPen(Qt::black);
     for (int c = 1; c <= State.CategoryCount(); ++c) {
         const QString title = FromCp1250(State.CategoryTitles()[c]);
-        const int x = TableLeft + (c - 1) * ColumnWidth + (ColumnWidth - metrics.horizontalAdvance(title)) / 2;
+        const int x = TableLeft + (c - 1) * ColumnWidth +
+                      (ColumnWidth - metrics.horizontalAdvance(title)) / 2;
         // The title's top sits at TableTop + 3; the painter wants the baseline.
         painter.drawText(x, TableTop + 3 + metrics.ascent(), title);
     }
@@ -209,7 +218,8 @@ void TC_DDForm::PaintBox2Paint(QPainter& painter) {
     for (int c = 1; c <= State.CategoryCount(); ++c)
         for (int s = 1; s <= State.RowCount() - 1; ++s)
             if (!State.WrongWords()[c][s].empty())
-                painter.drawImage(ColumnRects[c].Left, TableTop + kRowHeight * s, tmp_wykrzykniczek);
+                painter.drawImage(ColumnRects[c].Left, TableTop + kRowHeight * s,
+                                  tmp_wykrzykniczek);
 }
 
 void TC_DDForm::PaintBox2MouseMove(QPoint point) {
@@ -220,8 +230,8 @@ void TC_DDForm::PaintBox2MouseMove(QPoint point) {
         const int left = ColumnRects[c].Left;
         for (int s = 1; s <= State.RowCount() - 1; ++s) {
             const int top = TableTop + kRowHeight * (s - 1) + 19;
-            const bool over = point.x() >= left && point.x() <= left + kMarkSize && point.y() >= top &&
-                              point.y() <= top + kMarkSize;
+            const bool over = point.x() >= left && point.x() <= left + kMarkSize &&
+                              point.y() >= top && point.y() <= top + kMarkSize;
             const std::string& wrong = State.WrongWords()[c][s];
             if (over && !wrong.empty()) {
                 PaintBox2->setToolTip(FromCp1250(wrong));
@@ -245,21 +255,26 @@ void TC_DDForm::lbl_1StartDrag(TDdWordLabel* label) {
 bool TC_DDForm::acceptsDrop(QPoint formPoint) const {
     QWidget* over = childAt(formPoint);
     if (!over) return false;
-    return over == PaintBox2 || over == PaintBox1 || over == img_tlo || qobject_cast<TDdWordLabel*>(over) != nullptr;
+    return over == PaintBox2 || over == PaintBox1 || over == img_tlo ||
+           qobject_cast<TDdWordLabel*>(over) != nullptr;
 }
 
 void TC_DDForm::lbl_1DragOver(QPoint formPoint) {
     if (!DraggedLabel || !acceptsDrop(formPoint)) return;
-    DraggedLabel->move(formPoint.x() - DraggedLabel->width() / 2 + 9, formPoint.y() - DraggedLabel->height() / 2);
+    DraggedLabel->move(formPoint.x() - DraggedLabel->width() / 2 + 9,
+                       formPoint.y() - DraggedLabel->height() / 2);
 }
 
 void TC_DDForm::placeInSlot(int k, int c, int s) {
     TDdWordLabel* label = lbl[k - 1];
     const TDdRect& rect = ColumnRects[c];
-    label->move((ColumnWidth - label->width()) / 2 + rect.Left + 9, rect.Top + kRowHeight * s + (kRowHeight - label->height()) / 2);
+    label->move((ColumnWidth - label->width()) / 2 + rect.Left + 9,
+                rect.Top + kRowHeight * s + (kRowHeight - label->height()) / 2);
 }
 
-void TC_DDForm::sendHome(int k) { lbl[k - 1]->move(HomePositions[k]); }
+void TC_DDForm::sendHome(int k) {
+    lbl[k - 1]->move(HomePositions[k]);
+}
 
 void TC_DDForm::placeAsState(int k) {
     const int slot = State.SlotOf(k);
@@ -295,7 +310,9 @@ void TC_DDForm::btn_OKClick() {
     CheckEnd(State.ItemCount(), 68, 69);
 
     // The wrong words went back to the bank and the solution filled the columns.
-    for (int k = 1; k <= State.ItemCount(); ++k) placeAsState(k);
-    for (TDdWordLabel* label : lbl) label->setCursor(Qt::ArrowCursor);
+    for (int k = 1; k <= State.ItemCount(); ++k)
+        placeAsState(k);
+    for (TDdWordLabel* label : lbl)
+        label->setCursor(Qt::ArrowCursor);
     PaintBox2->update();
 }

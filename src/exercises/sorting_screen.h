@@ -41,7 +41,9 @@ struct TDdRect {
     int Top = 0;
     int Right = -1;
     int Bottom = -1;
-    bool Contains(QPoint p) const { return p.x() >= Left && p.x() <= Right && p.y() >= Top && p.y() <= Bottom; }
+    bool Contains(QPoint p) const {
+        return p.x() >= Left && p.x() <= Right && p.y() >= Top && p.y() <= Bottom;
+    }
 };
 
 class TC_DDForm : public TExerciseFrame {
@@ -54,11 +56,11 @@ public:
     // reseeding the generator), lays out the word bank and the table and shows the screen.
     void Prepare() override;
 
-    TPaintBox* PaintBox1;       // the instruction
-    TContentBox* PaintBox2;     // the whole 700x600 area: titles, marks and their hints
+    TPaintBox* PaintBox1;   // the instruction
+    TContentBox* PaintBox2; // the whole 700x600 area: titles, marks and their hints
     TTransparentButton* btn_ok;
     std::array<TDdWordLabel*, kDdMaxItems> lbl{}; // lbl_1 .. lbl_40 (index k - 1)
-    QLabel* lbl_tmp;            // hidden, measures texts in the words' font
+    QLabel* lbl_tmp;                              // hidden, measures texts in the words' font
 
     // The words, the columns and the learner's moves; label k shows word k.
     TSortingState State;
@@ -92,4 +94,3 @@ private:
     bool acceptsDrop(QPoint formPoint) const;
     const QImage& tmp_wykrzykniczek;
 };
-

@@ -33,5 +33,6 @@ TTfContent ParseTfContent(const std::string& content) {
 
 std::pair<std::string, std::string> TfTitlesFor(const TTfContent& content, int langNumber) {
     const int language = langNumber >= 0 && langNumber <= 2 ? langNumber : 0;
-    return {content.Titles[static_cast<size_t>(language)], content.Titles[static_cast<size_t>(language) + 3]};
+    return {content.Titles[static_cast<size_t>(language)],
+            content.Titles[static_cast<size_t>(language) + 3]};
 }

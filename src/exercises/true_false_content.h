@@ -19,8 +19,8 @@ struct TTfStatement {
 
 struct TTfContent {
     std::array<std::string, kTfTitleCount> Titles; // fields 1 to 6; empty when missing
-    int TitleCount = 0;                           // how many of the six were found
-    std::vector<TTfStatement> Statements;         // every statement ended by "#", in order
+    int TitleCount = 0;                            // how many of the six were found
+    std::vector<TTfStatement> Statements;          // every statement ended by "#", in order
     // What follows the last "#" when it is not blank (a statement without its "#", or the
     // titles that were missing), as found; empty otherwise.
     std::string Unterminated;

@@ -3,16 +3,15 @@
 #include "base/fonts.h"
 #include "base/globals.h"
 #include "base/text_helpers.h"
+#include "base/windows.h"
 #include "controls/builtin_pictures.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "platform/codepage.h"
 #include "platform/random.h"
-#include "base/windows.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-
 
 namespace {
 
@@ -44,7 +43,9 @@ QFont tableFont(bool bold) {
     return font;
 }
 
-int orDefault(int parameter, int fallback) { return parameter == -1 ? fallback : parameter; }
+int orDefault(int parameter, int fallback) {
+    return parameter == -1 ? fallback : parameter;
+}
 
 } // namespace
 

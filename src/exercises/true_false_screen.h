@@ -1,9 +1,8 @@
 #pragma once
-// TC_TF_Form, the true/false screen: up to 18 statements about a text in a table, with a "true" and a
-// "false" column of boxes on the left. The learner clicks one box per statement and presses
-// the check button; the screen marks the wrong and the missing answers and scores the
-// statements. The frame (pictures, tabs, media button, again, percent, storing on close) is
-// TExerciseFrame's.
+// TC_TF_Form, the true/false screen: up to 18 statements about a text in a table, with a "true" and
+// a "false" column of boxes on the left. The learner clicks one box per statement and presses the
+// check button; the screen marks the wrong and the missing answers and scores the statements. The
+// frame (pictures, tabs, media button, again, percent, storing on close) is TExerciseFrame's.
 
 #include "exercises/exercise_frame.h"
 #include "exercises/true_false_content.h"
@@ -26,8 +25,8 @@ public:
     TPaintBox* pb_polecenie;
     TTransparentButton* btn_ok;
     // Box k and mark k (index k - 1) belong to statement k; each box's tag is k.
-    std::array<TMImage*, kTfMaxStatements> L{}; // L_1 .. L_18, the "true" column
-    std::array<TMImage*, kTfMaxStatements> R{}; // R_1 .. R_18, the "false" column
+    std::array<TMImage*, kTfMaxStatements> L{};   // L_1 .. L_18, the "true" column
+    std::array<TMImage*, kTfMaxStatements> R{};   // R_1 .. R_18, the "false" column
     std::array<TMImage*, kTfMaxStatements> wyk{}; // wyk_1 .. wyk_18, the exclamation marks
 
     // The titles, the statements (statement k is index k - 1), the learner's marks and the
@@ -50,4 +49,3 @@ private:
     const QImage& img_bad;
     const QImage& tmp_wykrzykniczek;
 };
-

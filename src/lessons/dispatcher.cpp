@@ -2,18 +2,18 @@
 
 #include "base/globals.h"
 #include "base/interface_texts.h"
-#include "windows/shell_windows.h"
-#include "controls/form.h"
 #include "base/text_helpers.h"
+#include "controls/form.h"
 #include "course/catalogue.h"
 #include "course/content.h"
-#include "results/exercise_types.h"
-#include "results/results_document.h"
-#include "results/results_store.h"
+#include "course/course.h"
 #include "media/playback.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "course/course.h"
+#include "results/exercise_types.h"
+#include "results/results_document.h"
+#include "results/results_store.h"
+#include "windows/shell_windows.h"
 
 #include <QString>
 
@@ -36,8 +36,10 @@ bool textNumberOfKey(const std::string& key, int& number) {
 } // namespace
 
 void RegisterExerciseScreen(const std::string& code, TExerciseScreen* screen) {
-    if (screen) screens()[code] = screen;
-    else screens().erase(code);
+    if (screen)
+        screens()[code] = screen;
+    else
+        screens().erase(code);
 }
 
 void UnregisterExerciseScreen(TExerciseScreen* screen) {
@@ -89,7 +91,8 @@ bool BeginText(int n) {
         if (exercise.HasFilmMarks) {
             Lesson.FilmMarks[0] = 0;
             for (int m = 0; m < 3; ++m)
-                if (exercise.FilmMarks[m] >= 0) Lesson.FilmMarks[m + 1] = exercise.FilmMarks[m] * 1000;
+                if (exercise.FilmMarks[m] >= 0)
+                    Lesson.FilmMarks[m + 1] = exercise.FilmMarks[m] * 1000;
         }
     }
 
@@ -114,7 +117,8 @@ void OpenPosition(int n) {
     const std::string code = ExerciseCode(Lesson.LessonTabs[n - 1]);
 
     int opened = 0;
-    for (int i = 0; i < Lesson.TabCount; ++i) opened += Lesson.Opened[i] ? 1 : 0;
+    for (int i = 0; i < Lesson.TabCount; ++i)
+        opened += Lesson.Opened[i] ? 1 : 0;
     // The typing exercise comes after the others, when the learner asked for that, and only
     // when the class allows typing.
     if (code == "WP" && ((G.Settings.TypingAfterOthers && opened < Lesson.TabCount - 1) ||
@@ -139,7 +143,8 @@ void OpenPosition(int n) {
     StopPlayback();
     Lesson.Opened[n - 1] = true;
     // Closing the open exercise stores its result.
-    if (Lesson.CurrentScreen && Lesson.CurrentScreen->Window()->isVisible()) Lesson.CurrentScreen->Window()->Close();
+    if (Lesson.CurrentScreen && Lesson.CurrentScreen->Window()->isVisible())
+        Lesson.CurrentScreen->Window()->Close();
     Lesson.CurrentTab = n;
     LoadExercise(Lesson.LessonTabs[n - 1]);
 }
@@ -163,15 +168,17 @@ std::string ExerciseWithoutBodyMessage(int r) {
     const TCwiczenie& exercise = Course._cwiczenia[static_cast<size_t>(r - 1)];
     const QString file = ResolvePath(TextExercisesFileName());
     if (Trim(exercise.Body).empty())
-        return ToCp1250(QString::fromUtf8("Ćwiczenie z pliku %1, wiersz %2, nie ma treści: po nagłówku brakuje "
-                                          "wiersza z rodzajem ćwiczenia (na przykład „MC#…”).")
-                            .arg(file)
-                            .arg(exercise.Line));
-    return ToCp1250(QString::fromUtf8("Ćwiczenie z pliku %1, wiersz %2, ma nieznany rodzaj „%3” (wiersz %4).")
-                        .arg(file)
-                        .arg(exercise.Line)
-                        .arg(FromCp1250(exercise.Code))
-                        .arg(exercise.Line + 1));
+        return ToCp1250(
+            QString::fromUtf8("Ćwiczenie z pliku %1, wiersz %2, nie ma treści: po nagłówku brakuje "
+                              "wiersza z rodzajem ćwiczenia (na przykład „MC#…”).")
+                .arg(file)
+                .arg(exercise.Line));
+    return ToCp1250(
+        QString::fromUtf8("Ćwiczenie z pliku %1, wiersz %2, ma nieznany rodzaj „%3” (wiersz %4).")
+            .arg(file)
+            .arg(exercise.Line)
+            .arg(FromCp1250(exercise.Code))
+            .arg(exercise.Line + 1));
 }
 
 void LoadExercise(int r) {

@@ -1,8 +1,8 @@
 #pragma once
-// TLessonState and the dispatcher: the lesson of the text module that is open now, and the dispatcher that moves between its
-// exercises: Open text starts a text's lesson, OpenPosition opens the exercise on one of its
-// tabs (refusing the typing tab until its time has come) and LoadExercise shows the screen
-// of the exercise's code. One lesson at a time.
+// TLessonState and the dispatcher: the lesson of the text module that is open now, and the
+// dispatcher that moves between its exercises: Open text starts a text's lesson, OpenPosition opens
+// the exercise on one of its tabs (refusing the typing tab until its time has come) and
+// LoadExercise shows the screen of the exercise's code. One lesson at a time.
 
 #include <array>
 #include <string>
@@ -31,16 +31,16 @@ struct TLessonState {
     std::array<int, kMaxLessonTabs> LessonTabs{};         // record numbers of the text's exercises
     std::array<int, kMaxLessonTabs> TabExerciseNumbers{}; // the results slot of each position
     int TabCount = 0;
-    int CurrentTab = kNoTab;                              // 1..8, or kNoTab when none is open
-    std::array<bool, kMaxLessonTabs> Opened{};            // positions opened since the start
-    std::string LessonKey;                                // "tek_12", "zda_3", ... of the unit last opened
-    std::string CurrentStoredName;                        // that unit's stored name
+    int CurrentTab = kNoTab;                   // 1..8, or kNoTab when none is open
+    std::array<bool, kMaxLessonTabs> Opened{}; // positions opened since the start
+    std::string LessonKey;                     // "tek_12", "zda_3", ... of the unit last opened
+    std::string CurrentStoredName;             // that unit's stored name
     TExerciseScreen* CurrentScreen = nullptr;
-    int CurrentExerciseLine = 0;                          // record number of the open exercise
-    int CurrentType = 0;                                  // 40 .. 46
+    int CurrentExerciseLine = 0; // record number of the open exercise
+    int CurrentType = 0;         // 40 .. 46
     int CurrentSlot = 0;
-    int FilmAvailable = 2;                                // 1 the text's film exists, 2 it does not
-    std::array<int, 4> FilmMarks{-1, -1, -1, -1};         // milliseconds, -1 when absent
+    int FilmAvailable = 2;                        // 1 the text's film exists, 2 it does not
+    std::array<int, 4> FilmMarks{-1, -1, -1, -1}; // milliseconds, -1 when absent
     // The open exercise's parameter line, -1 for a field that is missing or blank.
     int P1 = -1, P2 = -1, P3 = -1, P4 = -1, P5 = -1, P6 = -1, P7 = -1, P8 = -1, P9 = -1, P10 = -1;
 };

@@ -2,9 +2,9 @@
 
 #include "base/fonts.h"
 #include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "base/interface_texts.h"
 #include "base/text_helpers.h"
+#include "base/windows.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -12,16 +12,16 @@
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "lessons/dispatcher.h"
-#include "results/results_build.h"
-#include "results/results_document.h"
-#include "results/results_store.h"
 #include "lessons/unit_opening.h"
 #include "media/media_window.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "base/windows.h"
-#include "course/course.h"
+#include "results/results_build.h"
+#include "results/results_document.h"
+#include "results/results_store.h"
+#include "windows/help_hooks.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -30,7 +30,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <utility>
-
 
 namespace {
 
@@ -51,7 +50,8 @@ bool textHasFilm(const TCW_Info& record) {
     if (!UnitNumberOfKey(record.Key, number)) return false;
     const std::vector<int> exercises = ExercisesOfText(number);
     if (exercises.empty()) return false;
-    return PathExists(FilmPathOf(Course._cwiczenia[static_cast<size_t>(exercises.front() - 1)].TextField));
+    return PathExists(
+        FilmPathOf(Course._cwiczenia[static_cast<size_t>(exercises.front() - 1)].TextField));
 }
 
 // Whether record j belongs to the material of the kind.
@@ -64,8 +64,9 @@ bool ofKind(const TCW_Info& record, int choiceKind) {
 // unit of one record.
 bool workedOn(const TCW_Info& record) {
     if (record.Type == 54) return record.Attempts > 0;
-    return std::any_of(ResultsStore.Results.begin(), ResultsStore.Results.end(),
-                       [&](const TCW_Info& other) { return other.Key == record.Key && other.Attempts > 0; });
+    return std::any_of(
+        ResultsStore.Results.begin(), ResultsStore.Results.end(),
+        [&](const TCW_Info& other) { return other.Key == record.Key && other.Attempts > 0; });
 }
 
 } // namespace
@@ -170,7 +171,9 @@ void TWybor_selektywny::FormShow() {
     pb1->update();
 }
 
-void TWybor_selektywny::FormClose() { Image1->Clear(); }
+void TWybor_selektywny::FormClose() {
+    Image1->Clear();
+}
 
 void TWybor_selektywny::FormActivate() {
     // Back from a unit: its media window goes away and the summary shows the results just stored.
@@ -217,8 +220,8 @@ void TWybor_selektywny::BuildChoiceList() {
     std::vector<std::pair<std::string, int>> rows;
     for (int k : ChoiceList) {
         const TCW_Info& record = ResultsStore.Results[static_cast<size_t>(k - 1)];
-        rows.emplace_back(std::to_string(record.Level) + ModuleDigit(record.Type) + UnitShownName(record) + "=" +
-                              std::to_string(k) + "=",
+        rows.emplace_back(std::to_string(record.Level) + ModuleDigit(record.Type) +
+                              UnitShownName(record) + "=" + std::to_string(k) + "=",
                           k);
     }
     // Bubble sort by character codes: passes swapping neighbours until one swaps nothing.
@@ -232,7 +235,8 @@ void TWybor_selektywny::BuildChoiceList() {
             }
         }
     }
-    for (size_t i = 0; i < rows.size(); ++i) ChoiceList[i] = rows[i].second;
+    for (size_t i = 0; i < rows.size(); ++i)
+        ChoiceList[i] = rows[i].second;
 
     showLeftOut();
 }
@@ -242,7 +246,9 @@ void TWybor_selektywny::showLeftOut() {
         lbl_pominiete->hide();
         return;
     }
-    lbl_pominiete->setText(QString::fromUtf8("Lista mieści najwyżej %1 pozycji; pominięto %2.").arg(kMaxRows).arg(LeftOut));
+    lbl_pominiete->setText(QString::fromUtf8("Lista mieści najwyżej %1 pozycji; pominięto %2.")
+                               .arg(kMaxRows)
+                               .arg(LeftOut));
     lbl_pominiete->show();
 }
 
@@ -261,11 +267,14 @@ void TWybor_selektywny::pb1Paint(QPainter& painter) {
         if (!record) continue;
         const int y = 1 + i * kRowHeight;
         if (record->Level >= 1 && record->Level <= 4)
-            painter.drawImage(QPoint(1, y + 1), BuiltinPicture("poz_" + std::to_string(record->Level)));
-        painter.drawImage(QPoint(levelWidth + 4, y + 1), BuiltinPicture(workedOn(*record) ? "rob_yes" : "rob_no"));
+            painter.drawImage(QPoint(1, y + 1),
+                              BuiltinPicture("poz_" + std::to_string(record->Level)));
+        painter.drawImage(QPoint(levelWidth + 4, y + 1),
+                          BuiltinPicture(workedOn(*record) ? "rob_yes" : "rob_no"));
         int x = levelWidth + markWidth + 7;
         if (ChoiceKind == 50) {
-            painter.drawImage(QPoint(x, y + 1), BuiltinPicture(record->Type == 54 ? "img_rpg" : "zda_roz"));
+            painter.drawImage(QPoint(x, y + 1),
+                              BuiltinPicture(record->Type == 54 ? "img_rpg" : "zda_roz"));
             x += iconWidth + 3;
         }
         painter.drawText(x, y + metrics.ascent(), FromCp1250(UnitShownName(*record)));
@@ -278,7 +287,8 @@ void TWybor_selektywny::placeSelection() {
     const int row = SelectedRow();
     // Only a row that holds a unit is marked: an empty list shows neither bar nor frame.
     const bool inView = row >= 1 && row <= kVisibleRows && TopRow + row - 1 <= rowCount();
-    const QRect bar(kListBox.left(), kListBox.top() + 1 + (row - 1) * kRowHeight, kListBox.width(), kRowHeight - 1);
+    const QRect bar(kListBox.left(), kListBox.top() + 1 + (row - 1) * kRowHeight, kListBox.width(),
+                    kRowHeight - 1);
     Shape3->setGeometry(bar);
     shp_focus->setGeometry(bar);
     Shape3->setVisible(inView);
@@ -375,7 +385,10 @@ void TWybor_selektywny::btn_helpClick() {
 
 bool TWybor_selektywny::FormShortCut(QKeyEvent* key) {
     if (key->key() == Qt::Key_F1) {
-        const char* anchor = ChoiceKind == 40 ? "filmy" : ChoiceKind == 50 ? "zda" : ChoiceKind == 70 ? "kon" : nullptr;
+        const char* anchor = ChoiceKind == 40   ? "filmy"
+                             : ChoiceKind == 50 ? "zda"
+                             : ChoiceKind == 70 ? "kon"
+                                                : nullptr;
         if (anchor) ShowHelpPage(G.ProgramDir + "Htm_r\\h_comp.html#" + anchor);
         return true;
     }

@@ -1,9 +1,9 @@
 #pragma once
-// TWybor_selektywny, the selective choice screen: one kind of material at a time (the texts that have a film,
-// the texts that have only a recording, the sentence packages with the picture-comprehension
-// exercises, or the dialogues), one row per unit from the results table, grouped by level and
-// kind and sorted by name. It marks the units already worked on, shows the results of the
-// selected one and opens it directly in its exercise screen.
+// TWybor_selektywny, the selective choice screen: one kind of material at a time (the texts that
+// have a film, the texts that have only a recording, the sentence packages with the
+// picture-comprehension exercises, or the dialogues), one row per unit from the results table,
+// grouped by level and kind and sorted by name. It marks the units already worked on, shows the
+// results of the selected one and opens it directly in its exercise screen.
 
 #include "controls/form.h"
 #include "controls/list_controls.h"
@@ -31,9 +31,9 @@ public:
     static constexpr int kMaxRows = 200;
 
     // Set before the screen is shown (ShowSelectiveChoice).
-    int ChoiceKind = 40;     // 40 texts, 50 sentences and picture comprehension, 70 dialogues
-    bool WithFilm = true;    // kind 40: the texts with a film, or those with only a recording
-    std::string Background;  // the picture under LangDir, "gfx_r\menu_video.bmp" and so on
+    int ChoiceKind = 40;    // 40 texts, 50 sentences and picture comprehension, 70 dialogues
+    bool WithFilm = true;   // kind 40: the texts with a film, or those with only a recording
+    std::string Background; // the picture under LangDir, "gfx_r\menu_video.bmp" and so on
 
     // The rows: results-table record numbers (from 1), in the order shown.
     std::vector<int> ChoiceList;
@@ -82,7 +82,6 @@ private:
     void showLeftOut();
     int rowCount() const { return static_cast<int>(ChoiceList.size()); }
 };
-
 
 // What the main menu's films, recordings, sentences and conversations buttons do: set the
 // kind and its background and show the screen. `withFilm` counts for kind 40 only; the other

@@ -2,28 +2,28 @@
 
 #include "base/fonts.h"
 #include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "base/interface_texts.h"
-#include "windows/shell_windows.h"
+#include "base/navigation.h"
 #include "base/text_helpers.h"
+#include "base/windows.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
+#include "course/course.h"
 #include "lessons/dispatcher.h"
-#include "results/results_build.h"
-#include "results/results_store.h"
 #include "lessons/unit_opening.h"
 #include "media/media_window.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/rounding.h"
-#include "base/windows.h"
-#include "base/navigation.h"
-#include "course/course.h"
+#include "results/results_build.h"
+#include "results/results_store.h"
+#include "windows/help_hooks.h"
+#include "windows/shell_windows.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -32,10 +32,12 @@
 #include <QPainter>
 #include <algorithm>
 
+TClassroomChoice CurrentClassroomChoice() {
+    return Navigation.ClassroomChoice ? Navigation.ClassroomChoice() : TClassroomChoice{};
+}
 
-TClassroomChoice CurrentClassroomChoice() { return Navigation.ClassroomChoice ? Navigation.ClassroomChoice() : TClassroomChoice{}; }
-
-bool AssignmentAvailable(double availableFrom, bool availableAtOnce, double availableUntil, double now) {
+bool AssignmentAvailable(double availableFrom, bool availableAtOnce, double availableUntil,
+                         double now) {
     return now <= availableUntil && (now >= availableFrom || availableAtOnce);
 }
 
@@ -45,28 +47,38 @@ namespace {
 const QRect kLeftBox(47, 76, 274, 217);
 const QRect kRightBox(362, 164, 379, 325);
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
-const TCW_Info& recordOf(const TUnitEntry& entry) { return ResultsStore.Results[static_cast<size_t>(entry.Record - 1)]; }
+const TCW_Info& recordOf(const TUnitEntry& entry) {
+    return ResultsStore.Results[static_cast<size_t>(entry.Record - 1)];
+}
 
 // The text as it is when it measures less than the limit; otherwise cut at its end until,
 // with "..." appended, it does.
 QString shortened(const QFontMetrics& metrics, QString text, int limit) {
     if (metrics.horizontalAdvance(text) < limit) return text;
-    while (!text.isEmpty() && metrics.horizontalAdvance(text + QStringLiteral("...")) >= limit) text.chop(1);
+    while (!text.isEmpty() && metrics.horizontalAdvance(text + QStringLiteral("...")) >= limit)
+        text.chop(1);
     return text + QStringLiteral("...");
 }
 
 // The width of a bar for a percentage: three quarters of a pixel a percent, halves to even.
-int barWidth(int percent) { return std::clamp(RoundHalfEven(percent * 0.75), 0, 75); }
+int barWidth(int percent) {
+    return std::clamp(RoundHalfEven(percent * 0.75), 0, 75);
+}
 
 // A percentage with its bar frame and bar, in a row of a list.
 void paintBar(QPainter& painter, int top, int textLeft, int frameLeft, int percent) {
     painter.drawText(QRect(textLeft, top, frameLeft - textLeft, TWyborZdanForm::kRowHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::number(percent) + QStringLiteral("%"));
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::number(percent) + QStringLiteral("%"));
     painter.drawImage(QPoint(frameLeft, top + 2), BuiltinPicture("img_progress_back"));
     const int width = barWidth(percent);
-    if (width > 0) painter.drawImage(QPoint(frameLeft + 2, top + 4), BuiltinPicture("img_progress"), QRect(0, 0, width, 10));
+    if (width > 0)
+        painter.drawImage(QPoint(frameLeft + 2, top + 4), BuiltinPicture("img_progress"),
+                          QRect(0, 0, width, 10));
 }
 
 // The icon of a unit's type; results view shows picture comprehension's icon for open exercises.
@@ -161,10 +173,12 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
         box->OnClick = [this, click] { (this->*click)(); };
         return box;
     };
-    const auto caption = [this](QLabel* label, int left, int top, const char* text, const char* colour) {
+    const auto caption = [this](QLabel* label, int left, int top, const char* text,
+                                const char* colour) {
         label->setText(QString::fromUtf8(text));
         label->setFont(FontOf(QStringLiteral("Arial"), 10));
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QString::fromLatin1(colour)));
+        label->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(QString::fromLatin1(colour)));
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->move(left, top);
         label->adjustSize();
@@ -193,7 +207,8 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
     btn_wyniki->OnClick = [this] { btn_wynikiClick(); };
     btn_wyniki->hide();
 
-    // Created before the course is loaded: this leaves ResultsStore.ChooserMode 1 and both lists empty.
+    // Created before the course is loaded: this leaves ResultsStore.ChooserMode 1 and both lists
+    // empty.
     btn_cwiczClick();
 }
 
@@ -201,24 +216,27 @@ TWyborZdanForm::~TWyborZdanForm() {
     if (Windows.WyborZdanForm == this) Windows.WyborZdanForm = nullptr;
 }
 
-int TWyborZdanForm::FocusedList() const { return shp_focus->Tag; }
+int TWyborZdanForm::FocusedList() const {
+    return shp_focus->Tag;
+}
 
 // ---- Showing and closing -------------------------------------------------------------------
 
 void TWyborZdanForm::FormShow() {
     setWindowTitle(FromCp1250(G.WindowCaption));
     CenterOnScreen();
-    img_tlo->LoadFromFile(G.ProgramDir + G.LangDir + "gfx_r\\wybor_cw_rozum_" + G.EditionLetter + ".bmp");
+    img_tlo->LoadFromFile(G.ProgramDir + G.LangDir + "gfx_r\\wybor_cw_rozum_" + G.EditionLetter +
+                          ".bmp");
     // The arrows take the pictures of the current interface.
     L_btn_up->SetPicture(ButtonFrame(kArrowUpPicture));
     btn_up->SetPicture(ButtonFrame(kArrowUpPicture));
     L_btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
     btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
     lbl_info->SetArrowPictures(ButtonFrame(kArrowUpPicture), ButtonFrame(kArrowDownPicture));
-    for (QWidget* control : {static_cast<QWidget*>(L_btn_up), static_cast<QWidget*>(L_btn_dn),
-                             static_cast<QWidget*>(btn_up), static_cast<QWidget*>(btn_dn),
-                             static_cast<QWidget*>(B_OK), static_cast<QWidget*>(btn_help),
-                             static_cast<QWidget*>(b_zamknij)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(L_btn_up), static_cast<QWidget*>(L_btn_dn),
+          static_cast<QWidget*>(btn_up), static_cast<QWidget*>(btn_dn), static_cast<QWidget*>(B_OK),
+          static_cast<QWidget*>(btn_help), static_cast<QWidget*>(b_zamknij)})
         control->raise();
 
     // The results are read again: the exercise screens have written them. A file that cannot
@@ -227,13 +245,16 @@ void TWyborZdanForm::FormShow() {
     try {
         const ResultsLoad load = LoadResults();
         if (load.damaged)
-            ShowMessage(ToCp1250(QString::fromUtf8("Plik wyników %1 był uszkodzony: odczytano jego pełne rekordy, a cały "
-                                                   "plik zachowano jako %2.")
-                                     .arg(ResolvePath(ResultsFilePath()), ResolvePath(load.damagedCopy))));
+            ShowMessage(
+                ToCp1250(QString::fromUtf8(
+                             "Plik wyników %1 był uszkodzony: odczytano jego pełne rekordy, a cały "
+                             "plik zachowano jako %2.")
+                             .arg(ResolvePath(ResultsFilePath()), ResolvePath(load.damagedCopy))));
     } catch (const FileError& error) {
         ResultsStore.Results = before;
-        ShowMessage(ToCp1250(QString::fromUtf8("Nie można odczytać pliku wyników %1: %2")
-                                 .arg(ResolvePath(error.file()), QString::fromLocal8Bit(error.what()))));
+        ShowMessage(
+            ToCp1250(QString::fromUtf8("Nie można odczytać pliku wyników %1: %2")
+                         .arg(ResolvePath(error.file()), QString::fromLocal8Bit(error.what()))));
     }
 
     if (!ResultsStore.Results.empty()) {
@@ -257,7 +278,9 @@ void TWyborZdanForm::FormShow() {
     ShowPlainMessage(QStringLiteral("brak info o cw - wygeneruj!"));
 }
 
-void TWyborZdanForm::FormClose() { img_tlo->Clear(); }
+void TWyborZdanForm::FormClose() {
+    img_tlo->Clear();
+}
 
 void TWyborZdanForm::FormActivate() {
     // Back from a unit: the media window of the exercise goes away, and the lists show the
@@ -283,9 +306,13 @@ void TWyborZdanForm::FormActivate() {
 
 // ---- The views and the left list -----------------------------------------------------------
 
-void TWyborZdanForm::btn_cwiczClick() { runView(btn_cwicz); }
+void TWyborZdanForm::btn_cwiczClick() {
+    runView(btn_cwicz);
+}
 
-void TWyborZdanForm::btn_wynikiClick() { runView(btn_wyniki); }
+void TWyborZdanForm::btn_wynikiClick() {
+    runView(btn_wyniki);
+}
 
 bool TWyborZdanForm::wholeCourseChosen() const {
     // Where the learner may choose, the options say; otherwise the classroom does.
@@ -305,22 +332,25 @@ void TWyborZdanForm::buildLeftList() {
     m_lessons.clear();
     if (G.RunMode != kNetworkMode || wholeCourseChosen()) {
         ResultsStore.ChooserMode = 1;
-        for (const TGrupa& group : Course._grupy) LeftEntries.push_back({group.Title, group.Code, GroupMeanPercent(group.Code), -1});
+        for (const TGrupa& group : Course._grupy)
+            LeftEntries.push_back({group.Title, group.Code, GroupMeanPercent(group.Code), -1});
         pb_dzialy2->show();
     } else {
         ResultsStore.ChooserMode = 2;
         m_lessons = CurrentClassroomChoice().Available;
         for (size_t i = 0; i < m_lessons.size(); ++i)
-            LeftEntries.push_back({m_lessons[i].LessonName, m_lessons[i].LessonCode, 0, static_cast<int>(i)});
+            LeftEntries.push_back(
+                {m_lessons[i].LessonName, m_lessons[i].LessonCode, 0, static_cast<int>(i)});
         pb_paczki->hide();
         if (LeftEntries.empty()) {
             RightEntries.clear();
             RightSelected = 0;
             lbl_info->clear();
-            for (QWidget* control : {static_cast<QWidget*>(L_btn_up), static_cast<QWidget*>(L_btn_dn),
-                                     static_cast<QWidget*>(btn_up), static_cast<QWidget*>(btn_dn),
-                                     static_cast<QWidget*>(Shape2), static_cast<QWidget*>(Shape3),
-                                     static_cast<QWidget*>(shp_focus), static_cast<QWidget*>(B_OK)})
+            for (QWidget* control :
+                 {static_cast<QWidget*>(L_btn_up), static_cast<QWidget*>(L_btn_dn),
+                  static_cast<QWidget*>(btn_up), static_cast<QWidget*>(btn_dn),
+                  static_cast<QWidget*>(Shape2), static_cast<QWidget*>(Shape3),
+                  static_cast<QWidget*>(shp_focus), static_cast<QWidget*>(B_OK)})
                 control->hide();
             ShowMessage(ToCp1250(QString::fromUtf8("Nie ma żadnych zadanych dostępnych lekcji.")));
             return;
@@ -349,7 +379,8 @@ void TWyborZdanForm::buildLeftList() {
 
 void TWyborZdanForm::refreshLeftPercents() {
     if (ResultsStore.ChooserMode != 1) return;
-    for (TLeftEntry& entry : LeftEntries) entry.Percent = GroupMeanPercent(entry.Code);
+    for (TLeftEntry& entry : LeftEntries)
+        entry.Percent = GroupMeanPercent(entry.Code);
     pb_dzialy2->update();
 }
 
@@ -380,7 +411,8 @@ void TWyborZdanForm::selectLeftEntry(int entry) {
 
 void TWyborZdanForm::buildRightList() {
     const TLeftEntry& chosen = LeftEntries[static_cast<size_t>(LeftSelected - 1)];
-    if (ResultsStore.ChooserMode == 2 && chosen.Lesson >= 0 && chosen.Lesson < static_cast<int>(m_lessons.size())) {
+    if (ResultsStore.ChooserMode == 2 && chosen.Lesson >= 0 &&
+        chosen.Lesson < static_cast<int>(m_lessons.size())) {
         RightEntries = LessonUnits(m_lessons[static_cast<size_t>(chosen.Lesson)].ExerciseRefs);
     } else {
         RightEntries = SortedGroupUnits(chosen.Code);
@@ -388,12 +420,28 @@ void TWyborZdanForm::buildRightList() {
 }
 
 TWyborZdanForm::TListPanel TWyborZdanForm::leftPanel() {
-    return {kLeftBox, kLeftRows, 1, pb_dzialy2, Shape2, L_btn_up, L_btn_dn, LeftOffset, LeftSelected,
+    return {kLeftBox,
+            kLeftRows,
+            1,
+            pb_dzialy2,
+            Shape2,
+            L_btn_up,
+            L_btn_dn,
+            LeftOffset,
+            LeftSelected,
             [this] { return static_cast<int>(LeftEntries.size()); }};
 }
 
 TWyborZdanForm::TListPanel TWyborZdanForm::rightPanel() {
-    return {kRightBox, kRightRows, 2, pb_paczki, Shape3, btn_up, btn_dn, RightOffset, RightSelected,
+    return {kRightBox,
+            kRightRows,
+            2,
+            pb_paczki,
+            Shape3,
+            btn_up,
+            btn_dn,
+            RightOffset,
+            RightSelected,
             [this] { return static_cast<int>(RightEntries.size()); }};
 }
 
@@ -450,8 +498,9 @@ bool TWyborZdanForm::practised(const TUnitEntry& entry) const {
     // Picture comprehension and open exercises count their own attempts; the other units
     // any record of their key.
     if (record.Type == 54 || record.Type == 90) return record.Attempts > 0;
-    return std::any_of(ResultsStore.Results.begin(), ResultsStore.Results.end(),
-                       [&](const TCW_Info& other) { return other.Key == record.Key && other.Attempts > 0; });
+    return std::any_of(
+        ResultsStore.Results.begin(), ResultsStore.Results.end(),
+        [&](const TCW_Info& other) { return other.Key == record.Key && other.Attempts > 0; });
 }
 
 // ---- Scrolling -----------------------------------------------------------------------------
@@ -528,7 +577,8 @@ void TWyborZdanForm::tabKey() {
         return;
     }
     // To the left list: its entry is chosen again, which rebuilds the right list.
-    if (LeftSelected < 1 || LeftSelected > static_cast<int>(LeftEntries.size())) LeftSelected = LeftOffset + 1;
+    if (LeftSelected < 1 || LeftSelected > static_cast<int>(LeftEntries.size()))
+        LeftSelected = LeftOffset + 1;
     const int entry = LeftSelected - 1;
     leftPanel().KeepInView(entry);
     selectLeftEntry(entry);
@@ -599,9 +649,10 @@ void TWyborZdanForm::openUnit(const TCW_Info& chosen) {
 // ---- The option pair of the classroom --------------------------------------------------------
 
 void TWyborZdanForm::showOptions(bool shown) {
-    for (QWidget* control : {static_cast<QWidget*>(cb_lekcje), static_cast<QWidget*>(cb_caly_material),
-                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
-                             static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(cb_lekcje), static_cast<QWidget*>(cb_caly_material),
+          static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
+          static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
         control->setVisible(shown);
     if (shown) {
         Label1->raise();
@@ -616,7 +667,8 @@ void TWyborZdanForm::checkOption(bool wholeCourse) {
 
 void TWyborZdanForm::PrepareModeOptions() {
     const TClassroomChoice choice = CurrentClassroomChoice();
-    m_optionsShown = G.RunMode == kNetworkMode && !choice.Available.empty() && choice.WholeCourseAllowed;
+    m_optionsShown =
+        G.RunMode == kNetworkMode && !choice.Available.empty() && choice.WholeCourseAllowed;
     showOptions(m_optionsShown);
     if (m_optionsShown) checkOption(choice.WholeCourseMode);
 }
@@ -649,7 +701,8 @@ void TWyborZdanForm::pb_dzialy2Paint(QPainter& painter) {
         const int top = row * kRowHeight;
         QString title = FromCp1250(entry.Title);
         if (View == 2) title = shortened(metrics, title, 125);
-        painter.drawText(QRect(0, top, kLeftBox.width(), kRowHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+        painter.drawText(QRect(0, top, kLeftBox.width(), kRowHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, title);
         if (View == 2 && G.RunMode != kNetworkMode) paintBar(painter, top, 149, 189, entry.Percent);
     }
 }
@@ -664,13 +717,15 @@ void TWyborZdanForm::pb_paczkiPaint(QPainter& painter) {
         const TCW_Info& record = recordOf(entry);
         const int top = row * kRowHeight;
         if (record.Level >= 1 && record.Level <= 4)
-            painter.drawImage(QPoint(0, top + 1), BuiltinPicture("poz_" + std::to_string(record.Level)));
+            painter.drawImage(QPoint(0, top + 1),
+                              BuiltinPicture("poz_" + std::to_string(record.Level)));
         const char* icon = unitIconName(record.Type, View);
         if (View == 1) {
-            painter.drawImage(QPoint(19, top + 1), BuiltinPicture(practised(entry) ? "rob_yes" : "rob_no"));
+            painter.drawImage(QPoint(19, top + 1),
+                              BuiltinPicture(practised(entry) ? "rob_yes" : "rob_no"));
             if (icon) painter.drawImage(QPoint(38, top + 1), BuiltinPicture(icon));
-            painter.drawText(QRect(66, top, kRightBox.width() - 66, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             FromCp1250(UnitShownName(record)));
+            painter.drawText(QRect(66, top, kRightBox.width() - 66, kRowHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, FromCp1250(UnitShownName(record)));
         } else {
             if (icon) painter.drawImage(QPoint(19, top + 1), BuiltinPicture(icon));
             painter.drawText(QRect(47, top, 255 - 47, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
@@ -683,7 +738,8 @@ void TWyborZdanForm::pb_paczkiPaint(QPainter& painter) {
 // ---- The results document ------------------------------------------------------------------
 
 std::string TWyborZdanForm::BuildResultsDocument(bool allGroups, bool details) const {
-    return ResultsDocument(allGroups, details, ResultsStore.SelectedGroupTitle, ResultsStore.SelectedGroupCode, RightEntries);
+    return ResultsDocument(allGroups, details, ResultsStore.SelectedGroupTitle,
+                           ResultsStore.SelectedGroupCode, RightEntries);
 }
 
 // ---- The main menu's entry -----------------------------------------------------------------

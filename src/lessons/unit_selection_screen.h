@@ -1,8 +1,8 @@
 #pragma once
-// TWyborZdanForm, the lesson and exercise selection screen: the course's groups (or, in the classroom, the
-// lessons the teacher assigned) on the left, the units of the chosen one on the right, with
-// their levels, practised marks and results. Its exercise view opens units; its results view
-// shows percentages as bars.
+// TWyborZdanForm, the lesson and exercise selection screen: the course's groups (or, in the
+// classroom, the lessons the teacher assigned) on the left, the units of the chosen one on the
+// right, with their levels, practised marks and results. Its exercise view opens units; its results
+// view shows percentages as bars.
 
 #include "base/navigation.h"
 #include "controls/form.h"
@@ -31,7 +31,8 @@ TClassroomChoice CurrentClassroomChoice();
 
 // The rule of an assignment's dates: available when now is not after its end and either
 // not before its start or marked available at once. Moments are day counts.
-bool AssignmentAvailable(double availableFrom, bool availableAtOnce, double availableUntil, double now);
+bool AssignmentAvailable(double availableFrom, bool availableAtOnce, double availableUntil,
+                         double now);
 
 class TWyborZdanForm : public TForm {
     Q_OBJECT
@@ -164,7 +165,6 @@ private:
     bool m_optionsShown = false;
     bool m_viewFollows = false; // showing for a view that the caller runs next
 };
-
 
 // What the main menu's texts (false) and results (true) buttons do: prepare the mode
 // options, show the screen and switch it to the view.

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <numbers>
 
-TFakePlaybackEngine::TFakePlaybackEngine(std::shared_ptr<TFakePlaybackLog> log) : m_log(std::move(log)) {
+TFakePlaybackEngine::TFakePlaybackEngine(std::shared_ptr<TFakePlaybackLog> log)
+    : m_log(std::move(log)) {
     m_end.setSingleShot(true);
     connect(&m_end, &QTimer::timeout, this, [this] {
         m_playing = false;
@@ -21,18 +22,21 @@ void TFakePlaybackEngine::Load(const QString& localPath) {
     if (m_log) m_log->Loaded << localPath;
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        QTimer::singleShot(0, this, [this] { emit Failed(QStringLiteral("cannot open the file")); });
+        QTimer::singleShot(0, this,
+                           [this] { emit Failed(QStringLiteral("cannot open the file")); });
         return;
     }
     if (localPath.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive)) {
         const QByteArray head = file.read(kWavHeaderSize);
         TWavHeader header;
-        if (!ReadWavHeader(std::string_view(head.constData(), static_cast<size_t>(head.size())), header) ||
+        if (!ReadWavHeader(std::string_view(head.constData(), static_cast<size_t>(head.size())),
+                           header) ||
             std::string_view(head.constData(), 4) != "RIFF") {
             QTimer::singleShot(0, this, [this] { emit Failed(QStringLiteral("not a WAV file")); });
             return;
         }
-        const uint64_t present = static_cast<uint64_t>(std::max<qint64>(0, file.size() - kWavHeaderSize));
+        const uint64_t present =
+            static_cast<uint64_t>(std::max<qint64>(0, file.size() - kWavHeaderSize));
         m_duration = WavLengthMs(std::min<uint64_t>(header.DataSize(), present), header.ByteRate());
     } else {
         m_duration = OtherFileLengthMs;
@@ -115,7 +119,8 @@ std::vector<int16_t> TFakeCapture::Stop() {
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i)
         samples[i] = static_cast<int16_t>(std::lround(
-            Amplitude * 32767.0 * std::sin(2.0 * std::numbers::pi * FrequencyHz * static_cast<double>(i) / Rate)));
+            Amplitude * 32767.0 *
+            std::sin(2.0 * std::numbers::pi * FrequencyHz * static_cast<double>(i) / Rate)));
     return samples;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// TFakePlaybackEngine and TFakeCapture, stand-ins for the sound hardware, for screen tests: a playback engine that plays nothing
-// but keeps time (a WAV file lasts as long as its header says, anything else a set length)
-// and a capture that "records" a tone of a set length. Install them with
-// SetPlaybackEngineFactory / SetAudioCaptureFactory (or UseEngine on one player).
+// TFakePlaybackEngine and TFakeCapture, stand-ins for the sound hardware, for screen tests: a
+// playback engine that plays nothing but keeps time (a WAV file lasts as long as its header says,
+// anything else a set length) and a capture that "records" a tone of a set length. Install them
+// with SetPlaybackEngineFactory / SetAudioCaptureFactory (or UseEngine on one player).
 
 #include "media/media_player.h"
 #include "media/recorder.h"

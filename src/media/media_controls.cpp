@@ -13,10 +13,13 @@ void TMediaShape::paintEvent(QPaintEvent*) {
 }
 
 void TMediaShape::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown(event->position().toPoint().x());
+    if (event->button() == Qt::LeftButton && OnMouseDown)
+        OnMouseDown(event->position().toPoint().x());
 }
 
-TMediaDragStrip::TMediaDragStrip(QWidget* parent) : QLabel(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+TMediaDragStrip::TMediaDragStrip(QWidget* parent) : QLabel(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
 
 void TMediaDragStrip::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;

@@ -1,6 +1,7 @@
 #pragma once
-// TMediaShape and TMediaDragStrip, small controls of the media windows: a plain filled rectangle (the position bar and its
-// knob) that reports presses, and a transparent strip by which a window is dragged.
+// TMediaShape and TMediaDragStrip, small controls of the media windows: a plain filled rectangle
+// (the position bar and its knob) that reports presses, and a transparent strip by which a window
+// is dragged.
 
 #include <QLabel>
 #include <QWidget>

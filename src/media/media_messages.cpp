@@ -1,8 +1,8 @@
 #include "media/media_messages.h"
 
-#include "windows/shell_windows.h"
-#include "platform/codepage.h"
 #include "base/windows.h"
+#include "platform/codepage.h"
+#include "windows/shell_windows.h"
 
 void TellLearner(const QString& text) {
     if (Windows.Form20) {
@@ -12,4 +12,6 @@ void TellLearner(const QString& text) {
     }
 }
 
-void MediaMessageBox(const QString& text) { ShowPlainMessage(text); }
+void MediaMessageBox(const QString& text) {
+    ShowPlainMessage(text);
+}

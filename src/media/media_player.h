@@ -1,6 +1,6 @@
 #pragma once
-// TMediaPlayer, the media player the screens drive: the shared player of the hidden holder (short sounds)
-// and the media window's own player (films and long recordings). It works like a
+// TMediaPlayer, the media player the screens drive: the shared player of the hidden holder (short
+// sounds) and the media window's own player (films and long recordings). It works like a
 // media-control device: give it a file name, open, play (optionally waiting until the end),
 // pause, stop, seek, close; lengths and positions are in milliseconds, counted from the
 // start of the recording and never beyond its length.

@@ -1,5 +1,6 @@
 #include "media/media_window.h"
 
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -9,11 +10,9 @@
 #include "media/video_panel.h"
 #include "platform/paths.h"
 #include "platform/rounding.h"
-#include "base/windows.h"
 
 #include <QHideEvent>
 #include <QKeyEvent>
-
 
 namespace {
 
@@ -49,7 +48,8 @@ TMultimediaForm::TMultimediaForm(QWidget* parent) : TForm(kFilmWidth, kFilmHeigh
     img_audio_dol->SetPicture(MediaBottomPicture(200, kRecordingHeight));
     img_audio_dol_big = new TImage(this);
     img_audio_dol_big->SetPicture(MediaBottomPicture(290, kRecordingHeight));
-    for (TImage* holder : {img_video_dol, img_audio_dol, img_audio_dol_big}) holder->hide();
+    for (TImage* holder : {img_video_dol, img_audio_dol, img_audio_dol_big})
+        holder->hide();
 
     Image1 = new TImage(this);
     img_up = new TImage(this);
@@ -108,7 +108,8 @@ void TMultimediaForm::Open(int kind, const std::string& file) {
 
     if (kind == mkFilm || kind == mkRecording) {
         if (!PathExists(file)) {
-            TellLearner(kind == mkFilm ? QStringLiteral("Tutaj będzie film") : QStringLiteral("Tutaj będzie nagranie"));
+            TellLearner(kind == mkFilm ? QStringLiteral("Tutaj będzie film")
+                                       : QStringLiteral("Tutaj będzie nagranie"));
             return;
         }
         mp1.Close();
@@ -117,8 +118,8 @@ void TMultimediaForm::Open(int kind, const std::string& file) {
         mp1.FileName = file;
         if (!mp1.Open()) {
             if (mp1.Abandoned()) return;
-            TellLearner(QStringLiteral("Nie można odtworzyć pliku ") + ResolvePath(file) + QStringLiteral(".\n") +
-                        mp1.LastError());
+            TellLearner(QStringLiteral("Nie można odtworzyć pliku ") + ResolvePath(file) +
+                        QStringLiteral(".\n") + mp1.LastError());
             return;
         }
     } else if (kind == mkPicture) {
@@ -127,7 +128,8 @@ void TMultimediaForm::Open(int kind, const std::string& file) {
             return;
         }
         if (!img->LoadFromFile(file)) {
-            TellLearner(QStringLiteral("Nie można wczytać obrazka z pliku ") + ResolvePath(file) + QStringLiteral("."));
+            TellLearner(QStringLiteral("Nie można wczytać obrazka z pliku ") + ResolvePath(file) +
+                        QStringLiteral("."));
             return;
         }
     }
@@ -170,7 +172,8 @@ void TMultimediaForm::layOut(int kind) {
         shape1->setGeometry(100, 322, 200, kBarHeight);
         sHAPE2->setGeometry(100, 322, kKnobWidth, kBarHeight);
         // The marks sit on the film's lower right corner, above the bottom frame.
-        for (int k = 0; k < 4; ++k) mark[k]->move(230 + 24 * k, 284);
+        for (int k = 0; k < 4; ++k)
+            mark[k]->move(230 + 24 * k, 284);
         Image1->SetPicture(img_video_dol->Picture());
         Image1->setGeometry(0, height - kFilmBottomHeight, width, kFilmBottomHeight);
         btn_zamknij->move(width - 21, 0);
@@ -180,7 +183,8 @@ void TMultimediaForm::layOut(int kind) {
         btn_play->move(8, 4);
         btn_stop->move(32, 4);
         btn_pause->move(56, 4);
-        for (int k = 0; k < 4; ++k) mark[k]->move(190 + 24 * k, 4);
+        for (int k = 0; k < 4; ++k)
+            mark[k]->move(190 + 24 * k, 4);
         shape1->setGeometry(86, 13, 100, kBarHeight);
         sHAPE2->setGeometry(86, 13, kKnobWidth, kBarHeight);
         Image1->SetPicture((m_hasMarks ? img_audio_dol_big : img_audio_dol)->Picture());
@@ -190,7 +194,8 @@ void TMultimediaForm::layOut(int kind) {
         img->setGeometry(4, 24, size.width(), size.height());
         width = size.width() + 14;
         height = 24 + size.height() + 58;
-        for (TTransparentButton* m : mark) m->hide();
+        for (TTransparentButton* m : mark)
+            m->hide();
         btn_zamknij->move(width - 21, size.height() + 30);
     }
     setFixedSize(width, height);
@@ -203,7 +208,8 @@ void TMultimediaForm::layOut(int kind) {
     Image1->setVisible(!picture);
     Panel1->setVisible(film);
     img->setVisible(picture);
-    for (QWidget* w : std::initializer_list<QWidget*>{btn_play, btn_pause, btn_stop, shape1, sHAPE2})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btn_play, btn_pause, btn_stop, shape1, sHAPE2})
         w->setVisible(!picture);
     Label1->setGeometry(0, 0, width - 23, kTitleHeight);
 
@@ -213,9 +219,11 @@ void TMultimediaForm::layOut(int kind) {
     Panel1->raise();
     img->raise();
     Label1->raise();
-    for (QWidget* w : std::initializer_list<QWidget*>{btn_play, btn_pause, btn_stop, shape1, sHAPE2, btn_zamknij})
+    for (QWidget* w : std::initializer_list<QWidget*>{btn_play, btn_pause, btn_stop, shape1, sHAPE2,
+                                                      btn_zamknij})
         w->raise();
-    for (TTransparentButton* m : mark) m->raise();
+    for (TTransparentButton* m : mark)
+        m->raise();
 }
 
 void TMultimediaForm::btn_playClick() {

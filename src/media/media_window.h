@@ -1,13 +1,13 @@
 #pragma once
-// TMultimediaForm, the media window: a small window that floats over the exercise screens and shows a film,
-// a recording (transport buttons, a position bar and up to four jump marks) or a picture.
+// TMultimediaForm, the media window: a small window that floats over the exercise screens and shows
+// a film, a recording (transport buttons, a position bar and up to four jump marks) or a picture.
 // It has its own player, mp1. It exists for the whole run and is shown and hidden.
 
 #include "controls/form.h"
 #include "media/media_player.h"
 
-#include <QTimer>
 #include <QPointer>
+#include <QTimer>
 #include <array>
 #include <string>
 
@@ -88,4 +88,3 @@ private:
     bool m_hasMarks = false;
     bool m_playing = false;
 };
-

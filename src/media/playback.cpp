@@ -1,10 +1,10 @@
-#include "media/media_player.h"
 #include "media/playback.h"
 
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "media/media_messages.h"
+#include "media/media_player.h"
 #include "platform/paths.h"
-#include "base/windows.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -19,9 +19,13 @@ QPointer<QTimer>& progressTimer() {
 
 } // namespace
 
-void RegisterProgressTimer(QTimer* timer) { progressTimer() = timer; }
+void RegisterProgressTimer(QTimer* timer) {
+    progressTimer() = timer;
+}
 
-QTimer* RegisteredProgressTimer() { return progressTimer(); }
+QTimer* RegisteredProgressTimer() {
+    return progressTimer();
+}
 
 void PlaySound(const std::string& file, bool wait) {
     if (file.empty()) return;
@@ -30,7 +34,8 @@ void PlaySound(const std::string& file, bool wait) {
         return;
     }
     if (!Windows.MediaPlayer1) {
-        std::fprintf(stderr, "vandorel: no shared player to play %s\n", qPrintable(ResolvePath(file)));
+        std::fprintf(stderr, "vandorel: no shared player to play %s\n",
+                     qPrintable(ResolvePath(file)));
         return;
     }
     TMediaPlayer& player = *Windows.MediaPlayer1;
@@ -39,8 +44,8 @@ void PlaySound(const std::string& file, bool wait) {
         player.FileName = file;
         if (!player.Open()) {
             if (player.Abandoned()) return;
-            TellLearner(QStringLiteral("Nie można odtworzyć pliku ") + ResolvePath(file) + QStringLiteral(".\n") +
-                        player.LastError());
+            TellLearner(QStringLiteral("Nie można odtworzyć pliku ") + ResolvePath(file) +
+                        QStringLiteral(".\n") + player.LastError());
             return;
         }
     }

@@ -1,13 +1,13 @@
-#include "media/media_player.h"
 #include "media/recorder.h"
 
 #include "base/globals.h"
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "media/media_messages.h"
+#include "media/media_player.h"
 #include "media/wav_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "base/windows.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>
@@ -16,7 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
-const char* const kNoInputDeviceMessage = "Nie znaleziono mikrofonu (urządzenia nagrywającego): nagrywanie nie jest możliwe.";
+const char* const kNoInputDeviceMessage =
+    "Nie znaleziono mikrofonu (urządzenia nagrywającego): nagrywanie nie jest możliwe.";
 
 namespace {
 
@@ -78,7 +79,9 @@ public:
         return samples;
     }
 
-    int SampleRate() const override { return m_format.sampleRate() > 0 ? m_format.sampleRate() : kPreferredRate; }
+    int SampleRate() const override {
+        return m_format.sampleRate() > 0 ? m_format.sampleRate() : kPreferredRate;
+    }
 
 private:
     // The device's samples as 16-bit samples of one channel (the channels averaged).
@@ -96,7 +99,8 @@ private:
                 sum += normalized(at, format.sampleFormat());
             }
             const double mean = sum / channels;
-            out[static_cast<size_t>(f)] = static_cast<int16_t>(std::clamp(mean * 32768.0, -32768.0, 32767.0));
+            out[static_cast<size_t>(f)] =
+                static_cast<int16_t>(std::clamp(mean * 32768.0, -32768.0, 32767.0));
         }
         return out;
     }
@@ -132,9 +136,13 @@ private:
 
 } // namespace
 
-void SetAudioCaptureFactory(TAudioCaptureFactory factory) { captureFactory() = std::move(factory); }
+void SetAudioCaptureFactory(TAudioCaptureFactory factory) {
+    captureFactory() = std::move(factory);
+}
 
-std::unique_ptr<TAudioCapture> MakeQtAudioCapture() { return std::make_unique<QtAudioCapture>(); }
+std::unique_ptr<TAudioCapture> MakeQtAudioCapture() {
+    return std::make_unique<QtAudioCapture>();
+}
 
 std::unique_ptr<TAudioCapture> MakeAudioCapture() {
     if (captureFactory()) return captureFactory()();
@@ -188,11 +196,13 @@ bool TVoiceRecorder::stopAndSave(const std::string& fileName) {
     try {
         WriteFileAtomic(fileName, MakeWavFile(samples, rate));
     } catch (const FileError& error) {
-        report(QStringLiteral("Nie można zapisać nagrania do pliku %1: %2").arg(ResolvePath(fileName), QString::fromUtf8(error.what())),
+        report(QStringLiteral("Nie można zapisać nagrania do pliku %1: %2")
+                   .arg(ResolvePath(fileName), QString::fromUtf8(error.what())),
                "Save");
         return false;
     }
-    m_lastLengthMs = static_cast<int>(WavLengthMs(samples.size() * 2, static_cast<uint32_t>(rate) * 2));
+    m_lastLengthMs =
+        static_cast<int>(WavLengthMs(samples.size() * 2, static_cast<uint32_t>(rate) * 2));
     return true;
 }
 
@@ -201,11 +211,17 @@ void TFixedFileRecorder::StartRecording() {
     start();
 }
 
-bool TFixedFileRecorder::StopAndSave() { return stopAndSave(G.ProgramDir + "tmp1.Wav"); }
+bool TFixedFileRecorder::StopAndSave() {
+    return stopAndSave(G.ProgramDir + "tmp1.Wav");
+}
 
-void TNamedFileRecorder::StartRecording() { start(); }
+void TNamedFileRecorder::StartRecording() {
+    start();
+}
 
-bool TNamedFileRecorder::StopAndSave(const std::string& baseName) { return stopAndSave(baseName + ".Wav"); }
+bool TNamedFileRecorder::StopAndSave(const std::string& baseName) {
+    return stopAndSave(baseName + ".Wav");
+}
 
 TFixedFileRecorder& FixedFileRecorder() {
     static TFixedFileRecorder recorder;

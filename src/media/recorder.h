@@ -1,6 +1,6 @@
 #pragma once
-// TVoiceRecorder and its two kinds, the learner's voice: two recorders with the same command sequence (open the input device,
-// record until stopped, save the recording as a WAV file, close).
+// TVoiceRecorder and its two kinds, the learner's voice: two recorders with the same command
+// sequence (open the input device, record until stopped, save the recording as a WAV file, close).
 //
 // - The fixed-file recorder (sentences screen) saves to the program folder + "tmp1.Wav",
 //   ignores a second start while it records and reports every failed command in a message
@@ -94,4 +94,3 @@ public:
 // The program's two recorders, for the whole run.
 TFixedFileRecorder& FixedFileRecorder();
 TNamedFileRecorder& NamedFileRecorder();
-

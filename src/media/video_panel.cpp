@@ -10,7 +10,9 @@
 
 namespace {
 
-inline uint8_t clampByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+inline uint8_t clampByte(int value) {
+    return static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
 
 // BT.601, studio range, as MPEG-1 films are coded.
 inline QRgb yuvToRgb(int y, int u, int v) {
@@ -29,7 +31,8 @@ QImage convert420(const QVideoFrame& source) {
     TYuv420Planes planes;
     planes.Width = frame.width();
     planes.Height = frame.height();
-    planes.Interleaved = format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
+    planes.Interleaved =
+        format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
     planes.VFirst = format == QVideoFrameFormat::Format_NV21;
     const int count = frame.planeCount();
     auto plane = [&](int index, const uchar*& bits, int& stride, qsizetype& bytes) {

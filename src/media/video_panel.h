@@ -1,6 +1,6 @@
 #pragma once
-// TVideoPanel, the display surface of a film: a plain panel that draws the frames a player sends to its
-// video sink, scaled to the panel. Frames are turned into pictures by VideoFrameImage, which
+// TVideoPanel, the display surface of a film: a plain panel that draws the frames a player sends to
+// its video sink, scaled to the panel. Frames are turned into pictures by VideoFrameImage, which
 // never hands Qt 6.4 a YUV frame of odd width or height (its converter writes past the end
 // of the picture then): such frames of the usual planar 4:2:0 layouts are converted here.
 

@@ -1,8 +1,8 @@
-#include "media/media_player.h"
 #include "media/voice_analyser_window.h"
 
 #include "base/globals.h"
 #include "base/interface_texts.h"
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/small_controls.h"
@@ -10,16 +10,15 @@
 #include "media/media_controls.h"
 #include "media/media_messages.h"
 #include "media/media_pictures.h"
-#include "media/waveform_view.h"
+#include "media/media_player.h"
 #include "media/recorder.h"
+#include "media/waveform_view.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "base/windows.h"
 
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
-
 
 namespace {
 
@@ -68,7 +67,8 @@ void playOnSharedPlayer(const std::string& file) {
     player.FileName = file;
     if (!player.Open()) {
         if (player.Abandoned()) return;
-        TellLearner(QStringLiteral("Nie można odtworzyć pliku %1.\n%2").arg(ResolvePath(file), player.LastError()));
+        TellLearner(QStringLiteral("Nie można odtworzyć pliku %1.\n%2")
+                        .arg(ResolvePath(file), player.LastError()));
         return;
     }
     player.Play();
@@ -79,7 +79,8 @@ void playOnSharedPlayer(const std::string& file) {
 TWavWievForm::TWavWievForm(QWidget* parent) : TForm(523, 379, parent) {
     Windows.WavWievForm = this;
     AnalyserDir = QDir::currentPath().toStdString();
-    if (AnalyserDir.empty() || (AnalyserDir.back() != '/' && AnalyserDir.back() != '\\')) AnalyserDir += '/';
+    if (AnalyserDir.empty() || (AnalyserDir.back() != '/' && AnalyserDir.back() != '\\'))
+        AnalyserDir += '/';
 
     Img_tlo = new TImage(this);
     Img_tlo->setGeometry(0, 0, 523, 379);
@@ -121,7 +122,9 @@ TWavWievForm::~TWavWievForm() {
     if (Windows.WavWievForm == this) Windows.WavWievForm = nullptr;
 }
 
-void TWavWievForm::showMicrophone(int state) { btn_nagraj->SetPicture(MicrophonePicture(state)); }
+void TWavWievForm::showMicrophone(int state) {
+    btn_nagraj->SetPicture(MicrophonePicture(state));
+}
 
 void TWavWievForm::Open(const std::string& modelFile) {
     m_recorded = false;
@@ -164,7 +167,9 @@ bool TWavWievForm::FormShortCut(QKeyEvent* key) {
     return true;
 }
 
-void TWavWievForm::btn_oryginalClick() { playOnSharedPlayer(m_model); }
+void TWavWievForm::btn_oryginalClick() {
+    playOnSharedPlayer(m_model);
+}
 
 void TWavWievForm::btn_nagrajMouseDown(Qt::MouseButton) {
     m_pressed = true;

@@ -1,6 +1,6 @@
 #pragma once
-// TWavWievForm, the voice analyser: the model recording's waveform above, the learner's below. The learner
-// records while holding the microphone button, and can play either recording and switch on
+// TWavWievForm, the voice analyser: the model recording's waveform above, the learner's below. The
+// learner records while holding the microphone button, and can play either recording and switch on
 // the smoothed curve of either view. Opened modally with the full name of a model recording.
 
 #include "controls/form.h"
@@ -71,4 +71,3 @@ private:
     bool m_recorded = false;
     bool m_pressed = false;
 };
-

@@ -7,7 +7,8 @@
 
 bool ReadWavHeader(std::string_view fileBytes, TWavHeader& header) {
     if (fileBytes.size() < static_cast<size_t>(kWavHeaderSize)) return false;
-    std::copy_n(reinterpret_cast<const uint8_t*>(fileBytes.data()), kWavHeaderSize, header.Bytes.begin());
+    std::copy_n(reinterpret_cast<const uint8_t*>(fileBytes.data()), kWavHeaderSize,
+                header.Bytes.begin());
     return true;
 }
 
@@ -102,7 +103,8 @@ void BuildCurve(int chartWidth, TWaveTables& tables) {
             highs += tables.Columns[column].High;
             lows += tables.Columns[column].Low;
         }
-        tables.Curve[g] = TWavePair{static_cast<uint8_t>(highs / kCurveGroup), static_cast<uint8_t>(lows / kCurveGroup)};
+        tables.Curve[g] = TWavePair{static_cast<uint8_t>(highs / kCurveGroup),
+                                    static_cast<uint8_t>(lows / kCurveGroup)};
     }
     tables.CurveLength = groups;
 }
@@ -166,7 +168,8 @@ std::string MakeWavFile(const std::vector<int16_t>& samples, int sampleRate) {
     putWord(out, 16);
     out += "data";
     putDword(out, dataBytes);
-    for (int16_t sample : samples) putWord(out, static_cast<uint16_t>(sample));
+    for (int16_t sample : samples)
+        putWord(out, static_cast<uint16_t>(sample));
     return out;
 }
 

@@ -35,7 +35,8 @@ private:
     uint16_t word(int at) const { return static_cast<uint16_t>(Bytes[at] | (Bytes[at + 1] << 8)); }
     uint32_t dword(int at) const {
         return static_cast<uint32_t>(Bytes[at]) | (static_cast<uint32_t>(Bytes[at + 1]) << 8) |
-               (static_cast<uint32_t>(Bytes[at + 2]) << 16) | (static_cast<uint32_t>(Bytes[at + 3]) << 24);
+               (static_cast<uint32_t>(Bytes[at + 2]) << 16) |
+               (static_cast<uint32_t>(Bytes[at + 3]) << 24);
     }
 };
 

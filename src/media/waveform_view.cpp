@@ -28,8 +28,8 @@ void TMyWavViewer::LoadWav(const std::string& fileName) {
         Redraw();
         return;
     }
-    const QString message =
-        QString::fromStdString(WavStatusMessage(m_lastStatus, ResolvePath(fileName).toStdString(), Szer_Wykresu));
+    const QString message = QString::fromStdString(
+        WavStatusMessage(m_lastStatus, ResolvePath(fileName).toStdString(), Szer_Wykresu));
     if (ShowMessage) {
         ShowMessage(message);
     } else {

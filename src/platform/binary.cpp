@@ -15,19 +15,25 @@ std::string GetShortString(const std::string& record, size_t offset, size_t max)
     return record.substr(offset + 1, length);
 }
 
-void PutU8(std::string& record, size_t offset, std::uint8_t value) { record[offset] = static_cast<char>(value); }
+void PutU8(std::string& record, size_t offset, std::uint8_t value) {
+    record[offset] = static_cast<char>(value);
+}
 
-std::uint8_t GetU8(const std::string& record, size_t offset) { return static_cast<std::uint8_t>(record[offset]); }
+std::uint8_t GetU8(const std::string& record, size_t offset) {
+    return static_cast<std::uint8_t>(record[offset]);
+}
 
 namespace {
 
 template <typename T> void putLittleEndian(std::string& record, size_t offset, T value) {
-    for (size_t i = 0; i < sizeof(T); ++i) record[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (size_t i = 0; i < sizeof(T); ++i)
+        record[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 template <typename T> T getLittleEndian(const std::string& record, size_t offset) {
     T value = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(static_cast<unsigned char>(record[offset + i])) << (8 * i);
+    for (size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<T>(static_cast<unsigned char>(record[offset + i])) << (8 * i);
     return value;
 }
 

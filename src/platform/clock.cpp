@@ -12,11 +12,17 @@ constexpr double kMsPerDay = 86400000.0;
 
 } // namespace
 
-double Now() { return DayCountOf(g_source ? g_source() : QDateTime::currentDateTime()); }
+double Now() {
+    return DayCountOf(g_source ? g_source() : QDateTime::currentDateTime());
+}
 
-double Today() { return std::floor(Now()); }
+double Today() {
+    return std::floor(Now());
+}
 
-void SetClockSource(std::function<QDateTime()> source) { g_source = std::move(source); }
+void SetClockSource(std::function<QDateTime()> source) {
+    g_source = std::move(source);
+}
 
 void FixClock(const QDateTime& moment) {
     SetClockSource([moment] { return moment; });

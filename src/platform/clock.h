@@ -1,7 +1,7 @@
 #pragma once
 // Dates are stored as a double: whole days since 1899-12-30, the time of day as the
-// fraction. ResultsStore.Results records and repetitions keep them in this form, and write them as text
-// as "yyyy-mm-dd" and "hh-nn-ss" (hours, minutes and seconds joined by "-").
+// fraction. ResultsStore.Results records and repetitions keep them in this form, and write them as
+// text as "yyyy-mm-dd" and "hh-nn-ss" (hours, minutes and seconds joined by "-").
 //
 // "Now" comes from one injectable clock, so that tests can fix the date.
 

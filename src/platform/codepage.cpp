@@ -29,7 +29,8 @@ const std::unordered_map<char16_t, unsigned char>& reverseTable() {
     static const auto table = [] {
         std::unordered_map<char16_t, unsigned char> map;
         for (int i = 0; i < 128; ++i)
-            if (kUpperHalf[i] != 0xFFFD) map.emplace(kUpperHalf[i], static_cast<unsigned char>(0x80 + i));
+            if (kUpperHalf[i] != 0xFFFD)
+                map.emplace(kUpperHalf[i], static_cast<unsigned char>(0x80 + i));
         return map;
     }();
     return table;

@@ -64,7 +64,8 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
     const QString local = ResolvePath(path);
     QSaveFile file(local);
     bool ok = file.open(QIODevice::WriteOnly);
-    ok = ok && file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    ok = ok && file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                   static_cast<qint64>(bytes.size());
     ok = ok && file.flush() && ::fsync(file.handle()) == 0;
     if (!ok) {
         const std::string reason = file.errorString().toStdString();
@@ -73,7 +74,8 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
     }
     const bool committed = file.commit();
     InvalidateFolderOf(local);
-    if (!committed) throw FileError(path, 0, "cannot write the file: " + file.errorString().toStdString());
+    if (!committed)
+        throw FileError(path, 0, "cannot write the file: " + file.errorString().toStdString());
     syncFolder(QFileInfo(local).path());
 }
 
@@ -147,7 +149,8 @@ RecordFile ReadRecordFile(const std::string& path, size_t recordSize) {
     file.exists = true;
     const size_t whole = bytes->size() / recordSize;
     file.records.reserve(whole);
-    for (size_t i = 0; i < whole; ++i) file.records.push_back(bytes->substr(i * recordSize, recordSize));
+    for (size_t i = 0; i < whole; ++i)
+        file.records.push_back(bytes->substr(i * recordSize, recordSize));
     if (bytes->size() % recordSize != 0) {
         file.damaged = true;
         file.damagedCopy = KeepDamagedCopy(path, *bytes);

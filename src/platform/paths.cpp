@@ -18,9 +18,10 @@ const Listing& listingOf(const QString& folder) {
     auto it = g_listings.find(folder);
     if (it != g_listings.end()) return *it;
     Listing listing;
-    const QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names) listing.insert(name.toCaseFolded(), name);
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        listing.insert(name.toCaseFolded(), name);
     ++g_listingsRead;
     return *g_listings.insert(folder, listing);
 }
@@ -40,7 +41,8 @@ bool isAscii(const QByteArray& bytes) {
 // well be "/home/łukasz"). A name that is valid UTF-8 beyond ASCII is read both ways, the
 // UTF-8 reading first.
 QStringList readingsOf(const QByteArray& name) {
-    const QString cp1250 = FromCp1250(std::string_view(name.constData(), static_cast<size_t>(name.size())));
+    const QString cp1250 =
+        FromCp1250(std::string_view(name.constData(), static_cast<size_t>(name.size())));
     if (isAscii(name)) return {cp1250};
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8(name);
@@ -84,9 +86,13 @@ QString ResolvePath(const std::string& path) {
     return current;
 }
 
-bool PathExists(const std::string& path) { return QFileInfo::exists(ResolvePath(path)); }
+bool PathExists(const std::string& path) {
+    return QFileInfo::exists(ResolvePath(path));
+}
 
-bool FolderExists(const std::string& path) { return QFileInfo(ResolvePath(path)).isDir(); }
+bool FolderExists(const std::string& path) {
+    return QFileInfo(ResolvePath(path)).isDir();
+}
 
 bool MakeFolder(const std::string& path) {
     const QString local = ResolvePath(path);
@@ -102,6 +108,10 @@ void InvalidateFolderOf(const QString& localPath) {
     g_listings.remove(QFileInfo(localPath).path());
 }
 
-void ClearPathCache() { g_listings.clear(); }
+void ClearPathCache() {
+    g_listings.clear();
+}
 
-long long FolderListingsRead() { return g_listingsRead; }
+long long FolderListingsRead() {
+    return g_listingsRead;
+}

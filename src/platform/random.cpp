@@ -10,11 +10,14 @@ std::mt19937 g_generator{12345u};
 }
 
 void Randomize() {
-    const auto seed = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() ^ (TickMs() << 16));
+    const auto seed =
+        static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() ^ (TickMs() << 16));
     g_generator.seed(seed);
 }
 
-void RandSeed(std::uint32_t seed) { g_generator.seed(seed); }
+void RandSeed(std::uint32_t seed) {
+    g_generator.seed(seed);
+}
 
 int Random(int n) {
     if (n <= 0) return 0;

@@ -2,10 +2,10 @@
 
 #include "base/globals.h"
 #include "base/text_helpers.h"
-#include "results/results_store.h"
 #include "platform/binary.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "results/results_store.h"
 
 #include <algorithm>
 
@@ -35,17 +35,20 @@ RepetitionEntry DecodeRepetitionEntry(const std::string& bytes) {
     return e;
 }
 
-std::string RepetitionFilePath() { return G.LearnerDir + "powt_" + G.EditionCode; }
+std::string RepetitionFilePath() {
+    return G.LearnerDir + "powt_" + G.EditionCode;
+}
 
-bool RecordRepetition(int score, const std::string& name, int typeCode, int position, int exerciseNumber,
-                      bool completed) {
+bool RecordRepetition(int score, const std::string& name, int typeCode, int position,
+                      int exerciseNumber, bool completed) {
     if (!G.Settings.RepetitionsOn) return true;
     if (!completed && !G.Settings.RepetitionsWhenInterrupted) return true;
     const std::string wanted = LowerAZ(name);
 
     RepetitionEntry* match = nullptr;
     for (RepetitionEntry& entry : RepetitionStore)
-        if (!entry.Name.empty() && entry.Name == wanted && entry.TypeCode == typeCode && entry.Position == position)
+        if (!entry.Name.empty() && entry.Name == wanted && entry.TypeCode == typeCode &&
+            entry.Position == position)
             match = &entry;
 
     const double today = Today();
@@ -112,9 +115,13 @@ void SaveRepetitions() {
     WriteFileAtomic(RepetitionFilePath(), bytes);
 }
 
-void ClearRepetitions() { RepetitionStore.clear(); }
+void ClearRepetitions() {
+    RepetitionStore.clear();
+}
 
-bool IsDue(const RepetitionEntry& entry) { return DateText(entry.NextDate) <= DateText(Today()); }
+bool IsDue(const RepetitionEntry& entry) {
+    return DateText(entry.NextDate) <= DateText(Today());
+}
 
 bool AnyRepetitionDue() {
     for (const RepetitionEntry& entry : RepetitionStore) {

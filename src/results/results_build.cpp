@@ -4,11 +4,11 @@
 #include "base/text_helpers.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "course/dialogues.h"
+#include "platform/clock.h"
 #include "results/exercise_types.h"
 #include "results/results_store.h"
-#include "platform/clock.h"
-#include "course/course.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,8 @@
 namespace {
 
 // A record with the fields every built record shares, for a unit of the given group.
-TCW_Info builtRecord(const std::string& key, const std::string& name, int type, int level, int group) {
+TCW_Info builtRecord(const std::string& key, const std::string& name, int type, int level,
+                     int group) {
     TCW_Info record;
     record.Key = key;
     record.StoredName = name;
@@ -63,8 +64,8 @@ std::vector<TCW_Info> courseTable() {
     for (const TTekst& text : Course._teksty) {
         for (int exercise : ExercisesOfText(text.Number)) {
             const int type = TypeOfCode(Course._cwiczenia[static_cast<size_t>(exercise - 1)].Code);
-            TCW_Info record = builtRecord("tek_" + std::to_string(text.Number), text.TextName, type, text.Level,
-                                          text.Group);
+            TCW_Info record = builtRecord("tek_" + std::to_string(text.Number), text.TextName, type,
+                                          text.Level, text.Group);
             record.Slot = static_cast<int>((table.size() + 1) % 256);
             table.push_back(record);
         }
@@ -80,7 +81,8 @@ std::vector<TCW_Info> courseTable() {
         const TPaczka& package = Course._paczki[n];
         std::string firstCode;
         if (!package.SentenceNumbers.empty())
-            firstCode = Course._zdania[static_cast<size_t>(package.SentenceNumbers.front() - 1)].Code;
+            firstCode =
+                Course._zdania[static_cast<size_t>(package.SentenceNumbers.front() - 1)].Code;
         std::string groupCode;
         if (package.Group >= 1 && package.Group <= static_cast<int>(Course._grupy.size()))
             groupCode = Course._grupy[static_cast<size_t>(package.Group - 1)].Code;
@@ -123,7 +125,8 @@ ResultsFit FitResultsToCourse() {
     using Exercise = std::tuple<std::string, int>; // key, type
     const std::vector<TCW_Info> built = courseTable();
     std::map<Exercise, std::vector<size_t>> builtPlaces, learnerRecords;
-    for (size_t i = 0; i < built.size(); ++i) builtPlaces[Exercise(built[i].Key, built[i].Type)].push_back(i);
+    for (size_t i = 0; i < built.size(); ++i)
+        builtPlaces[Exercise(built[i].Key, built[i].Type)].push_back(i);
 
     ResultsFit fit;
     std::vector<TCW_Info> serverRecords;
@@ -151,7 +154,9 @@ ResultsFit FitResultsToCourse() {
     const bool inOrder = std::is_sorted(source.begin(), source.end());
     bool sameSlots = true;
     for (size_t i = 0; i < built.size(); ++i)
-        if (source[i] >= 0 && ResultsStore.Results[static_cast<size_t>(source[i])].Slot != built[i].Slot) sameSlots = false;
+        if (source[i] >= 0 &&
+            ResultsStore.Results[static_cast<size_t>(source[i])].Slot != built[i].Slot)
+            sameSlots = false;
     if (fit.dropped == 0 && fit.added == 0 && inOrder && sameSlots) return fit;
 
     std::vector<TCW_Info> table = built;
@@ -191,10 +196,13 @@ int RegisterServerOpenExercise(int number, const std::string& name) {
     return static_cast<int>(ResultsStore.Results.size());
 }
 
-std::string ExerciseSummary(const std::string& key, int type) { return summary(key, type, false, ", !"); }
+std::string ExerciseSummary(const std::string& key, int type) {
+    return summary(key, type, false, ", !");
+}
 
 std::string UnitSummary(const std::string& key, int type) {
     const std::string lower = LowerAZ(key);
-    const bool wholeUnit = lower.starts_with("tek_") || lower.starts_with("zda_") || lower.starts_with("dia_");
+    const bool wholeUnit =
+        lower.starts_with("tek_") || lower.starts_with("zda_") || lower.starts_with("dia_");
     return summary(key, type, wholeUnit, " !");
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// Empties the results table and fills it from the course tables: texts with their exercises, picture
-// comprehension, sentence packages (two or three modes by edition), dialogues by their tab
+// Empties the results table and fills it from the course tables: texts with their exercises,
+// picture comprehension, sentence packages (two or three modes by edition), dialogues by their tab
 // letters, open exercises. The caller saves the table.
 void BuildResultsTable();
 
@@ -18,9 +18,9 @@ struct ResultsFit {
     int carried = 0;      // records whose results went into the rebuilt table
 };
 
-// Compares ResultsStore.Results with the table the course builds. A record belongs to the course when an
-// exercise of it has the same key and type (the k-th such record the k-th such exercise) and
-// its score is at most 100. When some record does not belong, an exercise is missing, or the
+// Compares ResultsStore.Results with the table the course builds. A record belongs to the course
+// when an exercise of it has the same key and type (the k-th such record the k-th such exercise)
+// and its score is at most 100. When some record does not belong, an exercise is missing, or the
 // order or a slot differs (the course gained a unit before it), ResultsStore.Results is rebuilt
 // from the course with each belonging record's results carried over (score, dates, attempts,
 // done flag and the learner's choices); the class server's "Otw_" records stay, after the

@@ -3,9 +3,9 @@
 #include "base/text_helpers.h"
 #include "course/catalogue.h"
 #include "course/content.h"
-#include "results/results_store.h"
-#include "platform/rounding.h"
 #include "course/course.h"
+#include "platform/rounding.h"
+#include "results/results_store.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,16 +15,22 @@ namespace {
 // The width of the group code a results record keeps.
 constexpr size_t kRecordGroupCodeLength = 12;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // Keys whose records are the exercises or modes of one unit.
 bool isMultiRecordKey(const std::string& key) {
     return startsWith(key, "tek_") || startsWith(key, "dia_") || startsWith(key, "zda_");
 }
 
-const TCW_Info& recordOf(const TUnitEntry& entry) { return ResultsStore.Results[static_cast<size_t>(entry.Record - 1)]; }
+const TCW_Info& recordOf(const TUnitEntry& entry) {
+    return ResultsStore.Results[static_cast<size_t>(entry.Record - 1)];
+}
 
-std::string percentText(int percent) { return std::to_string(percent) + "%"; }
+std::string percentText(int percent) {
+    return std::to_string(percent) + "%";
+}
 
 } // namespace
 
@@ -126,10 +132,13 @@ std::vector<TUnitEntry> SortedGroupUnits(const std::string& groupCode) {
     std::vector<TUnitEntry> units = GroupUnits(groupCode);
     std::vector<std::pair<std::string, TUnitEntry>> keyed;
     keyed.reserve(units.size());
-    for (const TUnitEntry& entry : units) keyed.emplace_back(UnitSortText(recordOf(entry)), entry);
+    for (const TUnitEntry& entry : units)
+        keyed.emplace_back(UnitSortText(recordOf(entry)), entry);
     // std::string compares its bytes as unsigned characters: byte by byte, as the list wants.
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < units.size(); ++i) units[i] = keyed[i].second;
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = keyed[i].second;
     SortLeadingTextsByLevel(units);
     return units;
 }
@@ -143,7 +152,9 @@ std::vector<TUnitEntry> LessonUnits(const std::vector<int>& recordNumbers) {
         if (startsWith(record.Key, "tek_")) {
             int sum = 0;
             int count = 0;
-            for (int k = number; k >= 1 && ResultsStore.Results[static_cast<size_t>(k - 1)].Key == record.Key; --k) {
+            for (int k = number;
+                 k >= 1 && ResultsStore.Results[static_cast<size_t>(k - 1)].Key == record.Key;
+                 --k) {
                 sum += ResultsStore.Results[static_cast<size_t>(k - 1)].Score;
                 ++count;
             }
@@ -156,22 +167,28 @@ std::vector<TUnitEntry> LessonUnits(const std::vector<int>& recordNumbers) {
 }
 
 std::string ResultsDocument(bool allGroups, bool details, const std::string& chosenTitle,
-                            const std::string& chosenCode, const std::vector<TUnitEntry>& chosenUnits) {
-    std::string html = "Obecnie wyniki sa drukowane bez sortowania - kolejnosc brana jest z CW_Info;<br><br>";
+                            const std::string& chosenCode,
+                            const std::vector<TUnitEntry>& chosenUnits) {
+    std::string html =
+        "Obecnie wyniki sa drukowane bez sortowania - kolejnosc brana jest z CW_Info;<br><br>";
     const auto unitLine = [](const TUnitEntry& entry) {
-        return "&nbsp;&nbsp;&nbsp;&nbsp;" + recordOf(entry).StoredName + " - " + percentText(entry.Percent) + "<br>";
+        return "&nbsp;&nbsp;&nbsp;&nbsp;" + recordOf(entry).StoredName + " - " +
+               percentText(entry.Percent) + "<br>";
     };
     if (allGroups) {
         for (const TGrupa& group : Course._grupy) {
-            html += "<B>" + group.Title + " - " + percentText(GroupMeanPercent(group.Code)) + "</B><BR>";
+            html += "<B>" + group.Title + " - " + percentText(GroupMeanPercent(group.Code)) +
+                    "</B><BR>";
             if (!details) continue;
-            for (const TUnitEntry& entry : GroupUnits(group.Code)) html += unitLine(entry);
+            for (const TUnitEntry& entry : GroupUnits(group.Code))
+                html += unitLine(entry);
         }
         return html;
     }
     html += "<b>" + chosenTitle + " - " + percentText(GroupMeanPercent(chosenCode)) + "</b><br>";
     for (const TUnitEntry& entry : chosenUnits) {
-        if (entry.Record < 1 || entry.Record > static_cast<int>(ResultsStore.Results.size())) continue;
+        if (entry.Record < 1 || entry.Record > static_cast<int>(ResultsStore.Results.size()))
+            continue;
         html += unitLine(entry);
     }
     return html;

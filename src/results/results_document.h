@@ -10,7 +10,7 @@ struct TCW_Info;
 
 // One unit of a list: the results record that stands for it and its percentage.
 struct TUnitEntry {
-    int Record = 0;  // its number in the results table, from 1
+    int Record = 0; // its number in the results table, from 1
     int Percent = 0;
 
     bool operator==(const TUnitEntry&) const = default;
@@ -65,4 +65,5 @@ std::vector<TUnitEntry> LessonUnits(const std::vector<int>& recordNumbers);
 // details its units (merged, in table order) under it. Without: the chosen group's heading
 // and mean followed by the units of the right list.
 std::string ResultsDocument(bool allGroups, bool details, const std::string& chosenTitle,
-                            const std::string& chosenCode, const std::vector<TUnitEntry>& chosenUnits);
+                            const std::string& chosenCode,
+                            const std::vector<TUnitEntry>& chosenUnits);

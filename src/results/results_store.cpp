@@ -55,19 +55,23 @@ TCW_Info DecodeCW_Info(const std::string& bytes) {
     return r;
 }
 
-std::string ResultsFilePath() { return G.LearnerDir + G.EditionCode; }
+std::string ResultsFilePath() {
+    return G.LearnerDir + G.EditionCode;
+}
 
 ResultsLoad LoadResults() {
     ResultsStore.Results.clear();
     const RecordFile file = ReadRecordFile(ResultsFilePath(), kCW_InfoSize);
-    for (const std::string& bytes : file.records) ResultsStore.Results.push_back(DecodeCW_Info(bytes));
+    for (const std::string& bytes : file.records)
+        ResultsStore.Results.push_back(DecodeCW_Info(bytes));
     return {file.damaged, file.damagedCopy};
 }
 
 void SaveResults() {
     std::string bytes;
     bytes.reserve(ResultsStore.Results.size() * kCW_InfoSize);
-    for (const TCW_Info& record : ResultsStore.Results) bytes += EncodeCW_Info(record);
+    for (const TCW_Info& record : ResultsStore.Results)
+        bytes += EncodeCW_Info(record);
     WriteFileAtomic(ResultsFilePath(), bytes);
 }
 
@@ -75,7 +79,9 @@ int StoreResult(int score, const std::string& key, int type, int slot, bool done
     const std::string wanted = LowerAZ(key);
     int found = -1;
     for (size_t i = 0; i < ResultsStore.Results.size(); ++i)
-        if (ResultsStore.Results[i].Key == wanted && ResultsStore.Results[i].Type == type && ResultsStore.Results[i].Slot == slot) found = static_cast<int>(i);
+        if (ResultsStore.Results[i].Key == wanted && ResultsStore.Results[i].Type == type &&
+            ResultsStore.Results[i].Slot == slot)
+            found = static_cast<int>(i);
     if (found < 0) return -1;
 
     TCW_Info& record = ResultsStore.Results[static_cast<size_t>(found)];
@@ -90,7 +96,8 @@ int StoreResult(int score, const std::string& key, int type, int slot, bool done
         record.ChosenTitle = ResultsStore.SelectedGroupTitle.substr(0, 50);
         record.ChosenCode = ResultsStore.SelectedGroupCode.substr(0, 30);
     }
-    if (G.RunMode == kNetworkMode && Navigation.SendResult) Navigation.SendResult(ResultText(record));
+    if (G.RunMode == kNetworkMode && Navigation.SendResult)
+        Navigation.SendResult(ResultText(record));
     return found;
 }
 
@@ -100,9 +107,10 @@ std::string ResultText(const TCW_Info& r) {
     std::string head = r.Key + "#" + r.StoredName;
     if (head.size() > 254) head.resize(254);
     head += "#";
-    return head + std::to_string(r.Type) + "#" + std::to_string(r.Slot) + "#" + std::to_string(r.Level) + "#" +
-           DateText(r.LastMoment) + "#" + std::to_string(r.Score) + "#" + std::to_string(r.Attempts) + "#" +
-           std::to_string(r.Done) + "#" + r.GroupCode + "#" + r.Reserved + "#" + std::to_string(r.ReservedInt1) +
-           "#" + std::to_string(r.ReservedInt2) + "#" + TimeText(r.LastTime) + "#" + r.ChosenTitle + "#" +
+    return head + std::to_string(r.Type) + "#" + std::to_string(r.Slot) + "#" +
+           std::to_string(r.Level) + "#" + DateText(r.LastMoment) + "#" + std::to_string(r.Score) +
+           "#" + std::to_string(r.Attempts) + "#" + std::to_string(r.Done) + "#" + r.GroupCode +
+           "#" + r.Reserved + "#" + std::to_string(r.ReservedInt1) + "#" +
+           std::to_string(r.ReservedInt2) + "#" + TimeText(r.LastTime) + "#" + r.ChosenTitle + "#" +
            std::to_string(r.ChosenMode) + "#" + r.ChosenCode + "#";
 }

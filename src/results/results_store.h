@@ -1,6 +1,7 @@
 #pragma once
-// TCW_Info and TResultsStore, the learner's results table: one CW_Info record for every exercise of the course, kept in
-// LearnerDir + EditionCode as a plain sequence of 548-byte records, rewritten whole.
+// TCW_Info and TResultsStore, the learner's results table: one CW_Info record for every exercise of
+// the course, kept in LearnerDir + EditionCode as a plain sequence of 548-byte records, rewritten
+// whole.
 
 #include <string>
 #include <vector>
@@ -9,17 +10,17 @@ struct TCW_Info {
     std::string Key;        // "tek_12", lower case ("Otw_" for the class server's open exercises)
     std::string StoredName; // the unit's name as built
     int Type = 0;
-    int Slot = 0;           // text exercises: the record's place at build, modulo 256
+    int Slot = 0; // text exercises: the record's place at build, modulo 256
     int Level = 0;
-    double LastMoment = 0;  // day count of the last stored result (the build before any)
-    int Score = 0;          // percent
+    double LastMoment = 0; // day count of the last stored result (the build before any)
+    int Score = 0;         // percent
     int Attempts = 0;
-    int Done = 0;           // 1 when the last attempt ran to its end
+    int Done = 0; // 1 when the last attempt ran to its end
     std::string GroupCode;
     std::string Reserved;
     int ReservedInt1 = 0;
     int ReservedInt2 = 0;
-    double LastTime = 0;    // time of day of the last stored result
+    double LastTime = 0; // time of day of the last stored result
     std::string ChosenTitle;
     int ChosenMode = 1;
     std::string ChosenCode;
@@ -37,9 +38,9 @@ TCW_Info DecodeCW_Info(const std::string& bytes);
 // StoreResult writes into the record. The login fills the table; the screens' results and
 // the selection screen change it; nothing else does.
 struct TResultsStore {
-    std::vector<TCW_Info> Results;      // record k (from 1) is Results[k - 1]
-    int ChooserMode = 1;                // 1 from start-up
-    std::string SelectedGroupTitle;     // empty until a left entry has been selected
+    std::vector<TCW_Info> Results;  // record k (from 1) is Results[k - 1]
+    int ChooserMode = 1;            // 1 from start-up
+    std::string SelectedGroupTitle; // empty until a left entry has been selected
     std::string SelectedGroupCode;
 };
 

@@ -1,21 +1,23 @@
 #include "users/learners.h"
 
 #include "base/globals.h"
+#include "base/navigation.h"
 #include "base/settings.h"
 #include "base/text_helpers.h"
-#include "results/results_build.h"
-#include "results/results_store.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
-#include "base/navigation.h"
+#include "results/results_build.h"
+#include "results/results_store.h"
 
 #include <QFileInfo>
 
 std::vector<TLearner> Learners;
 
-std::string LearnersFilePath() { return G.ProgramDir + "usr.t"; }
+std::string LearnersFilePath() {
+    return G.ProgramDir + "usr.t";
+}
 
 std::vector<TLearner> ParseLearners(const std::vector<std::string>& lines, const std::string& file,
                                     int* leftOut) {
@@ -68,7 +70,8 @@ std::string LearnersLeftOutMessage(int leftOut) {
 
 void WriteLearners() {
     std::vector<std::string> lines;
-    for (const TLearner& learner : Learners) lines.push_back(std::to_string(learner.Number) + "=" + Trim(learner.Name));
+    for (const TLearner& learner : Learners)
+        lines.push_back(std::to_string(learner.Number) + "=" + Trim(learner.Name));
     WriteFileAtomic(LearnersFilePath(), JoinLinesCrLf(lines));
 }
 
@@ -92,10 +95,12 @@ AddLearnerResult AddLearner(const std::string& name) {
 
 namespace {
 
-std::string damagedMessage(const std::string& what, const std::string& file, const std::string& copy) {
-    return ToCp1250(QString::fromUtf8("Plik %1 (%2) był uszkodzony: odczytano jego pełne rekordy, a cały plik "
-                                      "zachowano jako %3.")
-                        .arg(QString::fromUtf8(what.c_str()), ResolvePath(file), ResolvePath(copy)));
+std::string damagedMessage(const std::string& what, const std::string& file,
+                           const std::string& copy) {
+    return ToCp1250(
+        QString::fromUtf8("Plik %1 (%2) był uszkodzony: odczytano jego pełne rekordy, a cały plik "
+                          "zachowano jako %3.")
+            .arg(QString::fromUtf8(what.c_str()), ResolvePath(file), ResolvePath(copy)));
 }
 
 // Reads the learner's results; builds them for a new learner and fits them to the course
@@ -143,17 +148,19 @@ void loadResultsForLogin(LoginReport& report) {
 void loadRepetitionsForLogin(LoginReport& report) {
     const RepetitionsLoad repetitions = LoadRepetitions();
     if (repetitions.damaged) {
-        report.problems.push_back(damagedMessage("powtórek", RepetitionFilePath(), repetitions.damagedCopy));
+        report.problems.push_back(
+            damagedMessage("powtórek", RepetitionFilePath(), repetitions.damagedCopy));
         // The copy holds the whole file; mending it now keeps a copy from being made at
         // every login.
         SaveRepetitions();
     }
     if (repetitions.leftOut > 0)
-        report.problems.push_back(ToCp1250(QString::fromUtf8("Plik powtórek %1 ma więcej niż %2 pozycji; "
-                                                             "pominięto %3.")
-                                               .arg(ResolvePath(RepetitionFilePath()))
-                                               .arg(kRepetitionCapacity)
-                                               .arg(repetitions.leftOut)));
+        report.problems.push_back(
+            ToCp1250(QString::fromUtf8("Plik powtórek %1 ma więcej niż %2 pozycji; "
+                                       "pominięto %3.")
+                         .arg(ResolvePath(RepetitionFilePath()))
+                         .arg(kRepetitionCapacity)
+                         .arg(repetitions.leftOut)));
 }
 
 } // namespace
@@ -208,10 +215,11 @@ LoginReport LogInLearner(int position, const std::function<void()>& closeLoginWi
         G.LangNumber = 0;
         G.LangDir = LangDirOf(0);
         if (Navigation.OnReloadInterface) Navigation.OnReloadInterface();
-        report.problems.push_back(ToCp1250(QString::fromUtf8("Błąd w pliku ustawień %1, wiersz %2: %3")
-                                               .arg(ResolvePath(e.file()))
-                                               .arg(e.line())
-                                               .arg(QString::fromUtf8(e.what()))));
+        report.problems.push_back(
+            ToCp1250(QString::fromUtf8("Błąd w pliku ustawień %1, wiersz %2: %3")
+                         .arg(ResolvePath(e.file()))
+                         .arg(e.line())
+                         .arg(QString::fromUtf8(e.what()))));
     }
     return report;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// TLearner and Learners, the learners of one computer: usr.t in ProgramDir ("number=name" a line, in the order of
-// creation), each with a folder named after the number that holds their results,
+// TLearner and Learners, the learners of one computer: usr.t in ProgramDir ("number=name" a line,
+// in the order of creation), each with a folder named after the number that holds their results,
 // repetitions and settings.
 
 #include "platform/files.h"
@@ -52,7 +52,8 @@ struct LoginReport {
 // hidden, and never cost the learner data. Throws FileError when the learner's folder or
 // files cannot be made or written; then nobody is logged in (LearnerDir is empty) and the
 // results and repetition tables are empty.
-LoginReport LogInLearner(int position, const std::function<void()>& closeLoginWindow = {}, int newLearnerLang = 0);
+LoginReport LogInLearner(int position, const std::function<void()>& closeLoginWindow = {},
+                         int newLearnerLang = 0);
 
 // What the learner is told when a login failed on a folder or file (Windows-1250): the
 // folder, the file, and the system's reason.

@@ -1,11 +1,11 @@
 #include "users/local_login.h"
 
 #include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "base/interface_texts.h"
+#include "base/navigation.h"
 #include "base/settings.h"
-#include "windows/shell_windows.h"
 #include "base/text_helpers.h"
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -13,8 +13,8 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "users/learners.h"
-#include "base/windows.h"
-#include "base/navigation.h"
+#include "windows/help_hooks.h"
+#include "windows/shell_windows.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -22,15 +22,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-
 namespace {
 
-QString shown(const std::string& bytes) { return FromCp1250(bytes); }
+QString shown(const std::string& bytes) {
+    return FromCp1250(bytes);
+}
 
 } // namespace
 
 void ShowLoginProblems(const std::vector<std::string>& problems) {
-    for (const std::string& problem : problems) ShowMessage(problem);
+    for (const std::string& problem : problems)
+        ShowMessage(problem);
 }
 
 bool RunLogin(const std::function<LoginReport()>& logIn) {
@@ -82,7 +84,8 @@ TForm9::~TForm9() {
 
 void TForm9::fillList() {
     ComboBox1->clear();
-    for (const TLearner& learner : Learners) ComboBox1->addItem(shown(learner.Name));
+    for (const TLearner& learner : Learners)
+        ComboBox1->addItem(shown(learner.Name));
 }
 
 void TForm9::selectLast() {
@@ -104,7 +107,9 @@ void TForm9::FormShow() {
     ComboBox1->setFocus();
 }
 
-void TForm9::FormClose() { Image1->Clear(); }
+void TForm9::FormClose() {
+    Image1->Clear();
+}
 
 void TForm9::B_OKClick() {
     const int position = ComboBox1->currentRow() + 1;
@@ -189,7 +194,9 @@ void TForm10::FormShow() {
     Edit1->setFocus();
 }
 
-void TForm10::FormClose() { Image1->Clear(); }
+void TForm10::FormClose() {
+    Image1->Clear();
+}
 
 void TForm10::B_OKClick() {
     const std::string name = Trim(ToCp1250(Edit1->text()));
@@ -208,13 +215,16 @@ void TForm10::B_OKClick() {
         return;
     }
     if (added == AddLearnerResult::Full) {
-        ShowMessage(ToCp1250(QString::fromUtf8("Nie można dodać ucznia: lista ma już %1 uczniów.").arg(kLearnerCapacity)));
+        ShowMessage(ToCp1250(QString::fromUtf8("Nie można dodać ucznia: lista ma już %1 uczniów.")
+                                 .arg(kLearnerCapacity)));
         return;
     }
     // The learner's language is the folder chosen (with both folders present it is also its
     // place in the list).
     const int index = cb_lang->currentIndex();
-    const int folder = index >= 0 && index < static_cast<int>(m_languageFolders.size()) ? m_languageFolders[index] : 0;
+    const int folder = index >= 0 && index < static_cast<int>(m_languageFolders.size())
+                           ? m_languageFolders[index]
+                           : 0;
     G.LangNumber = folder;
     G.LangDir = LangDirOf(folder);
     if (Navigation.OnReloadInterface) Navigation.OnReloadInterface();

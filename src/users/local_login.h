@@ -72,7 +72,6 @@ private:
     std::vector<int> m_languageFolders; // the folder of each language list entry
 };
 
-
 // Tells the learner each problem the login found (damaged files kept aside).
 void ShowLoginProblems(const std::vector<std::string>& problems);
 

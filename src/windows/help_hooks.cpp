@@ -5,13 +5,19 @@
 #include "windows/shell_windows.h"
 
 void ShowHelpPage(const std::string& page) {
-    if (Navigation.OpenHelpPage) Navigation.OpenHelpPage(page);
-    else ShowNotAvailable();
+    if (Navigation.OpenHelpPage)
+        Navigation.OpenHelpPage(page);
+    else
+        ShowNotAvailable();
 }
 
 void ShowInformation(const std::string& topic) {
-    if (Navigation.OpenInformation) Navigation.OpenInformation(topic);
-    else ShowNotAvailable();
+    if (Navigation.OpenInformation)
+        Navigation.OpenInformation(topic);
+    else
+        ShowNotAvailable();
 }
 
-void ShowNotAvailable() { ShowMessage(InterfaceText(85)); }
+void ShowNotAvailable() {
+    ShowMessage(InterfaceText(85));
+}

@@ -1,20 +1,19 @@
 #include "windows/shell_windows.h"
 
 #include "base/globals.h"
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
 #include "platform/codepage.h"
-#include "base/windows.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <cstdio>
-#include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
-
+#include <cstdio>
 
 TPodkladForm::TPodkladForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint) {
@@ -67,7 +66,9 @@ void TForm20::FormShow() {
     Image1->LoadFromFile(G.ProgramDir + G.LangDir + "gfx_r\\info.bmp");
 }
 
-void TForm20::FormClose() { Image1->Clear(); }
+void TForm20::FormClose() {
+    Image1->Clear();
+}
 
 bool TForm20::FormShortCut(QKeyEvent* key) {
     const bool enter = IsEnterKey(key) && B_OK->isVisible();
@@ -104,7 +105,9 @@ void TForm24::FormShow() {
     Image1->LoadFromFile(G.ProgramDir + G.LangDir + "gfx_r\\koniec.bmp");
 }
 
-void TForm24::FormClose() { Image1->Clear(); }
+void TForm24::FormClose() {
+    Image1->Clear();
+}
 
 bool TForm24::FormShortCut(QKeyEvent* key) {
     // Enter answers yes, as B_OK does; Esc answers no.
@@ -129,12 +132,14 @@ void ShowMessage(const std::string& text) {
 
 void ShowPlainMessage(const QString& text) {
     std::fprintf(stderr, "vandorel: %s\n", text.toUtf8().constData());
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text,
+                    QMessageBox::Ok);
     box.exec();
 }
 
 void ShowPlainWarning(const QString& text) {
     std::fprintf(stderr, "vandorel: %s\n", text.toUtf8().constData());
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), text,
+                    QMessageBox::Ok);
     box.exec();
 }

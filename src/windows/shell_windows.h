@@ -1,6 +1,7 @@
 #pragma once
-// TPodkladForm, TForm20 and TForm24, the shell windows used everywhere: the black background behind all windows, the message
-// window through which the screens tell the learner something, and the exit confirmation.
+// TPodkladForm, TForm20 and TForm24, the shell windows used everywhere: the black background behind
+// all windows, the message window through which the screens tell the learner something, and the
+// exit confirmation.
 
 #include "controls/form.h"
 
@@ -52,7 +53,6 @@ protected:
     void FormClose() override;
     bool FormShortCut(QKeyEvent* key) override;
 };
-
 
 // Shows the text (Windows-1250 bytes) in the message window and returns when it closes.
 void ShowMessage(const std::string& text);

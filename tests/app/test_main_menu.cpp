@@ -1,9 +1,8 @@
-#include "support/printers.h"
-#include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "app/main_menu.h"
-#include "windows/shell_windows.h"
 #include "app/startup.h"
+#include "base/globals.h"
+#include "base/navigation.h"
+#include "base/windows.h"
 #include "controls/animate.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -12,9 +11,10 @@
 #include "platform/paths.h"
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
+#include "support/printers.h"
 #include "users/local_login.h"
-#include "base/windows.h"
-#include "base/navigation.h"
+#include "windows/help_hooks.h"
+#include "windows/shell_windows.h"
 
 #include <QDir>
 #include <QMediaPlayer>
@@ -66,8 +66,9 @@ protected:
 static void makeFilm(const QString& path, const QString& size) {
     QDir().mkpath(QFileInfo(path).path());
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=10",
-                            "-frames:v", "10", "-c:v", "mjpeg", path});
+    ffmpeg.start("ffmpeg",
+                 {"-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                  "testsrc=size=" + size + ":rate=10", "-frames:v", "10", "-c:v", "mjpeg", path});
     ASSERT_TRUE(ffmpeg.waitForFinished(30000));
     ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
     ClearPathCache(); // the film was made behind the program's back
@@ -83,14 +84,16 @@ TEST_F(MainMenu, EveryControlStandsAtItsPlaceWithItsPicture) {
         int bitmap;
     };
     const Case buttons[] = {
-        {menu->m_subj, {13, 493}, 22},    {menu->m_video, {105, 493}, 23}, {menu->m_sent, {189, 493}, 24},
-        {menu->m_rec, {273, 493}, 25},    {menu->m_conv, {358, 493}, 26},  {menu->m_results, {443, 498}, 52},
+        {menu->m_subj, {13, 493}, 22},      {menu->m_video, {105, 493}, 23},
+        {menu->m_sent, {189, 493}, 24},     {menu->m_rec, {273, 493}, 25},
+        {menu->m_conv, {358, 493}, 26},     {menu->m_results, {443, 498}, 52},
         {menu->l_powtorki, {522, 496}, 46}, {menu->lbl_exit, {775, 0}, 43},
     };
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->geometry(), QRect(b.place, QSize(33, 33))) << b.bitmap;
         EXPECT_EQ(b.button->BitmapNormal(), b.bitmap);
-        EXPECT_EQ(pixel(b.place.x() + 16, b.place.y() + 16), ButtonFrameColour(b.bitmap, 0).rgb() & 0xFFFFFF)
+        EXPECT_EQ(pixel(b.place.x() + 16, b.place.y() + 16),
+                  ButtonFrameColour(b.bitmap, 0).rgb() & 0xFFFFFF)
             << "picture " << b.bitmap;
     }
     EXPECT_EQ(menu->lbl_autorzy->geometry(), QRect(532, 12, 229, 101));
@@ -109,7 +112,7 @@ TEST_F(MainMenu, HoveringAModuleShowsItsCaptionAndTheDots) {
     makeFilm(QString::fromStdString(course.dir() + "gfx_r/kropka.avi"), "60x8");
     menu->Kropka->SetFileName(course.dir() + "gfx_r\\kropka.avi");
     showMenu();
-    TTransparentButton* modules[] = {menu->m_subj, menu->m_video, menu->m_sent, menu->m_rec,
+    TTransparentButton* modules[] = {menu->m_subj, menu->m_video,   menu->m_sent,    menu->m_rec,
                                      menu->m_conv, menu->m_results, menu->l_powtorki};
     for (TTransparentButton* module : modules) {
         TImage* caption = menu->CaptionOf(module);
@@ -141,7 +144,8 @@ TEST_F(MainMenu, TheDotAnimationPlaysTheCoursesFilm) {
     // The frame is drawn over the control.
     const QImage shown = dots.grab().toImage();
     int coloured = 0;
-    for (int x = 0; x < shown.width(); ++x) coloured += qGray(shown.pixel(x, 4)) > 40;
+    for (int x = 0; x < shown.width(); ++x)
+        coloured += qGray(shown.pixel(x, 4)) > 40;
     EXPECT_GT(coloured, 20);
     dots.SetActive(false);
     EXPECT_EQ(dots.Player()->playbackState(), QMediaPlayer::StoppedState);
@@ -154,8 +158,12 @@ TEST_F(MainMenu, AFilmOfOddSizeIsNotDrawnRatherThanCrashing) {
     dots.SetFileName(course.dir() + "gfx_r\\odd.avi");
     dots.show();
     dots.SetActive(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dots.Player()->playbackState() == QMediaPlayer::PlayingState &&
-                                             dots.Player()->position() > 300; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return dots.Player()->playbackState() == QMediaPlayer::PlayingState &&
+                   dots.Player()->position() > 300;
+        },
+        10000));
     EXPECT_TRUE(dots.CurrentFrame().isNull());
     dots.SetActive(false);
 }
@@ -165,13 +173,15 @@ TEST_F(MainMenu, NetworkModeKeepsOnlyTheTextsButton) {
     menu->RepetitionDue = [] { return true; };
     showMenu();
     EXPECT_TRUE(menu->m_subj->isVisible());
-    for (auto* hidden : {menu->m_video, menu->m_sent, menu->m_rec, menu->m_conv, menu->m_results, menu->l_powtorki})
+    for (auto* hidden : {menu->m_video, menu->m_sent, menu->m_rec, menu->m_conv, menu->m_results,
+                         menu->l_powtorki})
         EXPECT_FALSE(hidden->isVisible());
     EXPECT_FALSE(menu->Timer2.isActive()) << "the marker never blinks in network mode";
     menu->hide();
     G.RunMode = kLocalMode;
     showMenu();
-    for (auto* shown : {menu->m_video, menu->m_sent, menu->m_rec, menu->m_conv, menu->m_results, menu->l_powtorki})
+    for (auto* shown : {menu->m_video, menu->m_sent, menu->m_rec, menu->m_conv, menu->m_results,
+                        menu->l_powtorki})
         EXPECT_TRUE(shown->isVisible());
 }
 
@@ -278,8 +288,10 @@ TEST_F(MainMenu, TheWebSitesWithoutABrowserSaySoInTheMessageWindow) {
     // without one.
     QTest::mouseClick(menu->lbl_serwisy, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(watcher.texts.size(), 1);
-    EXPECT_TRUE(watcher.texts[0].contains(TMainForm::WebSiteAddress())) << watcher.texts[0].toStdString();
-    EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("przeglądarki"))) << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains(TMainForm::WebSiteAddress()))
+        << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("przeglądarki")))
+        << watcher.texts[0].toStdString();
 }
 
 // The whole start-up on a fixture course, inside the program's own event loop.
@@ -294,7 +306,8 @@ TEST(ProgramRun, StartUpShowsTheMainMenuAndYesEndsTheProgram) {
     bool menuShown = false, confirmationShown = false, askedToClose = false;
     auto* poll = new QTimer();
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        if (Windows.Form9 && Windows.Form9->isVisible()) QTest::keyClick(Windows.Form9, Qt::Key_Return); // the learner logs in
+        if (Windows.Form9 && Windows.Form9->isVisible())
+            QTest::keyClick(Windows.Form9, Qt::Key_Return); // the learner logs in
         if (Windows.Form24 && Windows.Form24->isVisible()) {
             confirmationShown = true;
             poll->stop();

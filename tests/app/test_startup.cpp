@@ -1,13 +1,13 @@
-#include "support/printers.h"
-#include "base/globals.h"
-#include "app/startup.h"
 #include "app/main_menu.h"
-#include "users/local_login.h"
-#include "windows/shell_windows.h"
+#include "app/startup.h"
+#include "base/globals.h"
+#include "base/windows.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
-#include "base/windows.h"
+#include "support/printers.h"
+#include "users/local_login.h"
+#include "windows/shell_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +34,8 @@ protected:
         auto* poll = new QTimer();
         QObject::connect(poll, &QTimer::timeout, [&shown, poll] {
             // The learner of the fixture logs in.
-            if (Windows.Form9 && Windows.Form9->isVisible()) QTest::keyClick(Windows.Form9, Qt::Key_Return);
+            if (Windows.Form9 && Windows.Form9->isVisible())
+                QTest::keyClick(Windows.Form9, Qt::Key_Return);
             if (!Windows.MainForm || !Windows.MainForm->isVisible()) return;
             shown = true;
             poll->stop();
@@ -101,7 +102,9 @@ TEST_F(Startup, AMissingInterfaceFileEndsTheProgramNamingIt) {
         ModalWatcher watcher;
         EXPECT_EQ(run(), 1) << file;
         ASSERT_EQ(watcher.texts.size(), 1) << file;
-        EXPECT_TRUE(watcher.texts[0].startsWith(QString::fromUtf8("Brak plików systemowych programu!"))) << file;
+        EXPECT_TRUE(
+            watcher.texts[0].startsWith(QString::fromUtf8("Brak plików systemowych programu!")))
+            << file;
         EXPECT_TRUE(watcher.texts[0].contains(name)) << watcher.texts[0].toStdString();
         EXPECT_EQ(Windows.MainForm, nullptr);
     }
@@ -120,7 +123,8 @@ TEST(Fonts, TheWindowsFontNamesMapToLiberation) {
                                                          {"Arial CE", "Liberation Sans"},
                                                          {"MS Sans Serif", "Liberation Sans"},
                                                          {"Times New Roman", "Liberation Serif"}};
-    for (const auto& [name, family] : cases) EXPECT_EQ(QFontInfo(QFont(name)).family(), family) << name;
+    for (const auto& [name, family] : cases)
+        EXPECT_EQ(QFontInfo(QFont(name)).family(), family) << name;
 }
 
 TEST_F(Startup, EndingTheLoginEndsTheProgram) {

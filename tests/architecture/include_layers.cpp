@@ -11,10 +11,14 @@
 
 namespace {
 
-std::string folderOf(const std::string& path) { return path.substr(0, path.find('/')); }
+std::string folderOf(const std::string& path) {
+    return path.substr(0, path.find('/'));
+}
 
 // "media/playback.cpp" and "media/playback.h" are the unit "media/playback".
-std::string unitOf(const std::string& path) { return path.substr(0, path.rfind('.')); }
+std::string unitOf(const std::string& path) {
+    return path.substr(0, path.rfind('.'));
+}
 
 int layerIndex(const std::vector<std::string>& layers, const std::string& folder) {
     const auto found = std::find(layers.begin(), layers.end(), folder);
@@ -51,10 +55,12 @@ std::vector<SourceFile> ReadSourceTree(const std::string& root) {
     return files;
 }
 
-std::vector<std::string> LayerFaults(const std::vector<SourceFile>& files, const std::vector<std::string>& layers) {
+std::vector<std::string> LayerFaults(const std::vector<SourceFile>& files,
+                                     const std::vector<std::string>& layers) {
     std::vector<std::string> faults;
     std::set<std::string> present;
-    for (const SourceFile& file : files) present.insert(file.path);
+    for (const SourceFile& file : files)
+        present.insert(file.path);
 
     std::map<std::string, std::set<std::string>> uses; // unit -> units it includes
     for (const SourceFile& file : files) {
@@ -73,10 +79,11 @@ std::vector<std::string> LayerFaults(const std::vector<SourceFile>& files, const
             } else if (!present.count(include.target)) {
                 faults.push_back(where + "includes " + include.target + ", which does not exist");
             } else if (target > own) {
-                faults.push_back(where + "includes " + include.target + ", up from " + folder + " to " +
-                                 folderOf(include.target));
+                faults.push_back(where + "includes " + include.target + ", up from " + folder +
+                                 " to " + folderOf(include.target));
             }
-            if (unitOf(include.target) != unitOf(file.path)) uses[unitOf(file.path)].insert(unitOf(include.target));
+            if (unitOf(include.target) != unitOf(file.path))
+                uses[unitOf(file.path)].insert(unitOf(include.target));
         }
     }
 
@@ -90,7 +97,8 @@ std::vector<std::string> LayerFaults(const std::vector<SourceFile>& files, const
         for (const std::string& next : uses[unit]) {
             if (state[next] == 1) {
                 std::string loop;
-                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) loop += *it + " -> ";
+                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it)
+                    loop += *it + " -> ";
                 faults.push_back("include loop: " + loop + next);
             } else if (state[next] == 0 && uses.count(next)) {
                 walk(next);

@@ -24,4 +24,5 @@ std::vector<SourceInclude> ProjectIncludes(const std::string& text);
 std::vector<SourceFile> ReadSourceTree(const std::string& root);
 
 // The faults of a tree against the layers, bottom first; each names the file and the line.
-std::vector<std::string> LayerFaults(const std::vector<SourceFile>& files, const std::vector<std::string>& layers);
+std::vector<std::string> LayerFaults(const std::vector<SourceFile>& files,
+                                     const std::vector<std::string>& layers);

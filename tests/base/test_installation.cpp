@@ -1,8 +1,8 @@
-#include "support/printers.h"
 #include "base/globals.h"
 #include "base/installation.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "support/printers.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -33,11 +33,14 @@ protected:
 };
 
 TEST_F(Installation, ACompleteInstallationSetsFoldersCaptionAndEdition) {
-    course.writeInstallation("Vandorel \xA3\xF3" "d\x9F", "1", "h");
+    course.writeInstallation("Vandorel \xA3\xF3"
+                             "d\x9F",
+                             "1", "h");
     EXPECT_EQ(find(), QString());
     EXPECT_EQ(G.ProgramDir, course.dir());
     EXPECT_EQ(G.MediaDir, course.dir() + "cd\\");
-    EXPECT_EQ(G.WindowCaption, "Vandorel \xA3\xF3" "d\x9F");
+    EXPECT_EQ(G.WindowCaption, "Vandorel \xA3\xF3"
+                               "d\x9F");
     EXPECT_EQ(G.Edition, 1);
     EXPECT_EQ(G.EditionLetter, "a");
     EXPECT_EQ(G.EditionCode, "lwa2_55");
@@ -62,8 +65,8 @@ TEST_F(Installation, TheLetterFileGivesCodeAndLetter) {
         std::string line, letter, code;
     };
     const Case cases[] = {
-        {"h", "a", "lwa2_55"}, {"  H  ", "a", "lwa2_55"}, {"k", "n", "lwb2_55"},
-        {"KURS", "n", "lwb2_55"}, {"f", "f", "lwc2_55"}, {" fr ", "f", "lwc2_55"},
+        {"h", "a", "lwa2_55"},    {"  H  ", "a", "lwa2_55"}, {"k", "n", "lwb2_55"},
+        {"KURS", "n", "lwb2_55"}, {"f", "f", "lwc2_55"},     {" fr ", "f", "lwc2_55"},
     };
     for (const auto& c : cases) {
         course.writeInstallation("T", "1", c.line);
@@ -88,7 +91,8 @@ TEST_F(Installation, EachMissingFileEndsStartUpWithItsMessageAndName) {
         course.remove(c.missing);
         const QString message = find();
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromStdString(c.missing).section('/', -1))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromStdString(c.missing).section('/', -1)))
+            << message.toStdString();
     }
 }
 
@@ -133,7 +137,8 @@ TEST(Screen, TheProgramNeedsAtLeast800x600) {
         int w, h;
         bool ok;
     };
-    const Case cases[] = {{800, 600, true}, {1024, 768, true}, {640, 480, false}, {799, 600, false},
-                          {800, 599, false}, {1920, 1080, true}};
-    for (const auto& c : cases) EXPECT_EQ(ScreenIsLargeEnough(c.w, c.h), c.ok) << c.w << "x" << c.h;
+    const Case cases[] = {{800, 600, true},  {1024, 768, true}, {640, 480, false},
+                          {799, 600, false}, {800, 599, false}, {1920, 1080, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenIsLargeEnough(c.w, c.h), c.ok) << c.w << "x" << c.h;
 }

@@ -1,8 +1,8 @@
-#include "support/printers.h"
 #include "base/fonts.h"
 #include "base/globals.h"
 #include "base/instruction_painter.h"
 #include "controls/paint_box.h"
+#include "support/printers.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -13,7 +13,8 @@ namespace {
 
 QStringList textsOf(const std::vector<PlacedWord>& words) {
     QStringList out;
-    for (const auto& w : words) out << w.text;
+    for (const auto& w : words)
+        out << w.text;
     return out;
 }
 
@@ -40,11 +41,13 @@ TEST(InstructionLayout, WordsFlowLeftToRightWithTheirSpace) {
     EXPECT_EQ(words[0].x, 0);
     EXPECT_EQ(words[1].x, widthOf("Listen "));
     EXPECT_EQ(words[2].x, widthOf("Listen ") + widthOf("and "));
-    for (const auto& w : words) EXPECT_EQ(w.y, 0);
+    for (const auto& w : words)
+        EXPECT_EQ(w.y, 0);
 }
 
 TEST(InstructionLayout, TagsSetStylesAndBreakLines) {
-    const auto words = LayoutInstruction("<B> Bold </B> <I> slanted </I> plain <br> next <BR> last", 400);
+    const auto words =
+        LayoutInstruction("<B> Bold </B> <I> slanted </I> plain <br> next <BR> last", 400);
     ASSERT_EQ(textsOf(words), (QStringList{"Bold ", "slanted ", "plain ", "next ", "last "}));
     EXPECT_TRUE(words[0].bold);
     EXPECT_FALSE(words[0].italic);
@@ -63,7 +66,8 @@ TEST(InstructionLayout, OtherTagsAndGluedWordsAreSwallowed) {
     // tag. "<font>" is unknown. "a<b>" does not begin with "<", so it is drawn.
     const auto words = LayoutInstruction("<B>glued one <b> two <font> three a<b>", 400);
     ASSERT_EQ(textsOf(words), (QStringList{"one ", "two ", "three ", "a<b> "}));
-    for (const auto& w : words) EXPECT_FALSE(w.bold);
+    for (const auto& w : words)
+        EXPECT_FALSE(w.bold);
 }
 
 TEST(InstructionLayout, WrappingLeavesTenPixelsAtTheRight) {
@@ -95,8 +99,10 @@ TEST(InstructionLayout, TwoSpacesMakeAnEmptyWord) {
 
 TEST(InstructionPainter, TheLanguageFolderChoosesTheText) {
     const std::string two = "two", zero = "zero", one = "one";
-    const std::pair<std::string, std::string> cases[] = {
-        {"Lang_r\\0\\", "zero"}, {"Lang_r\\1\\", "one"}, {"Lang_r\\2\\", "two"}, {"Lang_r\\3\\", ""}};
+    const std::pair<std::string, std::string> cases[] = {{"Lang_r\\0\\", "zero"},
+                                                         {"Lang_r\\1\\", "one"},
+                                                         {"Lang_r\\2\\", "two"},
+                                                         {"Lang_r\\3\\", ""}};
     for (const auto& [dir, expected] : cases) {
         G.LangDir = dir;
         EXPECT_EQ(InstructionForLanguage(two, zero, one), expected) << dir;
@@ -112,7 +118,9 @@ TEST(InstructionPainter, APaintBoxShowsTheLinesWhereTheLayoutPutsThem) {
     QPalette palette = box.palette();
     palette.setColor(QPalette::Window, Qt::white);
     box.setPalette(palette);
-    box.OnPaint = [&](QPainter& p) { PaintInstruction(p, box.width(), "", "Pierwsza <BR> Druga", "other"); };
+    box.OnPaint = [&](QPainter& p) {
+        PaintInstruction(p, box.width(), "", "Pierwsza <BR> Druga", "other");
+    };
     const QImage image = box.grab().toImage();
     const auto rows = inkedRows(image);
     auto anyInk = [&](int from, int to) {
@@ -141,7 +149,8 @@ TEST(InstructionPainter, BoldWordsAreDrawnBolder) {
         painter.end();
         int dark = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
         return dark;
     };
     EXPECT_GT(inkOf("<B> Mmmm </B>"), inkOf("Mmmm") * 11 / 10);

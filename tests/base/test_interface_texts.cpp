@@ -9,13 +9,13 @@
 
 TEST(InterfaceTexts, TheTextIsTheThirdFieldAndTheLineNumberCounts) {
     const std::vector<std::string> lines = {
-        "1=x=Pomoc=uwaga",    // a rest after the text
-        "2==Zamknij=",        // an empty skipped field
-        "2==Powt\xF3rz=",     // a repeated number: still text 3
-        "9==Dalej",           // no closing "=": empty
-        "10==Pi\xB9ty=",      // text 5 whatever its number
-        "",                   // an empty line: number 0, empty text
-        "  7 ==  spacje  =",  // spaces kept inside the text
+        "1=x=Pomoc=uwaga",   // a rest after the text
+        "2==Zamknij=",       // an empty skipped field
+        "2==Powt\xF3rz=",    // a repeated number: still text 3
+        "9==Dalej",          // no closing "=": empty
+        "10==Pi\xB9ty=",     // text 5 whatever its number
+        "",                  // an empty line: number 0, empty text
+        "  7 ==  spacje  =", // spaces kept inside the text
     };
     const auto texts = ParseInterfaceTexts(lines, "infa_r.txt");
     ASSERT_EQ(texts.size(), 7u);
@@ -61,7 +61,8 @@ protected:
 
 TEST_F(LoadedTexts, AskingBeyondTheLastTextKeepsTheDestination) {
     std::vector<std::string> lines;
-    for (int n = 1; n <= 140; ++n) lines.push_back(std::to_string(n) + "==text " + std::to_string(n) + "=");
+    for (int n = 1; n <= 140; ++n)
+        lines.push_back(std::to_string(n) + "==text " + std::to_string(n) + "=");
     course.write("Lang_r/0/infa_r.txt", lines);
     LoadInterfaceTexts();
     std::string label = "previous";

@@ -1,14 +1,15 @@
 #include "base/globals.h"
+#include "base/navigation.h"
 #include "base/settings.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
-#include "base/navigation.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-const std::string kDefaultFile = "0\r\nT\r\nT\r\nT\r\nN\r\nT\r\nT\r\nT\r\nT\r\n1\r\n61\r\n3\r\n0\r\n";
+const std::string kDefaultFile =
+    "0\r\nT\r\nT\r\nT\r\nN\r\nT\r\nT\r\nT\r\nT\r\n1\r\n61\r\n3\r\n0\r\n";
 }
 
 TEST(SettingsFile, DefaultsAreWrittenInTheDocumentedLayout) {
@@ -43,7 +44,8 @@ TEST(SettingsFile, AOneLineFileTurnsEverythingOff) {
 
 TEST(SettingsFile, FlagLinesAreReadStrictly) {
     // Lines 2 to 9 are on only for an exact "T" (trimmed); lines 10 and 13 only for the number 1.
-    const SettingsFileContent content = ParseSettingsFile("0\r\nt\r\n T \r\nTak\r\n\r\nT\r\nN\r\nT\r\nT\r\n01\r\n 5\r\n\r\n2\r\n");
+    const SettingsFileContent content =
+        ParseSettingsFile("0\r\nt\r\n T \r\nTak\r\n\r\nT\r\nN\r\nT\r\nT\r\n01\r\n 5\r\n\r\n2\r\n");
     EXPECT_FALSE(content.Settings.MatchCase);
     EXPECT_TRUE(content.Settings.ComparePunctuation);
     EXPECT_FALSE(content.Settings.SentenceDragDrop);

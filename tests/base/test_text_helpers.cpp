@@ -12,9 +12,10 @@ TEST(TextHelpers, PosFromSearchesAtOrAfterTheStart) {
         int expected;
     };
     const Case cases[] = {
-        {3, "a=b=c", "=", 4},  {1, "a=b=c", "=", 2},  {2, "a=b=c", "=", 2}, {6, "a=b=c", "=", -1},
-        {5, "a=b=c", "=", -1}, {1, "a=b=c", "", -1},  {1, "", "=", -1},     {0, "a=b=c", "=", -1},
-        {-1, "a=b=c", "=", -1}, {1, "abcabc", "bc", 2}, {3, "abcabc", "bc", 5}, {1, "ABC", "b", -1},
+        {3, "a=b=c", "=", 4},   {1, "a=b=c", "=", 2},   {2, "a=b=c", "=", 2},
+        {6, "a=b=c", "=", -1},  {5, "a=b=c", "=", -1},  {1, "a=b=c", "", -1},
+        {1, "", "=", -1},       {0, "a=b=c", "=", -1},  {-1, "a=b=c", "=", -1},
+        {1, "abcabc", "bc", 2}, {3, "abcabc", "bc", 5}, {1, "ABC", "b", -1},
         {1, "ab", "abc", -1},
     };
     for (const auto& c : cases)
@@ -29,22 +30,26 @@ TEST(TextHelpers, FieldsAreTerminatedByHash) {
         std::string expected;
     };
     const Case cases[] = {
-        {"MC#x#y", 3, ""},  {"MC#x#y#", 3, "y"}, {"MC#x#", 1, "MC"}, {"MC#x#", 2, "x"},
-        {"MC#x#", 3, ""},   {"MC#x#", 9, ""},    {"a##c#", 2, ""},   {"a##c#", 3, "c"},
-        {"", 1, ""},        {"no hash", 1, ""},  {"#lead#", 1, ""},  {"#lead#", 2, "lead"},
+        {"MC#x#y", 3, ""}, {"MC#x#y#", 3, "y"}, {"MC#x#", 1, "MC"}, {"MC#x#", 2, "x"},
+        {"MC#x#", 3, ""},  {"MC#x#", 9, ""},    {"a##c#", 2, ""},   {"a##c#", 3, "c"},
+        {"", 1, ""},       {"no hash", 1, ""},  {"#lead#", 1, ""},  {"#lead#", 2, "lead"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FieldOf(c.record, c.n), c.expected) << c.record << " field " << c.n;
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldOf(c.record, c.n), c.expected) << c.record << " field " << c.n;
 }
 
 TEST(TextHelpers, IntOfTextTrimsAndReadsDecimals) {
     const std::pair<std::string, int> cases[] = {
-        {"  ", 0}, {"", 0}, {" 12 ", 12}, {"\t7\r", 7}, {"-3", -3}, {"+4", 4}, {"007", 7}, {"2147483647", 2147483647},
+        {"  ", 0},  {"", 0},   {" 12 ", 12}, {"\t7\r", 7},
+        {"-3", -3}, {"+4", 4}, {"007", 7},   {"2147483647", 2147483647},
     };
-    for (const auto& [text, value] : cases) EXPECT_EQ(IntOfText(text), value) << "'" << text << "'";
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(IntOfText(text), value) << "'" << text << "'";
 }
 
 TEST(TextHelpers, IntOfTextRefusesOtherTextAndCarriesIt) {
-    for (const std::string text : {"x", "1 2", "12a", "1.5", "--1", "+-1", "2147483648", "+", "-"}) {
+    for (const std::string text :
+         {"x", "1 2", "12a", "1.5", "--1", "+-1", "2147483648", "+", "-"}) {
         try {
             IntOfText(text);
             ADD_FAILURE() << "'" << text << "' was accepted";

@@ -8,11 +8,14 @@ namespace {
 int differingPixels(const QImage& a, const QImage& b) {
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
     return n;
 }
 
-bool hasTransparentCorner(const QImage& image) { return qAlpha(image.pixel(0, 0)) == 0; }
+bool hasTransparentCorner(const QImage& image) {
+    return qAlpha(image.pixel(0, 0)) == 0;
+}
 
 } // namespace
 
@@ -21,11 +24,24 @@ TEST(BuiltinPictures, EveryPictureHasItsSizeAndIsDrawn) {
         const char* name;
         QSize size;
     } cases[] = {
-        {"poz_1", {16, 16}},   {"poz_2", {16, 16}},   {"poz_3", {16, 16}},   {"poz_4", {16, 16}},
-        {"rob_yes", {16, 16}}, {"rob_no", {16, 16}},  {"zda_tek", {25, 16}}, {"zda_ust", {25, 16}},
-        {"zda_roz", {25, 16}}, {"img_rpg", {25, 16}}, {"img_dia", {25, 16}}, {"Img_otw", {25, 16}},
-        {"img_progress_back", {79, 14}}, {"img_progress", {75, 10}}, {"img_normal", {16, 16}},
-        {"img_checked", {16, 16}}, {"img_bad", {16, 16}}, {"tmp_wykrzykniczek", {12, 18}},
+        {"poz_1", {16, 16}},
+        {"poz_2", {16, 16}},
+        {"poz_3", {16, 16}},
+        {"poz_4", {16, 16}},
+        {"rob_yes", {16, 16}},
+        {"rob_no", {16, 16}},
+        {"zda_tek", {25, 16}},
+        {"zda_ust", {25, 16}},
+        {"zda_roz", {25, 16}},
+        {"img_rpg", {25, 16}},
+        {"img_dia", {25, 16}},
+        {"Img_otw", {25, 16}},
+        {"img_progress_back", {79, 14}},
+        {"img_progress", {75, 10}},
+        {"img_normal", {16, 16}},
+        {"img_checked", {16, 16}},
+        {"img_bad", {16, 16}},
+        {"tmp_wykrzykniczek", {12, 18}},
     };
     for (const auto& c : cases) {
         const QImage& picture = BuiltinPicture(c.name);
@@ -35,7 +51,8 @@ TEST(BuiltinPictures, EveryPictureHasItsSizeAndIsDrawn) {
         const QRgb corner = picture.pixel(0, 0);
         bool drawn = false;
         for (int y = 0; y < picture.height() && !drawn; ++y)
-            for (int x = 0; x < picture.width() && !drawn; ++x) drawn = picture.pixel(x, y) != corner;
+            for (int x = 0; x < picture.width() && !drawn; ++x)
+                drawn = picture.pixel(x, y) != corner;
         EXPECT_TRUE(drawn) << c.name;
     }
     EXPECT_TRUE(BuiltinPicture("no_such_picture").isNull());
@@ -58,5 +75,6 @@ TEST(BuiltinPictures, MarksLeaveTheirBackgroundTransparentAndTheBarIsSolid) {
     for (const char* name : {"poz_1", "rob_yes", "img_checked", "tmp_wykrzykniczek", "zda_tek"})
         EXPECT_TRUE(hasTransparentCorner(BuiltinPicture(name))) << name;
     const QImage& bar = BuiltinPicture("img_progress");
-    for (int x = 0; x < bar.width(); ++x) EXPECT_EQ(qAlpha(bar.pixel(x, 5)), 255) << x;
+    for (int x = 0; x < bar.width(); ++x)
+        EXPECT_EQ(qAlpha(bar.pixel(x, 5)), 255) << x;
 }

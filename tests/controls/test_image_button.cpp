@@ -1,10 +1,10 @@
-#include "support/printers.h"
 #include "base/globals.h"
 #include "controls/holder.h"
 #include "controls/image_list.h"
 #include "controls/transparent_button.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "support/printers.h"
 
 #include <QPainter>
 #include <QTest>
@@ -15,7 +15,9 @@ namespace {
 const QColor kMagenta(255, 0, 255);
 const QColor kBackground(200, 30, 30);
 
-QRgb rgbOf(const QColor& colour) { return colour.rgb() & 0xFFFFFF; }
+QRgb rgbOf(const QColor& colour) {
+    return colour.rgb() & 0xFFFFFF;
+}
 
 // A 66x33 strip: frame 0 green, frame 1 blue, the bottom-left pixel magenta (transparent).
 QImage twoFrameStrip() {
@@ -49,7 +51,9 @@ struct ButtonOnBackground {
     }
     // Colours compared by their red, green and blue only.
     QRgb centre() { return at(16, 16); }
-    QRgb at(int x, int y) { return parent.grab().toImage().pixel(button->x() + x, button->y() + y) & 0xFFFFFF; }
+    QRgb at(int x, int y) {
+        return parent.grab().toImage().pixel(button->x() + x, button->y() + y) & 0xFFFFFF;
+    }
     QWidget parent;
     TMyImageList list;
     TTransparentButton* button;
@@ -86,13 +90,15 @@ TEST(ImageList, AddRefusesMissingAndIndivisiblePicturesWithTheirName) {
         list.Add(course.dir() + "but_r\\none.bmp", 2, 0, 0);
         FAIL();
     } catch (const ImageListError& e) {
-        EXPECT_EQ(std::string(e.what()), "Nie moge otworzyc pliku : \"" + course.dir() + "but_r/none.bmp\"");
+        EXPECT_EQ(std::string(e.what()),
+                  "Nie moge otworzyc pliku : \"" + course.dir() + "but_r/none.bmp\"");
     }
     try {
         list.Add(course.dir() + "BUT_R\\ODD.BMP", 2, 0, 0);
         FAIL();
     } catch (const ImageListError& e) {
-        EXPECT_TRUE(std::string(e.what()).starts_with("Dlugosc obrazka nie dzieli sie przez podana liczbe klatek"));
+        EXPECT_TRUE(std::string(e.what()).starts_with(
+            "Dlugosc obrazka nie dzieli sie przez podana liczbe klatek"));
         EXPECT_NE(std::string(e.what()).find("odd.bmp"), std::string::npos);
     }
     EXPECT_EQ(list.Count(), 0);
@@ -165,7 +171,8 @@ TEST(ImageButton, PressedFramesDependOnTheStyle) {
     };
     // With both styles pressing asks for frame 2, which a two-frame picture lacks: its last
     // frame is drawn.
-    const Case cases[] = {{tbs_Pressed, 1}, {tbs_Pressed | tbs_Highlighted, 2}, {tbs_Highlighted, 1}};
+    const Case cases[] = {
+        {tbs_Pressed, 1}, {tbs_Pressed | tbs_Highlighted, 2}, {tbs_Highlighted, 1}};
     for (const auto& c : cases) {
         ButtonOnBackground scene;
         scene.button->Style = c.style;
@@ -179,7 +186,9 @@ TEST(ImageButton, PressedFramesDependOnTheStyle) {
         }
         QTest::mouseRelease(scene.button, Qt::LeftButton, {}, QPoint(16, 16));
         EXPECT_EQ(clicks, 1) << c.style;
-        if (c.style & tbs_Pressed) EXPECT_EQ(scene.button->Stan(), 0) << c.style;
+        if (c.style & tbs_Pressed) {
+            EXPECT_EQ(scene.button->Stan(), 0) << c.style;
+        }
     }
 }
 
@@ -248,7 +257,8 @@ TEST(ButtonPictures, TheHolderLoadsAll58AndTheLanguagePicturesFollowTheLanguage)
     G.LangDir = "Lang_r\\1\\";
     holder.LoadButtonPictures(G.ProgramDir, G.LangDir);
     EXPECT_EQ(holder.MyImageList1.Count(), 58);
-    for (int index : {29, 39, 41, 42, 45, 48, 51}) EXPECT_EQ(frameColour(index), ButtonFrameColour(index, 0, 1)) << index;
+    for (int index : {29, 39, 41, 42, 45, 48, 51})
+        EXPECT_EQ(frameColour(index), ButtonFrameColour(index, 0, 1)) << index;
     EXPECT_EQ(frameColour(22), ButtonFrameColour(22, 0, 0)) << "pictures without text stay";
 
     course.remove("but_r/m_conv.bmp");

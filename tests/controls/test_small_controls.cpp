@@ -48,8 +48,7 @@ TEST(RepeatingArrow, AHeldPressRepeatsItsClick) {
         {100, 75, 1}, // a short press: the click at the release
         {380, 75, 3}, // 250, 325 and the release
         {380, 60, 4}, // 250, 310, 370 and the release
-        {250, 75, 2},
-        {249, 75, 1},
+        {250, 75, 2}, {249, 75, 1},
     };
     for (const auto& c : cases) {
         QWidget parent;

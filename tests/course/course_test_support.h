@@ -18,9 +18,12 @@ inline void ExpectFault(const std::function<void()>& parse, const std::string& f
     } catch (const FileError& e) {
         EXPECT_EQ(e.file(), file);
         EXPECT_EQ(e.line(), line) << e.what();
-        for (const auto& text : texts) EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
+        for (const auto& text : texts)
+            EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
     }
 }
 
 // A line of n copies of the text.
-inline std::vector<std::string> Repeated(const std::string& line, size_t n) { return std::vector<std::string>(n, line); }
+inline std::vector<std::string> Repeated(const std::string& line, size_t n) {
+    return std::vector<std::string>(n, line);
+}

@@ -2,8 +2,8 @@
 
 #include "course/catalogue.h"
 #include "course/content.h"
-#include "course_test_support.h"
 #include "course/course.h"
+#include "course_test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@ namespace {
 const std::string kFile = "/kurs/test.txt";
 
 // A sentence line: level, code, group, eleven uninterpreted characters, then the fields.
-std::string SentenceLine(const std::string& level, const std::string& code, const std::string& group,
-                         const std::string& fields = "Sentence.=") {
+std::string SentenceLine(const std::string& level, const std::string& code,
+                         const std::string& group, const std::string& fields = "Sentence.=") {
     return level + code + group + "-----------" + fields;
 }
 
@@ -25,7 +25,10 @@ std::string SentenceLine(const std::string& level, const std::string& code, cons
 // ---- Groups ----------------------------------------------------------------------------------
 
 TEST(Groups, FieldsThreeAndFourAreTitleAndCodeAndEveryLineCounts) {
-    const auto groups = ParseGroups({"1=x=Na lotnisku=LOT=", "", "2=y=Bez kodu=", "3=z=Tytu\xB3 bez ko\xF1" "ca"}, kFile);
+    const auto groups = ParseGroups({"1=x=Na lotnisku=LOT=", "", "2=y=Bez kodu=",
+                                     "3=z=Tytu\xB3 bez ko\xF1"
+                                     "ca"},
+                                    kFile);
     ASSERT_EQ(groups.size(), 4u);
     EXPECT_EQ(groups[0].Title, "Na lotnisku");
     EXPECT_EQ(groups[0].Code, "LOT");
@@ -45,7 +48,9 @@ TEST(Groups, ThirtyFitAndTheThirtyFirstIsRefused) {
 // ---- Texts -----------------------------------------------------------------------------------
 
 TEST(Texts, FieldsAndCommentLines) {
-    const auto texts = ParseTexts({"/12=1=1=Komentarz, cho\xE6 poprawny=", "12=3=2= Przy stole =", "7=1=1=Bez ko\xF1" "ca",
+    const auto texts = ParseTexts({"/12=1=1=Komentarz, cho\xE6 poprawny=", "12=3=2= Przy stole =",
+                                   "7=1=1=Bez ko\xF1"
+                                   "ca",
                                    "8=2=1=Imi\xEA=z=r\xF3wnym="},
                                   kFile);
     ASSERT_EQ(texts.size(), 3u);
@@ -72,7 +77,11 @@ TEST(Texts, AFieldThatIsNoIntegerNamesTheFileTheLineAndTheField) {
         {"", "pole 1"},
     };
     for (const auto& c : cases)
-        ExpectFault([&] { ParseTexts({"/ komentarz", "1=1=1=Dobry=", c.line}, kFile); }, kFile, 3, {c.field});
+        ExpectFault(
+            [&] {
+                ParseTexts({"/ komentarz", "1=1=1=Dobry=", c.line}, kFile);
+            },
+            kFile, 3, {c.field});
 }
 
 TEST(Texts, TwoHundredFitAndTheTwoHundredFirstIsRefused) {
@@ -87,8 +96,8 @@ TEST(Texts, TwoHundredFitAndTheTwoHundredFirstIsRefused) {
 
 TEST(PictureCatalogue, ARecordAfterBlankAndCommentLinesLoads) {
     const auto exercises = ParsePictureCatalogue(
-        {"", "   ", "", "* komentarz", "ABCDxx0203", "  drugie  ", "trzecie", " k1=k2=k3= ", "-----", "*", "WXYZ..1104",
-         "", "*nie komentarz", "q=", "-----"},
+        {"", "   ", "", "* komentarz", "ABCDxx0203", "  drugie  ", "trzecie",
+         " k1=k2=k3= ", "-----", "*", "WXYZ..1104", "", "*nie komentarz", "q=", "-----"},
         kFile);
     ASSERT_EQ(exercises.size(), 2u);
     const TKursCwicz& first = exercises[0];
@@ -121,14 +130,22 @@ TEST(PictureCatalogue, TheCodeMustCarryLevelAndGroupDigits) {
         std::string code;
         std::string position;
     };
-    const Case cases[] = {{"ABCD", "Znak 7"}, {"ABCDxxA101", "Znak 7"}, {"ABCDxx01 1", "Znak 9"}, {"ABCDxx011", "Znak 10"}};
+    const Case cases[] = {{"ABCD", "Znak 7"},
+                          {"ABCDxxA101", "Znak 7"},
+                          {"ABCDxx01 1", "Znak 9"},
+                          {"ABCDxx011", "Znak 10"}};
     for (const auto& c : cases)
-        ExpectFault([&] { ParsePictureCatalogue({"* x", c.code, "a", "b", "k=", "-"}, kFile); }, kFile, 2, {c.position});
+        ExpectFault(
+            [&] {
+                ParsePictureCatalogue({"* x", c.code, "a", "b", "k=", "-"}, kFile);
+            },
+            kFile, 2, {c.position});
 }
 
 TEST(PictureCatalogue, TwentyItemsFitAndTheTwentyFirstStopsWithTheKnownMessage) {
     std::string twenty;
-    for (int i = 1; i <= 20; ++i) twenty += "k" + std::to_string(i) + "=";
+    for (int i = 1; i <= 20; ++i)
+        twenty += "k" + std::to_string(i) + "=";
     EXPECT_EQ(ParsePictureCatalogue({"ABCDxx0101", "", "", twenty, ""}, kFile)[0].Keys.size(), 20u);
     try {
         ParsePictureCatalogue({"", "ABCDxx0101", "", "", twenty + "k21=", ""}, kFile);
@@ -141,12 +158,17 @@ TEST(PictureCatalogue, TwentyItemsFitAndTheTwentyFirstStopsWithTheKnownMessage) 
 }
 
 TEST(PictureCatalogue, AKeyWithoutItsTerminatorIsRefused) {
-    ExpectFault([] { ParsePictureCatalogue({"ABCDxx0101", "", "", "a=b", ""}, kFile); }, kFile, 4, {"„b”"});
+    ExpectFault(
+        [] {
+            ParsePictureCatalogue({"ABCDxx0101", "", "", "a=b", ""}, kFile);
+        },
+        kFile, 4, {"„b”"});
 }
 
 TEST(PictureCatalogue, AHundredFitAndTheHundredAndFirstIsRefused) {
     std::vector<std::string> lines;
-    for (int i = 0; i < 100; ++i) lines.insert(lines.end(), {"ABCDxx0101", "a", "b", "k=", "--"});
+    for (int i = 0; i < 100; ++i)
+        lines.insert(lines.end(), {"ABCDxx0101", "a", "b", "k=", "--"});
     EXPECT_EQ(ParsePictureCatalogue(lines, kFile).size(), 100u);
     lines.insert(lines.end(), {"ABCDxx0101", "a", "b", "k=", "--"});
     ExpectFault([&] { ParsePictureCatalogue(lines, kFile); }, kFile, 501, {"100"});
@@ -176,12 +198,14 @@ TEST(Names, TenThousandFitAndOneMoreIsRefused) {
 class DisplayNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        Course._grupy = ParseGroups({"1=a=Na lotnisku=LOT=", "2=b=Drugi=LOT=", "3=c=W sklepie=SKL="}, kFile);
-        Course._nazwy_cw = ParseNames({"dia1=Rozmowa w sklepie", "Dia1=Inna", "dia1=Druga", "DZIAL=LOT=zwyk\xB3" "a nazwa"}, kFile);
+        Course._grupy =
+            ParseGroups({"1=a=Na lotnisku=LOT=", "2=b=Drugi=LOT=", "3=c=W sklepie=SKL="}, kFile);
+        Course._nazwy_cw = ParseNames({"dia1=Rozmowa w sklepie", "Dia1=Inna", "dia1=Druga",
+                                       "DZIAL=LOT=zwyk\xB3"
+                                       "a nazwa"},
+                                      kFile);
     }
-    void TearDown() override {
-        Course = {};
-    }
+    void TearDown() override { Course = {}; }
 };
 
 TEST_F(DisplayNames, AGroupNameShowsTheFirstGroupsTitleAndTheSuffix) {
@@ -203,10 +227,11 @@ TEST_F(DisplayNames, AnyOtherNameIsLookedUpExactlyAndTheFirstEntryWins) {
 // ---- Sentence packages -----------------------------------------------------------------------
 
 TEST(Packages, SameCodeAndGroupWithDifferentLevelsMakeTwoPackages) {
-    const auto sentences = ParseSentences(
-        {SentenceLine("1", "05", "03"), SentenceLine("2", "05", "03"), SentenceLine("1", "05", "03"),
-         SentenceLine("1", "05", "04"), SentenceLine("1", "06", "03")},
-        kFile);
+    const auto sentences =
+        ParseSentences({SentenceLine("1", "05", "03"), SentenceLine("2", "05", "03"),
+                        SentenceLine("1", "05", "03"), SentenceLine("1", "05", "04"),
+                        SentenceLine("1", "06", "03")},
+                       kFile);
     const auto packages = PackagesOf(sentences, kFile);
     ASSERT_EQ(packages.size(), 4u);
     EXPECT_EQ(packages[0].Level, 1);

@@ -1,8 +1,8 @@
 // Text exercises, sentences, picture-comprehension items and open exercises.
 
 #include "course/content.h"
-#include "course_test_support.h"
 #include "course/course.h"
+#include "course_test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,8 @@ std::vector<std::string> ExerciseOf(int n, const std::string& parameters = "1=2=
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> lines;
-    for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+    for (const auto& part : parts)
+        lines.insert(lines.end(), part.begin(), part.end());
     return lines;
 }
 
@@ -30,8 +31,8 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
 
 TEST(TextExercises, HeaderBodyAndParameters) {
     const auto exercises = ParseTextExercises(
-        {"/ komentarz", "  x#12#tlo_mc#<B>Instr2</B>#Instrukcja#Instruction#y#5#10##  ", "MC#Pytanie?#a#b#",
-         " 10=20=3= "},
+        {"/ komentarz", "  x#12#tlo_mc#<B>Instr2</B>#Instrukcja#Instruction#y#5#10##  ",
+         "MC#Pytanie?#a#b#", " 10=20=3= "},
         kFile);
     ASSERT_EQ(exercises.size(), 1u);
     const TCwiczenie& e = exercises[0];
@@ -51,16 +52,20 @@ TEST(TextExercises, HeaderBodyAndParameters) {
 }
 
 TEST(TextExercises, BlankOrMissingParametersReadAsMinusOne) {
-    const auto exercises = ParseTextExercises(
-        Joined({ExerciseOf(1, "1==  =4=5=6=7=8=9=10=11=12="), ExerciseOf(1, ""), ExerciseOf(1, "7=8")}), kFile);
+    const auto exercises = ParseTextExercises(Joined({ExerciseOf(1, "1==  =4=5=6=7=8=9=10=11=12="),
+                                                      ExerciseOf(1, ""), ExerciseOf(1, "7=8")}),
+                                              kFile);
     ASSERT_EQ(exercises.size(), 3u);
-    EXPECT_THAT(exercises[0].P, ElementsAre(1, -1, -1, 4, 5, 6, 7, 8, 9, 10)); // beyond ten: ignored
+    EXPECT_THAT(exercises[0].P,
+                ElementsAre(1, -1, -1, 4, 5, 6, 7, 8, 9, 10)); // beyond ten: ignored
     EXPECT_THAT(exercises[1].P, ElementsAre(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
-    EXPECT_THAT(exercises[2].P, ElementsAre(7, -1, -1, -1, -1, -1, -1, -1, -1, -1)); // "8" has no "="
+    EXPECT_THAT(exercises[2].P,
+                ElementsAre(7, -1, -1, -1, -1, -1, -1, -1, -1, -1)); // "8" has no "="
 }
 
 TEST(TextExercises, AHeaderWithFewerThanFiveHashesHasNoFilmMarks) {
-    const auto exercises = ParseTextExercises({"x#3#tlo#a#", "TF#", "", "x#3#tlo#a#b#", "TF#", ""}, kFile);
+    const auto exercises =
+        ParseTextExercises({"x#3#tlo#a#", "TF#", "", "x#3#tlo#a#b#", "TF#", ""}, kFile);
     ASSERT_EQ(exercises.size(), 2u);
     EXPECT_FALSE(exercises[0].HasFilmMarks);
     EXPECT_TRUE(exercises[1].HasFilmMarks);
@@ -69,7 +74,8 @@ TEST(TextExercises, AHeaderWithFewerThanFiveHashesHasNoFilmMarks) {
 
 TEST(TextExercises, BlankAndCommentLinesAreRecordLinesInsideARecord) {
     const auto exercises = ParseTextExercises(
-        {"", "/ komentarz", "   ", "x#1#tlo#", "", "5=", "", "x#2#tlo#", "/DD#", "", "x#3#tlo#"}, kFile);
+        {"", "/ komentarz", "   ", "x#1#tlo#", "", "5=", "", "x#2#tlo#", "/DD#", "", "x#3#tlo#"},
+        kFile);
     ASSERT_EQ(exercises.size(), 3u);
     EXPECT_EQ(exercises[0].Body, "");
     EXPECT_EQ(exercises[0].P[0], 5);
@@ -86,14 +92,23 @@ TEST(TextExercises, BlankAndCommentLinesAreRecordLinesInsideARecord) {
 }
 
 TEST(TextExercises, NumbersThatAreNoIntegersNameTheirLine) {
-    ExpectFault([] { ParseTextExercises({"/", "x#1#t#", "MC#", "1=x=3="}, kFile); }, kFile, 4, {"P2", "„x”"});
-    ExpectFault([] { ParseTextExercises({"x#1#t#a#b#c#d#5#1,5#", "MC#", ""}, kFile); }, kFile, 1, {"pole 8"});
+    ExpectFault(
+        [] {
+            ParseTextExercises({"/", "x#1#t#", "MC#", "1=x=3="}, kFile);
+        },
+        kFile, 4, {"P2", "„x”"});
+    ExpectFault(
+        [] {
+            ParseTextExercises({"x#1#t#a#b#c#d#5#1,5#", "MC#", ""}, kFile);
+        },
+        kFile, 1, {"pole 8"});
 }
 
 TEST(TextExercises, ATextHasAtMostEightExercises) {
     std::vector<std::string> lines;
     for (int i = 0; i < 8; ++i) {
-        const auto one = ExerciseOf(i % 2 == 0 ? 4 : 5); // eight of text 4 and eight of text 5, interleaved
+        const auto one =
+            ExerciseOf(i % 2 == 0 ? 4 : 5); // eight of text 4 and eight of text 5, interleaved
         const auto other = ExerciseOf(i % 2 == 0 ? 5 : 4);
         lines.insert(lines.end(), one.begin(), one.end());
         lines.insert(lines.end(), other.begin(), other.end());
@@ -116,7 +131,8 @@ TEST(TextExercises, ThreeHundredFitAndOneMoreIsRefused) {
 }
 
 TEST(TextExercises, ExercisesOfATextInFileOrder) {
-    Course._cwiczenia = ParseTextExercises(Joined({ExerciseOf(2), ExerciseOf(3), ExerciseOf(2), {"0#zz#t#", "MC#", ""}}), kFile);
+    Course._cwiczenia = ParseTextExercises(
+        Joined({ExerciseOf(2), ExerciseOf(3), ExerciseOf(2), {"0#zz#t#", "MC#", ""}}), kFile);
     EXPECT_THAT(ExercisesOfText(2), ElementsAre(1, 3));
     EXPECT_THAT(ExercisesOfText(3), ElementsAre(2));
     EXPECT_TRUE(ExercisesOfText(7).empty());
@@ -161,11 +177,17 @@ TEST(Sentences, LevelAndGroupMustBeDigits) {
         std::string line;
         std::string position;
     };
-    const Case cases[] = {{"A1203-----------S=", "Znak 1"}, {"1AB0x-----------S=", "Znak 5"},
-                          {"1AB 3-----------S=", "Znak 4"}, {"1AB", "Znak 4"},
+    const Case cases[] = {{"A1203-----------S=", "Znak 1"},
+                          {"1AB0x-----------S=", "Znak 5"},
+                          {"1AB 3-----------S=", "Znak 4"},
+                          {"1AB", "Znak 4"},
                           {"", "Znak 1"}};
     for (const auto& c : cases)
-        ExpectFault([&] { ParseSentences({"1AB01-----------S=", c.line}, "zd.txt"); }, "zd.txt", 2, {c.position});
+        ExpectFault(
+            [&] {
+                ParseSentences({"1AB01-----------S=", c.line}, "zd.txt");
+            },
+            "zd.txt", 2, {c.position});
 }
 
 TEST(Sentences, TwoThousandSixHundredFitAndOneMoreIsRefused) {
@@ -178,13 +200,16 @@ TEST(Sentences, TwoThousandSixHundredFitAndOneMoreIsRefused) {
 // ---- Picture-comprehension items -------------------------------------------------------------
 
 TEST(PictureItems, SevenTrimmedFieldsAndDoubleSlashComments) {
-    const auto items = ParsePictureItems(
-        {"// komentarz", " k1 = nagr1 = Kot \xBF" "je. = The cat eats. = kot = pies = ryba =", "/k2=n2=p=f=r=w1=w2=", "k3=n3="},
-        "rozum_pig.txt");
+    const auto items = ParsePictureItems({"// komentarz",
+                                          " k1 = nagr1 = Kot \xBF"
+                                          "je. = The cat eats. = kot = pies = ryba =",
+                                          "/k2=n2=p=f=r=w1=w2=", "k3=n3="},
+                                         "rozum_pig.txt");
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].Key, "k1");
     EXPECT_EQ(items[0].Recording, "nagr1");
-    EXPECT_EQ(items[0].PolishText, "Kot \xBF" "je.");
+    EXPECT_EQ(items[0].PolishText, "Kot \xBF"
+                                   "je.");
     EXPECT_EQ(items[0].ForeignText, "The cat eats.");
     EXPECT_EQ(items[0].RightPicture, "kot");
     EXPECT_EQ(items[0].WrongPicture1, "pies");
@@ -204,9 +229,10 @@ TEST(PictureItems, SixHundredFitAndOneMoreIsRefused) {
 // ---- Open exercises --------------------------------------------------------------------------
 
 TEST(OpenExercises, FieldsAreTrimmedAndSlashLinesAreComments) {
-    const auto exercises =
-        ParseOpenExercises({"/ komentarz", " 12 = 3 = 2 = obrazek.jpg = Napisz list <BR> do kolegi. =", "13=1=1==Bez obrazka="},
-                           "otwarte.txt");
+    const auto exercises = ParseOpenExercises(
+        {"/ komentarz",
+         " 12 = 3 = 2 = obrazek.jpg = Napisz list <BR> do kolegi. =", "13=1=1==Bez obrazka="},
+        "otwarte.txt");
     ASSERT_EQ(exercises.size(), 2u);
     EXPECT_EQ(exercises[0].Identifier, 12);
     EXPECT_EQ(exercises[0].Group, 3);
@@ -221,9 +247,16 @@ TEST(OpenExercises, TheFirstThreeFieldsMustBeIntegers) {
         std::string line;
         std::string field;
     };
-    const Case cases[] = {{"x=1=1=a=b=", "pole 1"}, {"1=1==a=b=", "pole 3"}, {"", "pole 1"}, {"1=2x=1=a=b=", "pole 2"}};
+    const Case cases[] = {{"x=1=1=a=b=", "pole 1"},
+                          {"1=1==a=b=", "pole 3"},
+                          {"", "pole 1"},
+                          {"1=2x=1=a=b=", "pole 2"}};
     for (const auto& c : cases)
-        ExpectFault([&] { ParseOpenExercises({"/", c.line}, "otwarte.txt"); }, "otwarte.txt", 2, {c.field});
+        ExpectFault(
+            [&] {
+                ParseOpenExercises({"/", c.line}, "otwarte.txt");
+            },
+            "otwarte.txt", 2, {c.field});
 }
 
 TEST(OpenExercises, TwoHundredFiftyFitAndOneMoreIsRefused) {
@@ -252,7 +285,8 @@ TEST(OpenExercises, TheNameShownIsTheTasksFirstWordsCutAtAWord) {
         // A cut does not end on a comma or a dash.
         {"Describe your flat, your street, and the town where you live.",
          "Describe your flat, your street, and" + ellipsis},
-        {"Look at this picture for a long time - then describe it.", "Look at this picture for a long time" + ellipsis},
+        {"Look at this picture for a long time - then describe it.",
+         "Look at this picture for a long time" + ellipsis},
         // One word longer than the room is cut inside it.
         {std::string(60, 'x'), std::string(39, 'x') + ellipsis},
     };

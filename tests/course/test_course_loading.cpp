@@ -1,16 +1,16 @@
 // Start-up loads the course files in their fixed order; a fault ends the program with a
 // message that names the file and the line.
 
-#include "support/printers.h"
 #include "app/course_loading.h"
 #include "base/globals.h"
 #include "base/installation.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "course/dialogues.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
-#include "course/course.h"
+#include "support/printers.h"
 
 #include <QDir>
 #include <QStringList>
@@ -70,13 +70,16 @@ TEST_F(CourseLoading, FilesAreReadInTheStartUpOrderAndTheFirstFaultEndsTheProgra
     course.write("otwarte.txt", {"x=1=1=p=t="});
     for (const Step& step : steps) {
         const QString message = failure();
-        ASSERT_TRUE(message.startsWith(QString::fromUtf8(step.documented))) << step.file << ": " << message.toStdString();
+        ASSERT_TRUE(message.startsWith(QString::fromUtf8(step.documented)))
+            << step.file << ": " << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromStdString(step.file))) << message.toStdString();
         EXPECT_EQ(message.contains(", wiersz"), step.line > 0) << message.toStdString();
         if (step.line > 0) {
-            EXPECT_TRUE(message.contains(QStringLiteral(", wiersz %1").arg(step.line))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral(", wiersz %1").arg(step.line)))
+                << message.toStdString();
         }
-        if (step.file == "ss_r.t") QDir(QString::fromStdString(course.dir() + "ss_r.t")).removeRecursively();
+        if (step.file == "ss_r.t")
+            QDir(QString::fromStdString(course.dir() + "ss_r.t")).removeRecursively();
         course.write(step.file, step.content);
     }
     EXPECT_EQ(failure(), QString());
@@ -88,7 +91,8 @@ TEST_F(CourseLoading, FilesAreReadInTheStartUpOrderAndTheFirstFaultEndsTheProgra
 
 TEST_F(CourseLoading, AFaultInAFileNamesItsLineAfterTheKnownTextWhereThereIsOne) {
     std::string keys;
-    for (int i = 1; i <= 21; ++i) keys += "k" + std::to_string(i) + "=";
+    for (int i = 1; i <= 21; ++i)
+        keys += "k" + std::to_string(i) + "=";
     struct Case {
         std::string file;
         std::vector<std::string> content;
@@ -96,12 +100,22 @@ TEST_F(CourseLoading, AFaultInAFileNamesItsLineAfterTheKnownTextWhereThereIsOne)
         std::string names;
     };
     const Case cases[] = {
-        {"rozumienie_a.txt", {"/ teksty", "1=1=1=Dobry=", "2=dwa=1=Z\xB3y="}, "Błąd w pliku kursu.", "rozumienie_a.txt, wiersz 3"},
-        {"kurs_cwicz.zlm", {"* katalog", "ABCDxx0101", "", "", keys, ""}, "Za duzo przykładów w cwiczeniu!!!",
+        {"rozumienie_a.txt",
+         {"/ teksty", "1=1=1=Dobry=", "2=dwa=1=Z\xB3y="},
+         "Błąd w pliku kursu.",
+         "rozumienie_a.txt, wiersz 3"},
+        {"kurs_cwicz.zlm",
+         {"* katalog", "ABCDxx0101", "", "", keys, ""},
+         "Za duzo przykładów w cwiczeniu!!!",
          "kurs_cwicz.zlm, wiersz 5"},
-        {"dialogi.txt", {"d=dia_1=x=y=1=1=TTTTT=0=", "r=1=A: Hi.=Cze\x9C\xE6.=", "*", ""}, "Błąd w pliku kursu.",
+        {"dialogi.txt",
+         {"d=dia_1=x=y=1=1=TTTTT=0=", "r=1=A: Hi.=Cze\x9C\xE6.=", "*", ""},
+         "Błąd w pliku kursu.",
          "dialogi.txt, wiersz 4"},
-        {"otwarte.txt", {"1=1=1=p=t=", "x=1=1=p=t="}, "Błąd w pliku kursu.", "otwarte.txt, wiersz 2"},
+        {"otwarte.txt",
+         {"1=1=1=p=t=", "x=1=1=p=t="},
+         "Błąd w pliku kursu.",
+         "otwarte.txt, wiersz 2"},
     };
     for (const Case& c : cases) {
         FixtureCourse fresh;
@@ -109,7 +123,8 @@ TEST_F(CourseLoading, AFaultInAFileNamesItsLineAfterTheKnownTextWhereThereIsOne)
         G.ProgramDir = fresh.dir();
         fresh.write(c.file, c.content);
         const QString message = failure();
-        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.startsWith.c_str()))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.startsWith.c_str())))
+            << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.names.c_str()))) << message.toStdString();
     }
 }
@@ -120,7 +135,8 @@ TEST_F(CourseLoading, WithoutThePictureCatalogueTheLearnerIsToldAndLoadingGoesOn
     course.remove("kurs_cwicz.zlm");
     EXPECT_EQ(failure(), QString());
     ASSERT_EQ(told.size(), 1);
-    EXPECT_EQ(told[0], "Nie znaleziono pliku " + QString::fromStdString(course.dir()) + "kurs_cwicz.zlm");
+    EXPECT_EQ(told[0],
+              "Nie znaleziono pliku " + QString::fromStdString(course.dir()) + "kurs_cwicz.zlm");
     EXPECT_TRUE(Course._kurs_cwicz.empty());
     EXPECT_EQ(Course._Dialogi.size(), 1u); // the last file was still read
 }

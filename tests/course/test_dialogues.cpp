@@ -13,7 +13,8 @@ const std::string kLine = "sk01=1=A: Good morning.=Dzie\xF1 dobry.=";
 
 std::vector<std::string> Dialogue(int lines) {
     std::vector<std::string> out = {kHeader};
-    for (int i = 0; i < lines; ++i) out.push_back(kLine);
+    for (int i = 0; i < lines; ++i)
+        out.push_back(kLine);
     out.push_back("*");
     return out;
 }
@@ -30,10 +31,11 @@ std::vector<std::string> Dialogues(int count, int lines = 1) {
 } // namespace
 
 TEST(Dialogues, HeaderAndLineFieldsAreTrimmedAndStoredInTheirPlaces) {
-    const auto dialogues = ParseDialogues({" d_sklep = dia_sklep = trzy = cztery = 2 = 3 = TNTNT = 1 = ",
-                                           " sk01 = 1 = A: Good morning. = Dzie\xF1 dobry. = ",
-                                           "sk02=2=B: Hello!=Cze\x9C\xE6!=", "*"},
-                                          kFile);
+    const auto dialogues =
+        ParseDialogues({" d_sklep = dia_sklep = trzy = cztery = 2 = 3 = TNTNT = 1 = ",
+                        " sk01 = 1 = A: Good morning. = Dzie\xF1 dobry. = ",
+                        "sk02=2=B: Hello!=Cze\x9C\xE6!=", "*"},
+                       kFile);
     ASSERT_EQ(dialogues.size(), 1u);
     const TDialog& d = dialogues[0];
     EXPECT_EQ(d.PictureCode, "d_sklep");
@@ -54,7 +56,8 @@ TEST(Dialogues, HeaderAndLineFieldsAreTrimmedAndStoredInTheirPlaces) {
 }
 
 TEST(Dialogues, OneSpokenLineAndAStarWithBlanksEndingIt) {
-    const auto dialogues = ParseDialogues({kHeader, kLine, "  *  ", kHeader, "r=3=C: x", "\t*"}, kFile);
+    const auto dialogues =
+        ParseDialogues({kHeader, kLine, "  *  ", kHeader, "r=3=C: x", "\t*"}, kFile);
     ASSERT_EQ(dialogues.size(), 2u);
     EXPECT_EQ(dialogues[0].LineCount, 1);
     EXPECT_EQ(dialogues[1].LineCount, 1);
@@ -66,7 +69,11 @@ TEST(Dialogues, OneSpokenLineAndAStarWithBlanksEndingIt) {
 
 TEST(Dialogues, AStarIsLookedForOnlyAfterALineRecord) {
     // Right after the header, "*" is a line record without a speaker number.
-    ExpectFault([] { ParseDialogues({kHeader, "*", kLine, "*"}, kFile); }, kFile, 2, {"pole 2 kwestii"});
+    ExpectFault(
+        [] {
+            ParseDialogues({kHeader, "*", kLine, "*"}, kFile);
+        },
+        kFile, 2, {"pole 2 kwestii"});
 }
 
 TEST(Dialogues, AnEmptyLineAfterTheLastStarIsReadAsAHeaderAndFails) {
@@ -77,8 +84,11 @@ TEST(Dialogues, AnEmptyLineAfterTheLastStarIsReadAsAHeaderAndFails) {
 }
 
 TEST(Dialogues, ALastDialogueWithoutItsStarFailsNamingTheEndOfTheFile) {
-    ExpectFault([] { ParseDialogues({kHeader, kLine, "*", kHeader, kLine, kLine}, kFile); }, kFile, 6,
-                {"„*”", "wiersza 4"});
+    ExpectFault(
+        [] {
+            ParseDialogues({kHeader, kLine, "*", kHeader, kLine, kLine}, kFile);
+        },
+        kFile, 6, {"„*”", "wiersza 4"});
     ExpectFault([] { ParseDialogues({kHeader}, kFile); }, kFile, 1, {"„*”"});
 }
 
@@ -94,7 +104,8 @@ TEST(Dialogues, HeaderNumbersAndSpeakersMustBeIntegers) {
         {{"a=b=c=d=1=1=T=", kLine, "*"}, 1, "pole 8"},
         {{kHeader, kLine, "r=A=A: x=y=", "*"}, 3, "pole 2 kwestii"},
     };
-    for (const auto& c : cases) ExpectFault([&] { ParseDialogues(c.lines, kFile); }, kFile, c.line, {c.field});
+    for (const auto& c : cases)
+        ExpectFault([&] { ParseDialogues(c.lines, kFile); }, kFile, c.line, {c.field});
 }
 
 TEST(Dialogues, SeventyDialoguesFitAndTheSeventyFirstIsRefused) {

@@ -4,12 +4,12 @@
 #include "base/globals.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "course/dialogues.h"
 #include "course/sentence_judging.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
-#include "course/course.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -84,8 +84,12 @@ TEST_F(Loaders, GroupsAndNamesComeFromTheCurrentLanguageFolder) {
 
 TEST_F(Loaders, AMissingMandatoryFileIsAnErrorNamingIt) {
     const std::pair<void (*)(), std::string> loaders[] = {
-        {LoadGroups, "grn.txt"},           {LoadNames, "nazwy_r.txt"},       {LoadTexts, "rozumienie_n.txt"},
-        {LoadSentences, "zdn_rozum.txt"},  {LoadPictureItems, "rozum_pig.txt"}, {LoadTextExercises, "St_n.txt"},
+        {LoadGroups, "grn.txt"},
+        {LoadNames, "nazwy_r.txt"},
+        {LoadTexts, "rozumienie_n.txt"},
+        {LoadSentences, "zdn_rozum.txt"},
+        {LoadPictureItems, "rozum_pig.txt"},
+        {LoadTextExercises, "St_n.txt"},
         {LoadDialogues, "dialogi.txt"},
     };
     for (const auto& [load, name] : loaders) {

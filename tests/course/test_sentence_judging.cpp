@@ -1,8 +1,8 @@
 // The equivalence file, normalisation, alternatives and judging of typed sentences.
 
 #include "base/globals.h"
-#include "course/sentence_judging.h"
 #include "course/course.h"
+#include "course/sentence_judging.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@
 using ::testing::ElementsAre;
 
 TEST(Equivalences, FormBeforeTheFirstEqualsSignAndEquivalentUpToTheSecond) {
-    const auto table = ParseEquivalences({"do not=don't=reszta", " I am= I'm", "bez znaku", "=puste", " a = b "});
+    const auto table =
+        ParseEquivalences({"do not=don't=reszta", " I am= I'm", "bez znaku", "=puste", " a = b "});
     ASSERT_EQ(table.size(), 4u);
     EXPECT_EQ(table[0].Form, "do not");
     EXPECT_EQ(table[0].Equivalent, "don't");
@@ -48,7 +49,8 @@ TEST(Spacing, NoSpaceBeforeASeparatorAndOneAfterIt) {
         {",", ',', ","},
     };
     for (const auto& [text, separator, expected] : cases)
-        EXPECT_EQ(SpaceAround(text, separator), expected) << "[" << text << "] around [" << separator << "]";
+        EXPECT_EQ(SpaceAround(text, separator), expected)
+            << "[" << text << "] around [" << separator << "]";
 }
 
 TEST(Normalise, DocumentedCases) {
@@ -64,18 +66,24 @@ TEST(Normalise, DocumentedCases) {
         {"a ;b :c", "a; b: c"},
         {"  \t ", ""},
         {"?", ""},
-        {"\tJa\xBF  \xB3\xF3" "d\x9F .\r", "Ja\xBF \xB3\xF3" "d\x9F"},
+        {"\tJa\xBF  \xB3\xF3"
+         "d\x9F .\r",
+         "Ja\xBF \xB3\xF3"
+         "d\x9F"},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(Normalise(text), expected) << "[" << text << "]";
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Normalise(text), expected) << "[" << text << "]";
 }
 
 TEST(Alternatives, TwoListedFormsGiveFirstSecondAndBothReplaced) {
     const std::vector<TOdpowiednik> table = {{" do not", " don't"}, {" is not", " isn't"}};
-    EXPECT_THAT(MakeAlternatives("He is not sure and I do not know", table),
-                ElementsAre(" He is not sure and I don't know", // pair 1 alone
-                            " He isn't sure and I do not know", // pair 2 alone
-                            " He is not sure and I don't know", // pair 2 with pair 1 after it: the later one
-                            " He isn't sure and I don't know")); //   and both
+    EXPECT_THAT(
+        MakeAlternatives("He is not sure and I do not know", table),
+        ElementsAre(
+            " He is not sure and I don't know",  // pair 1 alone
+            " He isn't sure and I do not know",  // pair 2 alone
+            " He is not sure and I don't know",  // pair 2 with pair 1 after it: the later one
+            " He isn't sure and I don't know")); //   and both
 }
 
 TEST(Alternatives, TheModelGetsALeadingSpaceUnlessItBeginsWithAnApostrophe) {
@@ -94,7 +102,8 @@ TEST(Alternatives, AtMostFortyAndFurtherOnesOverwriteTheFortieth) {
     // Eight single-letter forms produce 50 alternatives: each form alone, and for every form
     // found at least two characters after it, that one alone and both.
     std::vector<TOdpowiednik> table;
-    for (char c = 'a'; c <= 'h'; ++c) table.push_back({std::string(" ") + c, std::string(" ") + char(c - 32)});
+    for (char c = 'a'; c <= 'h'; ++c)
+        table.push_back({std::string(" ") + c, std::string(" ") + char(c - 32)});
     const auto alternatives = MakeAlternatives("a b c d e f g h", table);
     ASSERT_EQ(alternatives.size(), 40u);
     EXPECT_EQ(alternatives[0], " A b c d e f g h");
@@ -132,8 +141,18 @@ TEST_F(Judging, CaseMattersOnlyWithMatchCaseAndDiacriticsKeepTheirCase) {
     EXPECT_TRUE(Judge("ala ma kota.", {"Ala ma kota."}));
     EXPECT_TRUE(Judge("ALA MA KOTA", {"Ala ma kota."}));
     // "Łódź" typed as "łódź": only A to Z are folded.
-    EXPECT_FALSE(Judge("\xB3\xF3" "d\x9F jest du\xBF" "a", {"\xA3\xF3" "d\x9F jest du\xBF" "a."}));
-    EXPECT_TRUE(Judge("\xA3\xD3" "D\x9F JEST DU\xBF" "A", {"\xA3\xD3" "d\x9F jest du\xBF" "a."}));
+    EXPECT_FALSE(Judge("\xB3\xF3"
+                       "d\x9F jest du\xBF"
+                       "a",
+                       {"\xA3\xF3"
+                        "d\x9F jest du\xBF"
+                        "a."}));
+    EXPECT_TRUE(Judge("\xA3\xD3"
+                      "D\x9F JEST DU\xBF"
+                      "A",
+                      {"\xA3\xD3"
+                       "d\x9F jest du\xBF"
+                       "a."}));
 }
 
 TEST_F(Judging, WithoutComparePunctuationAMissingCommaIsRight) {

@@ -16,7 +16,8 @@ const std::array<int, 10> kNoParameters = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -
 
 std::string repeated(const std::string& piece, int times) {
     std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
+    for (int i = 0; i < times; ++i)
+        text += piece;
     return text;
 }
 
@@ -24,11 +25,13 @@ struct BodyCase {
     const char* name;
     std::string code;
     std::string content;
-    int p6;                // -1 for none
-    std::string expected;  // a piece of the one expected message; empty when the content is right
+    int p6;               // -1 for none
+    std::string expected; // a piece of the one expected message; empty when the content is right
 };
 
-void PrintTo(const BodyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BodyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ExerciseBodies : public ::testing::TestWithParam<BodyCase> {};
 
@@ -56,22 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"McFiveAnswers", "MC", "Where?=a=b=c=d=T_e#", -1, "has 5 answers"},
         BodyCase{"McNoMark", "MC", "Where?=here=there#", -1, "no answer marked \"T_\""},
         BodyCase{"McTwoMarks", "MC", "Where?=T_here=T_there#", -1, "2 answers marked"},
-        BodyCase{"McTextAfterLastHash", "MC", kQuestion + "Who?=me=T_you", -1, "text after the last \"#\""},
+        BodyCase{"McTextAfterLastHash", "MC", kQuestion + "Who?=me=T_you", -1,
+                 "text after the last \"#\""},
         BodyCase{"McBlankQuestion", "MC", kQuestion + " #" + kQuestion, -1, "question 2 is blank"},
         BodyCase{"McElevenQuestions", "MC", repeated(kQuestion, 11), -1, "11 questions"},
         BodyCase{"McTenQuestions", "MC", repeated(kQuestion, 10), -1, ""},
         BodyCase{"TfRight", "TF", kTitles + "T_It rains.#It snows.#", -1, ""},
         BodyCase{"TfOneStatement", "TF", kTitles + "T_It rains.#", -1, "1 statement;"},
-        BodyCase{"TfNineteenStatements", "TF", kTitles + repeated("It rains.#", 19), -1, "19 statements"},
+        BodyCase{"TfNineteenStatements", "TF", kTitles + repeated("It rains.#", 19), -1,
+                 "19 statements"},
         BodyCase{"TfFiveTitles", "TF", "Prawda#True#True#Fałsz#False#", -1, "only 5 column titles"},
-        BodyCase{"TfTextAfterLastHash", "TF", kTitles + "It rains.#It snows.#It hails.", -1, "text after the last \"#\""},
+        BodyCase{"TfTextAfterLastHash", "TF", kTitles + "It rains.#It snows.#It hails.", -1,
+                 "text after the last \"#\""},
         BodyCase{"DdRight", "DD", "2#3#Tom#Lucy#eggs*1#tea*1#cake*2#", -1, ""},
         BodyCase{"DdNineCategories", "DD", "9#3#a#b#c#d#e#f#g#h#i#x*1#y*2#", -1, "9 categories"},
         BodyCase{"DdCategoryNotANumber", "DD", "two#3#Tom#Lucy#eggs*1#tea*2#", -1,
                  "number of categories (field 1) is not a whole number"},
-        BodyCase{"DdDigitBeyondCategories", "DD", "2#3#Tom#Lucy#eggs*1#tea*3#", -1, "one digit from 1 to 2"},
-        BodyCase{"DdDigitWithoutHash", "DD", "2#3#Tom#Lucy#eggs*1#tea*2x#", -1, "followed by \"#\""},
-        BodyCase{"DdTooManyInOneCategory", "DD", "2#1#Tom#Lucy#eggs*1#tea*1#", -1, "category 1 has 2 items"},
+        BodyCase{"DdDigitBeyondCategories", "DD", "2#3#Tom#Lucy#eggs*1#tea*3#", -1,
+                 "one digit from 1 to 2"},
+        BodyCase{"DdDigitWithoutHash", "DD", "2#3#Tom#Lucy#eggs*1#tea*2x#", -1,
+                 "followed by \"#\""},
+        BodyCase{"DdTooManyInOneCategory", "DD", "2#1#Tom#Lucy#eggs*1#tea*1#", -1,
+                 "category 1 has 2 items"},
         BodyCase{"DdTwentyRows", "DD", "2#20#Tom#Lucy#eggs*1#tea*2#", 100, "20 rows"},
         BodyCase{"DdTableBelowScreen", "DD", "2#10#Tom#Lucy#eggs*1#tea*2#", 400, "ends at 620"},
         BodyCase{"DdTableFitsAtDefaultTop", "DD", "2#10#Tom#Lucy#eggs*1#tea*2#", -1, ""},
@@ -79,12 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"DvRight", "DV", "first*1#second*2#third*3#", -1, ""},
         BodyCase{"DvRowTwice", "DV", "first*1#second*1#", -1, "items 1 and 2 both belong in row 1"},
         BodyCase{"DvRowBeyond", "DV", "first*1#second*3#", -1, "the row of item 2 is 3"},
-        BodyCase{"DvRowNotANumber", "DV", "first*1#second*two#", -1, "the row of item 2 is not a whole number"},
-        BodyCase{"DvFifteenItems", "DV", [] {
+        BodyCase{"DvRowNotANumber", "DV", "first*1#second*two#", -1,
+                 "the row of item 2 is not a whole number"},
+        BodyCase{"DvFifteenItems", "DV",
+                 [] {
                      std::string items;
-                     for (int k = 1; k <= 15; ++k) items += "item*" + std::to_string(k) + "#";
+                     for (int k = 1; k <= 15; ++k)
+                         items += "item*" + std::to_string(k) + "#";
                      return items;
-                 }(), -1, "15 items"},
+                 }(),
+                 -1, "15 items"},
         BodyCase{"HhRight", "HH", "waiter*kelner#bill*rachunek#", -1, ""},
         BodyCase{"HhNoStar", "HH", "waiter*kelner#bill#", -1, "has no \"*\""},
         BodyCase{"HhFifteenPairs", "HH", repeated("a*b#", 15), -1, "15 pairs"},
@@ -95,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
 
 TEST(ExerciseCodes, OnlyTheSevenCodesOpenAScreen) {
-    for (const char* code : {"MC", "TF", "DD", "HH", "WP", "DF", "DV"}) EXPECT_TRUE(IsExerciseCode(code)) << code;
-    for (const char* code : {"", "mc", "XX", "MC "}) EXPECT_FALSE(IsExerciseCode(code)) << code;
+    for (const char* code : {"MC", "TF", "DD", "HH", "WP", "DF", "DV"})
+        EXPECT_TRUE(IsExerciseCode(code)) << code;
+    for (const char* code : {"", "mc", "XX", "MC "})
+        EXPECT_FALSE(IsExerciseCode(code)) << code;
 }
 
 TEST(ExerciseBodies, ReportEveryFaultOfOneBody) {
@@ -113,18 +128,22 @@ namespace {
 
 TEST(ExerciseBodies, NameTheQuestionOrStatementTheScreenCannotShowAsWritten) {
     // Read by the screens' own parsers: what they repair or leave out is named.
-    auto problems = ExerciseBodyProblems("MC", "Where?=here=T_there#Who?=T_me#Which?=this=that#When?=now=T_later",
-                                         kNoParameters);
+    auto problems = ExerciseBodyProblems(
+        "MC", "Where?=here=T_there#Who?=T_me#Which?=this=that#When?=now=T_later", kNoParameters);
     EXPECT_THAT(problems, Contains(HasSubstr("question 2 has 1 answer; a question takes 2 to 4")));
-    EXPECT_THAT(problems, Contains(HasSubstr(
-                              "question 3 has no answer marked \"T_\"; the screen takes its first answer as the correct one")));
-    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("text after the last \"#\""),
-                                         HasSubstr("question 4 does not end with \"#\"; the screen leaves it out"))));
+    EXPECT_THAT(problems, Contains(HasSubstr("question 3 has no answer marked \"T_\"; the screen "
+                                             "takes its first answer as the correct one")));
+    EXPECT_THAT(
+        problems,
+        Contains(AllOf(HasSubstr("text after the last \"#\""),
+                       HasSubstr("question 4 does not end with \"#\"; the screen leaves it out"))));
     EXPECT_EQ(problems.size(), 3u);
 
     problems = ExerciseBodyProblems("TF", kTitles + "T_It rains.#It snows", kNoParameters);
-    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("text after the last \"#\""),
-                                         HasSubstr("statement 2 does not end with \"#\"; the screen leaves it out"))));
+    EXPECT_THAT(problems,
+                Contains(AllOf(
+                    HasSubstr("text after the last \"#\""),
+                    HasSubstr("statement 2 does not end with \"#\"; the screen leaves it out"))));
     EXPECT_THAT(problems, Contains(HasSubstr("1 statement; the screen takes 2 to 18")));
     EXPECT_EQ(problems.size(), 2u);
 }

@@ -11,21 +11,25 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::vector<std::string> file(std::vector<std::string> text, const std::string& width = "Width:  110") {
+std::vector<std::string> file(std::vector<std::string> text,
+                              const std::string& width = "Width:  110") {
     std::vector<std::string> lines = {width, "Glossary:   <b>bill</b> - rachunek", "GapStyle: 1"};
     lines.insert(lines.end(), text.begin(), text.end());
     return lines;
 }
 
 TEST(TypingLineTokens, PunctuationBecomesWordsOfItsOwnUntilAMarkAlreadyStandsApart) {
-    EXPECT_THAT(TypingLineTokens("I like &tea, and &milk."), ElementsAre("I", "like", "&tea", ",", "and", "&milk", "."));
+    EXPECT_THAT(TypingLineTokens("I like &tea, and &milk."),
+                ElementsAre("I", "like", "&tea", ",", "and", "&milk", "."));
     // The second full stop already has a blank before it, so the third is not split off.
-    EXPECT_THAT(TypingLineTokens("One. Two . Three."), ElementsAre("One", ".", "Two", ".", "Three."));
+    EXPECT_THAT(TypingLineTokens("One. Two . Three."),
+                ElementsAre("One", ".", "Two", ".", "Three."));
     EXPECT_THAT(TypingLineTokens("*hint &word  <BR>"), ElementsAre("*hint", "&word", "<BR>"));
 }
 
 TEST(TypingFile, ARightFileHasItsWidthWordsAndGaps) {
-    const auto content = ReadTypingFile(file({"Tom orders *(to+eat) &English+breakfast.", "<BR> He pays the &bill."}));
+    const auto content = ReadTypingFile(
+        file({"Tom orders *(to+eat) &English+breakfast.", "<BR> He pays the &bill."}));
     EXPECT_THAT(content.problems, IsEmpty());
     EXPECT_EQ(content.gapWidth, 110);
     EXPECT_EQ(content.gaps, 2);
@@ -40,7 +44,9 @@ struct TypingCase {
     std::string expected;
 };
 
-void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TypingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TypingFileFaults : public ::testing::TestWithParam<TypingCase> {};
 
@@ -54,16 +60,19 @@ TEST_P(TypingFileFaults, NameTheLine) {
 
 std::vector<std::string> words(int count) {
     std::string line = "&gap";
-    for (int k = 2; k <= count; ++k) line += " w";
+    for (int k = 2; k <= count; ++k)
+        line += " w";
     return {line};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypingFileFaults,
-    ::testing::Values(TypingCase{"WidthNotANumber", file({"a &b"}, "Width:  11O"), 1, "not a whole number: „11O”"},
+    ::testing::Values(TypingCase{"WidthNotANumber", file({"a &b"}, "Width:  11O"), 1,
+                                 "not a whole number: „11O”"},
                       TypingCase{"WidthMissing", file({"a &b"}, "Width:"), 1, "missing"},
                       TypingCase{"WidthTooSmall", file({"a &b"}, "Width:  5"), 1, "is 5"},
-                      TypingCase{"GapWithoutAnswer", file({"a b", "c & d"}), 5, "without its answer"},
+                      TypingCase{"GapWithoutAnswer", file({"a b", "c & d"}), 5,
+                                 "without its answer"},
                       TypingCase{"NoGap", file({"no gaps here"}), 0, "no gap"},
                       TypingCase{"TwoLines", {"Width:  110", "Glossary:"}, 0, "has 2 lines"},
                       TypingCase{"Word1401", file({"x", words(1400)[0]}), 5, "word 1401"}),

@@ -55,7 +55,8 @@ private:
     }
     void giveUp(const std::string& why) {
         failure = why;
-        for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
         EndApplication();
     }
     std::vector<Step> m_steps;
@@ -64,10 +65,14 @@ private:
     QElapsedTimer m_stepStarted;
 };
 
-inline bool shown(QWidget* window) { return window && window->isVisible(); }
+inline bool shown(QWidget* window) {
+    return window && window->isVisible();
+}
 
 // The window on top takes the events: a modal one (the message window) blocks the others.
-inline bool noModalWindow() { return QApplication::activeModalWidget() == nullptr; }
+inline bool noModalWindow() {
+    return QApplication::activeModalWidget() == nullptr;
+}
 
 // Moves the pointer to the widget (its centre, or `at`) and clicks there.
 inline void click(QWidget* widget, QPoint at = QPoint()) {

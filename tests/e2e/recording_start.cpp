@@ -6,19 +6,19 @@
 // monitor, and its first second must be the recording's first second, heard at once.
 
 #include "app/main_menu.h"
-#include "windows/shell_windows.h"
 #include "app/startup.h"
+#include "base/windows.h"
 #include "controls/transparent_button.h"
+#include "e2e_driver.h"
 #include "exercises/exercise_frame.h"
-#include "results/results_store.h"
 #include "lessons/selective_choice_screen.h"
-#include "media/media_window.h"
 #include "media/media_controls.h"
 #include "media/media_test_support.h"
+#include "media/media_window.h"
 #include "media/sink_listener.h"
+#include "results/results_store.h"
 #include "users/local_login.h"
-#include "e2e_driver.h"
-#include "base/windows.h"
+#include "windows/shell_windows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,7 +73,8 @@ TEST(RecordingStart, TheFirstPlayAfterAWaitIsHeardFromTheRecordingsStart) {
     int knobAtStart = -1, knobAfterPlay = -1;
 
     driver.add(
-        "the login window", [] { return shown(Windows.Form9); }, [] { click(Windows.Form9->L_powtorki); });
+        "the login window", [] { return shown(Windows.Form9); },
+        [] { click(Windows.Form9->L_powtorki); });
     driver.add(
         "the new learner window", [] { return shown(Windows.Form10); },
         [] {
@@ -130,7 +131,8 @@ TEST(RecordingStart, TheFirstPlayAfterAWaitIsHeardFromTheRecordingsStart) {
         [&] { return sincePlay.isValid() && sincePlay.elapsed() >= kListenMs; },
         [&] {
             listener.Mark();
-            knobAfterPlay = Windows.MultimediaForm->sHAPE2->x() - Windows.MultimediaForm->shape1->x();
+            knobAfterPlay =
+                Windows.MultimediaForm->sHAPE2->x() - Windows.MultimediaForm->shape1->x();
             click(shownExercise()->lbl_exit);
         });
     driver.add(
@@ -139,10 +141,13 @@ TEST(RecordingStart, TheFirstPlayAfterAWaitIsHeardFromTheRecordingsStart) {
         [] { click(Windows.Wybor_selektywny->btn_exit); });
     driver.add(
         "the main menu at the end",
-        [] { return shown(Windows.MainForm) && !shown(Windows.Wybor_selektywny) && noModalWindow(); },
+        [] {
+            return shown(Windows.MainForm) && !shown(Windows.Wybor_selektywny) && noModalWindow();
+        },
         [] { click(Windows.MainForm->lbl_exit); });
     driver.add(
-        "the exit question", [] { return shown(Windows.Form24); }, [] { click(Windows.Form24->B_OK); });
+        "the exit question", [] { return shown(Windows.Form24); },
+        [] { click(Windows.Form24->B_OK); });
 
     driver.start(20);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());

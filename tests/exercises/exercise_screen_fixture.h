@@ -6,17 +6,17 @@
 // time. Each test writes the exercises of its text and opens it through the dispatcher.
 
 #include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "base/installation.h"
 #include "base/interface_texts.h"
-#include "windows/shell_windows.h"
+#include "base/navigation.h"
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "exercises/multiple_choice_screen.h"
 #include "exercises/true_false_screen.h"
 #include "lessons/dispatcher.h"
-#include "results/results_store.h"
 #include "media/fake_media.h"
 #include "media/media_window.h"
 #include "media/playback.h"
@@ -24,11 +24,11 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
+#include "results/results_store.h"
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
-#include "base/windows.h"
-#include "base/navigation.h"
-#include "course/course.h"
+#include "windows/help_hooks.h"
+#include "windows/shell_windows.h"
 
 #include <QApplication>
 #include <QColor>
@@ -57,14 +57,16 @@ inline const QColor kCurrentTabColour(220, 120, 20);
 inline const QColor kBackgroundColour(235, 235, 225);
 
 // An exercise record of the test text: header, body "code#content", parameters.
-inline TCwiczenie Exercise(const std::string& code, const std::string& content, const std::string& picture = "pic") {
+inline TCwiczenie Exercise(const std::string& code, const std::string& content,
+                           const std::string& picture = "pic") {
     TCwiczenie e;
     e.TextField = std::to_string(kText);
     e.Picture = picture;
     e.Instruction2 = "Instruction two";
     e.Instruction0 = "Polecenie";
     e.Instruction1 = "Instruction";
-    e.Header = "ST#" + e.TextField + "#" + picture + "#" + e.Instruction2 + "#" + e.Instruction0 + "#" + e.Instruction1 + "#";
+    e.Header = "ST#" + e.TextField + "#" + picture + "#" + e.Instruction2 + "#" + e.Instruction0 +
+               "#" + e.Instruction1 + "#";
     e.Code = code;
     e.Body = code + "#" + content;
     return e;
@@ -82,12 +84,15 @@ inline std::string Questions(int n) {
 }
 
 // Course text is Windows-1250.
-inline std::string Cp1250(const char* utf8) { return ToCp1250(QString::fromUtf8(utf8)); }
+inline std::string Cp1250(const char* utf8) {
+    return ToCp1250(QString::fromUtf8(utf8));
+}
 
 // A true/false content with the titles "Prawda"/"Fałsz", "True"/"False", "Wahr"/"Falsch".
 inline std::string TrueFalseContent(const std::vector<std::string>& statements) {
     std::string content = Cp1250("Prawda#True#Wahr#Fałsz#False#Falsch#");
-    for (const std::string& s : statements) content += s + "#";
+    for (const std::string& s : statements)
+        content += s + "#";
     return content;
 }
 
@@ -116,7 +121,8 @@ protected:
         course.writePicture("gfx_r/panel_prawy_teksty_a.bmp", 100, 600, kPanelColour);
         for (int k = 1; k <= 8; ++k) {
             course.writePicture("but_r/zakl/_" + std::to_string(k) + ".bmp", 100, 24, kTabColour);
-            course.writePicture("but_r/zakl/_" + std::to_string(k) + "a.bmp", 100, 24, kCurrentTabColour);
+            course.writePicture("but_r/zakl/_" + std::to_string(k) + "a.bmp", 100, 24,
+                                kCurrentTabColour);
         }
         course.writePicture("cd/teksty/pic.jpg", 700, 600, kBackgroundColour);
         course.writeBytes("cd/Teksty_wav/" + std::to_string(kText) + ".wav",
@@ -193,7 +199,8 @@ protected:
     // the window shows.
     QImage Settle(QWidget* window = nullptr) {
         QApplication::processEvents();
-        QWidget* w = window ? window : (mc->isVisible() ? static_cast<QWidget*>(mc.get()) : tf.get());
+        QWidget* w =
+            window ? window : (mc->isVisible() ? static_cast<QWidget*>(mc.get()) : tf.get());
         w->grab();
         QApplication::processEvents();
         return w->grab().toImage();
@@ -201,7 +208,8 @@ protected:
 
     // The record of the test text at position `tab` (1..) of the lesson.
     const TCW_Info& ResultOfTab(int tab) const {
-        return ResultsStore.Results[static_cast<size_t>(Lesson.TabExerciseNumbers[static_cast<size_t>(tab - 1)] - 1)];
+        return ResultsStore.Results[static_cast<size_t>(
+            Lesson.TabExerciseNumbers[static_cast<size_t>(tab - 1)] - 1)];
     }
 
     FixtureCourse course;
@@ -237,9 +245,11 @@ class DemoCourseScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString fromEnvironment = qEnvironmentVariable("VANDOREL_DEMO_COURSE");
-        const std::string demo =
-            (fromEnvironment.isEmpty() ? std::string(VANDOREL_DEMO_COURSE) : fromEnvironment.toStdString()) + "/";
-        if (!QFile::exists(QString::fromStdString(demo + "St_a.txt"))) GTEST_SKIP() << "no demo course at " << demo;
+        const std::string demo = (fromEnvironment.isEmpty() ? std::string(VANDOREL_DEMO_COURSE)
+                                                            : fromEnvironment.toStdString()) +
+                                 "/";
+        if (!QFile::exists(QString::fromStdString(demo + "St_a.txt")))
+            GTEST_SKIP() << "no demo course at " << demo;
         previousDir = QDir::currentPath();
         ResetGlobals();
         ResetLesson();

@@ -1,7 +1,6 @@
-#include "support/printers.h"
 #include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "base/interface_texts.h"
+#include "base/navigation.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -9,7 +8,8 @@
 #include "exercises/score_window.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
-#include "base/navigation.h"
+#include "support/printers.h"
+#include "windows/help_hooks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,8 +22,12 @@
 namespace {
 
 // The colours of the two pictures in each interface folder.
-QColor answerColour(int folder) { return folder == 0 ? QColor(200, 220, 240) : QColor(240, 200, 160); }
-QColor scoreColour(int folder) { return folder == 0 ? QColor(210, 240, 210) : QColor(250, 230, 120); }
+QColor answerColour(int folder) {
+    return folder == 0 ? QColor(200, 220, 240) : QColor(240, 200, 160);
+}
+QColor scoreColour(int folder) {
+    return folder == 0 ? QColor(210, 240, 210) : QColor(250, 230, 120);
+}
 
 // Runs the actions once the window shows (while it is modal).
 void whenShown(QWidget* window, std::function<void()> actions) {
@@ -37,7 +41,9 @@ void whenShown(QWidget* window, std::function<void()> actions) {
     poll->start(5);
 }
 
-QRgb rgbOf(const QColor& colour) { return colour.rgb() & 0xFFFFFF; }
+QRgb rgbOf(const QColor& colour) {
+    return colour.rgb() & 0xFFFFFF;
+}
 
 class SmallWindows : public ::testing::Test {
 protected:
@@ -86,7 +92,9 @@ protected:
         form25->ShowModal();
         return form25->Tag;
     }
-    static void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
+    static void click(QWidget* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    }
 
     FixtureCourse course;
     std::unique_ptr<TForm5> holder;
@@ -147,7 +155,8 @@ TEST_F(SmallWindows, TheAnswerWindowClosesByItsButtonEscEnterAndLosingTheFocus) 
         {"Esc", [this] { QTest::keyClick(form6.get(), Qt::Key_Escape); }},
         {"Enter", [this] { QTest::keyClick(form6.get(), Qt::Key_Return); }},
         {"keypad Enter", [this] { QTest::keyClick(form6.get(), Qt::Key_Enter); }},
-        {"another window", [this] {
+        {"another window",
+         [this] {
              if (!other) other = std::make_unique<TForm>(200, 100);
              other->show();
              other->activateWindow();
@@ -206,8 +215,10 @@ TEST_F(SmallWindows, TheScoreWindowShowsTheFourLinesAtTheirPlaces) {
     EXPECT_EQ(form25->btn_help->pos(), QPoint(2, 193));
     EXPECT_FALSE(form25->K_next_cw->isVisible());
     EXPECT_FALSE(form25->K_wroc_old->isVisible());
-    const std::vector<std::pair<QLabel*, int>> lines = {
-        {form25->l_Stat1, 56}, {form25->L_Stat2, 99}, {form25->L_Stat3, 137}, {form25->L_stat4, 177}};
+    const std::vector<std::pair<QLabel*, int>> lines = {{form25->l_Stat1, 56},
+                                                        {form25->L_Stat2, 99},
+                                                        {form25->L_Stat3, 137},
+                                                        {form25->L_stat4, 177}};
     for (const auto& [label, top] : lines) {
         EXPECT_EQ(label->pos(), QPoint(92, top));
         EXPECT_TRUE(label->font().bold());
@@ -230,7 +241,8 @@ TEST_F(SmallWindows, BothPicturesFollowTheInterfaceLanguageOnTheNextShowing) {
     for (int folder : {0, 1, 0}) {
         G.LangDir = LangDirOf(folder);
         showAnswer(QStringLiteral("x"));
-        EXPECT_EQ(form6->grab().toImage().pixel(300, 150) & 0xFFFFFF, rgbOf(answerColour(folder))) << folder;
+        EXPECT_EQ(form6->grab().toImage().pixel(300, 150) & 0xFFFFFF, rgbOf(answerColour(folder)))
+            << folder;
         form6->Close();
         QRgb scorePixel = 0;
         showScore([&] { scorePixel = form25->grab().toImage().pixel(150, 215) & 0xFFFFFF; });
@@ -253,12 +265,15 @@ TEST_F(SmallWindows, F1AndTheHelpButtonOpenTheirPages) {
     EXPECT_EQ(topics, std::vector<std::string>{"HH_Tekst 7"});
 }
 
-// ---- Screenshots on the demo course ---------------------------------------------------------------
+// ---- Screenshots on the demo course
+// ---------------------------------------------------------------
 
 TEST_F(SmallWindows, ScreenshotsOnTheDemoCourse) {
-    const QString demo = qEnvironmentVariable("VANDOREL_DEMO_COURSE", QStringLiteral(VANDOREL_DEMO_COURSE));
+    const QString demo =
+        qEnvironmentVariable("VANDOREL_DEMO_COURSE", QStringLiteral(VANDOREL_DEMO_COURSE));
     if (!QDir(demo).exists()) GTEST_SKIP() << "no demo course at " << demo.toStdString();
-    const QString output = qEnvironmentVariable("VANDOREL_SCREENSHOTS", QStringLiteral(VANDOREL_SCREENSHOTS));
+    const QString output =
+        qEnvironmentVariable("VANDOREL_SCREENSHOTS", QStringLiteral(VANDOREL_SCREENSHOTS));
     QDir().mkpath(output);
     G.ProgramDir = demo.toStdString() + "/";
     ClearPathCache();

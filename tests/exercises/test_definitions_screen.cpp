@@ -10,8 +10,8 @@
 #include "controls/list_controls.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
-#include "exercises/definitions_screen.h"
 #include "exercises/definitions_content.h"
+#include "exercises/definitions_screen.h"
 #include "platform/random.h"
 
 #include <QDir>
@@ -38,7 +38,9 @@ struct ParseCase {
 bool sameItems(const std::vector<TDfItem>& a, const std::vector<TDfItem>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].Word != b[i].Word || a[i].Definition != b[i].Definition || a[i].HasStar != b[i].HasStar) return false;
+        if (a[i].Word != b[i].Word || a[i].Definition != b[i].Definition ||
+            a[i].HasStar != b[i].HasStar)
+            return false;
     return true;
 }
 
@@ -51,7 +53,10 @@ std::string describe(const std::vector<TDfItem>& items) {
 
 TEST(DefinitionsContent, ItemsAreReadAsWrittenUntilTheRestIsBlank) {
     const std::vector<ParseCase> cases = {
-        {"Plain", "pond*still water#duck*a bird#", {{"pond", "still water", true}, {"duck", "a bird", true}}, ""},
+        {"Plain",
+         "pond*still water#duck*a bird#",
+         {{"pond", "still water", true}, {"duck", "a bird", true}},
+         ""},
         {"NotTrimmed", " big * a large thing #", {{" big ", " a large thing ", true}}, ""},
         {"BlankAfterTheLast", "a*b#   ", {{"a", "b", true}}, ""},
         {"SecondStarBelongsToTheDefinition", "x*y*z#", {{"x", "y*z", true}}, ""},
@@ -63,8 +68,10 @@ TEST(DefinitionsContent, ItemsAreReadAsWrittenUntilTheRestIsBlank) {
         // An item without its "#" is never finished: reading stops there.
         {"Unterminated", "a*b#c*d", {{"a", "b", true}}, "c*d"},
         {"OnlyUnterminated", "word*definition", {}, "word*definition"},
-        {"Cp1250Bytes", Cp1250("źródło*miejsce, gdzie zaczyna się rzeka#"),
-         {{Cp1250("źródło"), Cp1250("miejsce, gdzie zaczyna się rzeka"), true}}, ""},
+        {"Cp1250Bytes",
+         Cp1250("źródło*miejsce, gdzie zaczyna się rzeka#"),
+         {{Cp1250("źródło"), Cp1250("miejsce, gdzie zaczyna się rzeka"), true}},
+         ""},
     };
     for (const ParseCase& c : cases) {
         const TDfContent parsed = ParseDfContent(c.content);
@@ -75,7 +82,8 @@ TEST(DefinitionsContent, ItemsAreReadAsWrittenUntilTheRestIsBlank) {
 
 TEST(DefinitionsContent, TheScreenKeepsAtMostTwelveItems) {
     std::string content;
-    for (int k = 1; k <= 14; ++k) content += "w" + std::to_string(k) + "*d" + std::to_string(k) + "#";
+    for (int k = 1; k <= 14; ++k)
+        content += "w" + std::to_string(k) + "*d" + std::to_string(k) + "#";
     const TDfContent parsed = ParseDfContent(content);
     ASSERT_EQ(parsed.Items.size(), 14u);
     const std::vector<TDfItem> shown = DfScreenItems(parsed);
@@ -91,7 +99,8 @@ using Item = std::pair<std::string, std::string>;
 
 std::string DefinitionContent(const std::vector<Item>& items) {
     std::string content;
-    for (const Item& item : items) content += item.first + "*" + item.second + "#";
+    for (const Item& item : items)
+        content += item.first + "*" + item.second + "#";
     return content;
 }
 
@@ -107,7 +116,9 @@ QFont labelFont() {
     return font;
 }
 
-bool isDark(const QColor& c) { return c.red() < 110 && c.green() < 110 && c.blue() < 110; }
+bool isDark(const QColor& c) {
+    return c.red() < 110 && c.green() < 110 && c.blue() < 110;
+}
 
 // Whether any pixel of the rectangle of the image is dark (text ink).
 bool hasInk(const QImage& image, const QRect& r) {
@@ -157,7 +168,8 @@ protected:
         const QPoint grip(label->width() / 2, label->height() / 2);
         const QPoint from = label->pos() + grip;
         QTest::mousePress(label, Qt::LeftButton, {}, grip);
-        for (int s = 1; s <= steps; ++s) moveTo(label, from + (to - from) * s / steps);
+        for (int s = 1; s <= steps; ++s)
+            moveTo(label, from + (to - from) * s / steps);
         QTest::mouseRelease(label, Qt::LeftButton, {}, to - label->pos());
     }
     static void moveTo(QWidget* label, QPoint inWindow) {
@@ -172,7 +184,8 @@ protected:
     QPoint centredIn(int i, int d) const {
         const QRect slot = slotRect(d);
         const QWidget* label = def->lbl[static_cast<size_t>(i)];
-        return {slot.x() + (slot.width() - label->width()) / 2, slot.y() + (slot.height() - label->height()) / 2};
+        return {slot.x() + (slot.width() - label->width()) / 2,
+                slot.y() + (slot.height() - label->height()) / 2};
     }
 
     std::unique_ptr<TC_DefForm> def;
@@ -197,9 +210,11 @@ TEST_F(Definitions, TheWordsAreShuffledIntoTheBankAndTheSlotsArePlacedByThePaint
         definitions.insert(d);
         EXPECT_EQ(def->State.LabelTexts()[static_cast<size_t>(k)],
                   kFour[static_cast<size_t>(d - 1)].first);
-        EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->text().toStdString(), kFour[static_cast<size_t>(d - 1)].first);
+        EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->text().toStdString(),
+                  kFour[static_cast<size_t>(d - 1)].first);
         EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->width(),
-                  metrics.horizontalAdvance(QString::fromStdString(kFour[static_cast<size_t>(d - 1)].first)));
+                  metrics.horizontalAdvance(
+                      QString::fromStdString(kFour[static_cast<size_t>(d - 1)].first)));
         widest = std::max(widest, def->lbl[static_cast<size_t>(k)]->width());
     }
     EXPECT_EQ(definitions.size(), 4u) << "every word once";
@@ -252,13 +267,16 @@ TEST_F(Definitions, TheWordsAreShuffledIntoTheBankAndTheSlotsArePlacedByThePaint
         const QPoint gap(W + 42, slot.y() + 5);
         EXPECT_EQ(shot.pixelColor(gap).rgb(), def->img_tlo->Picture().pixelColor(gap).rgb()) << d;
     }
-    for (int k = 0; k < 4; ++k) EXPECT_TRUE(hasInk(shot, def->lbl[static_cast<size_t>(k)]->geometry())) << k;
-    EXPECT_FALSE(hasInk(shot, QRect(15, 200, 500, 50))) << "nothing between the bank and the definitions";
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(hasInk(shot, def->lbl[static_cast<size_t>(k)]->geometry())) << k;
+    EXPECT_FALSE(hasInk(shot, QRect(15, 200, 500, 50)))
+        << "nothing between the bank and the definitions";
 }
 
 TEST_F(Definitions, TheBankWrapsBeforeX560AndStartsAtP6) {
-    const std::vector<Item> items = {{"extraordinarily", "one"}, {"internationally", "two"}, {"responsibilities", "three"},
-                                     {"misunderstanding", "four"}, {"characteristically", "five"}, {"x", "six"}};
+    const std::vector<Item> items = {{"extraordinarily", "one"},     {"internationally", "two"},
+                                     {"responsibilities", "three"},  {"misunderstanding", "four"},
+                                     {"characteristically", "five"}, {"x", "six"}};
     open(items, 150);
     ASSERT_EQ(def->State.ItemCount(), 6);
     std::set<int> rows;
@@ -276,7 +294,10 @@ TEST_F(Definitions, TheBankWrapsBeforeX560AndStartsAtP6) {
         } else if (k > 0) {
             // Starting a row: it would not have fitted after its neighbour.
             EXPECT_EQ(home.y(), def->HomePositions[i - 1].y() + 20);
-            EXPECT_GT(def->HomePositions[i - 1].x() + def->lbl[i - 1]->width() + 20 + def->lbl[i]->width(), 560) << k;
+            EXPECT_GT(def->HomePositions[i - 1].x() + def->lbl[i - 1]->width() + 20 +
+                          def->lbl[i]->width(),
+                      560)
+                << k;
         }
     }
     EXPECT_GE(rows.size(), 2u) << "five long words take more than one row";
@@ -342,14 +363,16 @@ TEST_F(Definitions, DroppingOnASlotThatHoldsAnotherWordSendsTheDroppedWordBack) 
     EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(river)], 3);
     EXPECT_EQ(def->lbl[static_cast<size_t>(river)]->pos(), centredIn(river, 3));
     EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(bread)], 0);
-    EXPECT_EQ(def->lbl[static_cast<size_t>(bread)]->pos(), def->HomePositions[static_cast<size_t>(bread)]);
+    EXPECT_EQ(def->lbl[static_cast<size_t>(bread)]->pos(),
+              def->HomePositions[static_cast<size_t>(bread)]);
 
     // A word in a slot dropped on an occupied slot leaves its own slot free and goes home.
     dropInSlot("bread", 1);
     dropInSlot("bread", 3);
     EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(bread)], 0);
     EXPECT_EQ(def->State.SlotLabel()[0], 0);
-    EXPECT_EQ(def->lbl[static_cast<size_t>(bread)]->pos(), def->HomePositions[static_cast<size_t>(bread)]);
+    EXPECT_EQ(def->lbl[static_cast<size_t>(bread)]->pos(),
+              def->HomePositions[static_cast<size_t>(bread)]);
 }
 
 TEST_F(Definitions, MovingAWordFromOneSlotToAnotherFreesTheFirst) {
@@ -368,7 +391,8 @@ TEST_F(Definitions, MovingAWordFromOneSlotToAnotherFreesTheFirst) {
     drag(key, QPoint(300, 190));
     EXPECT_EQ(def->State.SlotLabel()[3], 0);
     EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(key)], 0);
-    EXPECT_EQ(def->lbl[static_cast<size_t>(key)]->pos(), def->HomePositions[static_cast<size_t>(key)]);
+    EXPECT_EQ(def->lbl[static_cast<size_t>(key)]->pos(),
+              def->HomePositions[static_cast<size_t>(key)]);
 }
 
 TEST_F(Definitions, ASlotTakesAWordDroppedOnItsEdgesAndNotBeyond) {
@@ -393,7 +417,9 @@ TEST_F(Definitions, ASlotTakesAWordDroppedOnItsEdgesAndNotBeyond) {
         drag(k, c.at);
         EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(k)], c.slot) << c.name;
         if (c.slot == 0) {
-            EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->pos(), def->HomePositions[static_cast<size_t>(k)]) << c.name;
+            EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->pos(),
+                      def->HomePositions[static_cast<size_t>(k)])
+                << c.name;
         }
         drag(k, QPoint(300, 190)); // back to the bank
     }
@@ -450,12 +476,15 @@ TEST_F(Definitions, TheCheckMarksWrongAndEmptySlotsAndPutsEveryWordInItsOwnSlot)
         EXPECT_EQ(mark->isVisible(), wrong) << d;
         if (!wrong) continue;
         const QRect slot = slotRect(d);
-        EXPECT_EQ(mark->geometry(), QRect(slot.x() + slot.width() - 6, slot.y() + (slot.height() - 18) / 2, 18, 18)) << d;
+        EXPECT_EQ(mark->geometry(),
+                  QRect(slot.x() + slot.width() - 6, slot.y() + (slot.height() - 18) / 2, 18, 18))
+            << d;
         EXPECT_TRUE(mark->Picture() == markPicture);
         EXPECT_EQ(mark->toolTipDuration(), 20000);
     }
     EXPECT_EQ(def->img[static_cast<size_t>(keySlot - 1)]->toolTip(), "-") << "an empty slot";
-    EXPECT_EQ(def->img[static_cast<size_t>(teacherSlot - 1)]->toolTip(), "key") << "the learner's word";
+    EXPECT_EQ(def->img[static_cast<size_t>(teacherSlot - 1)]->toolTip(), "key")
+        << "the learner's word";
 
     // Every word now stands in its own slot, with the arrow cursor.
     for (int k = 0; k < 4; ++k) {
@@ -477,7 +506,8 @@ TEST_F(Definitions, TheCheckMarksWrongAndEmptySlotsAndPutsEveryWordInItsOwnSlot)
                 // The words stand in front of the marks: look where none covers it.
                 bool covered = false;
                 for (const TDefWordLabel* label : def->lbl)
-                    covered = covered || (label->isVisible() && label->geometry().contains(mark->pos() + QPoint(x, y)));
+                    covered = covered || (label->isVisible() &&
+                                          label->geometry().contains(mark->pos() + QPoint(x, y)));
                 if (covered) continue;
                 EXPECT_EQ(shot.pixelColor(mark->pos() + QPoint(x, y)).rgb(), c.rgb()) << d;
                 found = true;
@@ -506,16 +536,20 @@ TEST_F(Definitions, TheCheckMarksWrongAndEmptySlotsAndPutsEveryWordInItsOwnSlot)
 
 TEST_F(Definitions, AllRightGivesTheBlackCommentAHundredAndNoMarks) {
     open(kFour);
-    for (const Item& item : kFour) dropInSlot(item.first, ownSlot(item.first));
+    for (const Item& item : kFour)
+        dropInSlot(item.first, ownSlot(item.first));
     std::vector<QPoint> placed;
-    for (int k = 0; k < 4; ++k) placed.push_back(def->lbl[static_cast<size_t>(k)]->pos());
+    for (int k = 0; k < 4; ++k)
+        placed.push_back(def->lbl[static_cast<size_t>(k)]->pos());
     check();
     EXPECT_EQ(def->GoodCount, 4);
     EXPECT_EQ(def->BadCount, 0);
     EXPECT_EQ(def->lbl_proc->text(), "100");
     EXPECT_EQ(def->lbl_komentarz->text(), "Tekst 70");
-    for (int d = 0; d < 12; ++d) EXPECT_FALSE(def->img[static_cast<size_t>(d)]->isVisible()) << d;
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->pos(), placed[static_cast<size_t>(k)]);
+    for (int d = 0; d < 12; ++d)
+        EXPECT_FALSE(def->img[static_cast<size_t>(d)]->isVisible()) << d;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(def->lbl[static_cast<size_t>(k)]->pos(), placed[static_cast<size_t>(k)]);
     const QImage shot = settle();
     const QRect comment = def->lbl_komentarz->geometry();
     bool black = false;
@@ -554,9 +588,11 @@ TEST_F(Definitions, ADefinitionOverTwoLinesGetsASlot34High) {
     const int step = metrics.horizontalAdvance(QStringLiteral("water "));
     const int word = metrics.horizontalAdvance(QStringLiteral("water"));
     int perLine = 0;
-    while (perLine * step + word <= boxWidth) ++perLine; // words on a full line
+    while (perLine * step + word <= boxWidth)
+        ++perLine; // words on a full line
     std::string longDefinition;
-    for (int i = 0; i < perLine + 2; ++i) longDefinition += (i ? " " : "") + std::string("water");
+    for (int i = 0; i < perLine + 2; ++i)
+        longDefinition += (i ? " " : "") + std::string("water");
     open({{"lake", longDefinition}, {"pool", "a small area of water"}, {"sea", "salt water"}});
     ASSERT_EQ(def->DxRamka->width(), boxWidth);
 
@@ -573,7 +609,8 @@ TEST_F(Definitions, ADefinitionOverTwoLinesGetsASlot34High) {
     const int left = def->DxRamka->x();
     EXPECT_TRUE(hasInk(shot, QRect(left, 262, boxWidth, 14)));
     EXPECT_TRUE(hasInk(shot, QRect(left, 262 + 17, 60, 14)));
-    EXPECT_FALSE(hasInk(shot, QRect(left + 200, 262 + 17, boxWidth - 200, 14))) << "the second line is short";
+    EXPECT_FALSE(hasInk(shot, QRect(left + 200, 262 + 17, boxWidth - 200, 14)))
+        << "the second line is short";
 
     // The whole slot takes a word, its second line too.
     drag(labelOf("lake"), QPoint(first.center().x(), first.bottom() - 2));
@@ -610,7 +647,8 @@ TEST_F(Definitions, AgainAfterACheckStartsOverWithTheWordsInTheBank) {
 }
 
 TEST_F(Definitions, TheShuffleDrawsFromTheProgramsGeneratorWithoutReseeding) {
-    const std::vector<Item> six = {{"a1", "d1"}, {"a2", "d2"}, {"a3", "d3"}, {"a4", "d4"}, {"a5", "d5"}, {"a6", "d6"}};
+    const std::vector<Item> six = {{"a1", "d1"}, {"a2", "d2"}, {"a3", "d3"},
+                                   {"a4", "d4"}, {"a5", "d5"}, {"a6", "d6"}};
     auto orderAfterSeed = [&](std::uint32_t seed) {
         RandSeed(seed);
         open(six);
@@ -640,7 +678,8 @@ TEST_F(Definitions, ClosingStoresTheResultAndTheRepetitionWithTypeFortyFive) {
 
     OpenPosition(1);
     settle();
-    for (const char* word : {"river", "bread", "key"}) dropInSlot(word, ownSlot(word));
+    for (const char* word : {"river", "bread", "key"})
+        dropInSlot(word, ownSlot(word));
     check();
     EXPECT_EQ(def->lbl_proc->text(), "75");
     QTest::mouseClick(def->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
@@ -654,7 +693,8 @@ TEST_F(Definitions, ClosingStoresTheResultAndTheRepetitionWithTypeFortyFive) {
     EXPECT_EQ(RepetitionStore[0].Position, 1);
     EXPECT_EQ(RepetitionStore[0].ExerciseNumber, 4);
     // The marks' pictures are released with the screen.
-    for (const TMImage* mark : def->img) EXPECT_TRUE(mark->Picture().isNull());
+    for (const TMImage* mark : def->img)
+        EXPECT_TRUE(mark->Picture().isNull());
 }
 
 TEST_F(Definitions, HelpHintsAndTheMediaButtonComeFromTheFrame) {
@@ -666,18 +706,21 @@ TEST_F(Definitions, HelpHintsAndTheMediaButtonComeFromTheFrame) {
     EXPECT_EQ(def->btn_sprawdz->objectName(), "btn_sprawdz");
     EXPECT_EQ(def->PaintBox1->objectName(), "PaintBox1");
     // Every hint of the screen stays up for 20 seconds.
-    for (const QWidget* w : {static_cast<const QWidget*>(def->lbl_jeszcze_raz), static_cast<const QWidget*>(def->img[0]),
-                             static_cast<const QWidget*>(def->MImage[0])})
+    for (const QWidget* w :
+         {static_cast<const QWidget*>(def->lbl_jeszcze_raz),
+          static_cast<const QWidget*>(def->img[0]), static_cast<const QWidget*>(def->MImage[0])})
         EXPECT_EQ(w->toolTipDuration(), 20000);
     // No film: the text's recording started and the media button is hidden.
     EXPECT_FALSE(def->btn_media->isVisible());
     ASSERT_FALSE(log->Loaded.isEmpty());
-    EXPECT_TRUE(log->Loaded.last().endsWith(QStringLiteral("Teksty_wav/7.wav"))) << log->Loaded.last().toStdString();
+    EXPECT_TRUE(log->Loaded.last().endsWith(QStringLiteral("Teksty_wav/7.wav")))
+        << log->Loaded.last().toStdString();
 }
 
 TEST_F(Definitions, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     std::string thirteen;
-    for (int k = 1; k <= 13; ++k) thirteen += "w" + std::to_string(k) + "*definition " + std::to_string(k) + "#";
+    for (int k = 1; k <= 13; ++k)
+        thirteen += "w" + std::to_string(k) + "*definition " + std::to_string(k) + "#";
     TCwiczenie many = Exercise("DF", thirteen);
     many.P[5] = 120; // a higher bank, so that twelve definitions fit the screen
     OpenLesson({Exercise("DF", "alone*the only item#never*ended"), many, Exercise("DF", "   "),
@@ -696,7 +739,8 @@ TEST_F(Definitions, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     OpenPosition(2);
     settle();
     ASSERT_EQ(def->State.ItemCount(), 12);
-    for (int k = 0; k < 12; ++k) EXPECT_TRUE(def->lbl[static_cast<size_t>(k)]->isVisible());
+    for (int k = 0; k < 12; ++k)
+        EXPECT_TRUE(def->lbl[static_cast<size_t>(k)]->isVisible());
     EXPECT_EQ(labelOf("w13"), -1);
     EXPECT_LE(slotRect(12).bottom(), 600);
     for (int k = 1; k <= 12; ++k) {
@@ -710,7 +754,8 @@ TEST_F(Definitions, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     OpenPosition(3);
     settle();
     EXPECT_EQ(def->State.ItemCount(), 0);
-    for (int k = 0; k < 12; ++k) EXPECT_FALSE(def->lbl[static_cast<size_t>(k)]->isVisible());
+    for (int k = 0; k < 12; ++k)
+        EXPECT_FALSE(def->lbl[static_cast<size_t>(k)]->isVisible());
     check();
     EXPECT_EQ(def->lbl_proc->text(), "0");
 
@@ -760,10 +805,12 @@ TEST_F(DemoCourseScreen, TheParkTextsDefinitionsBeforeAndAfterACheck) {
         const QPoint grip(label->width() / 2, label->height() / 2);
         const QPoint from = label->pos() + grip;
         QTest::mousePress(label, Qt::LeftButton, {}, grip);
-        for (int s = 1; s <= 4; ++s) QTest::mouseMove(label, from + (to - from) * s / 4 - label->pos());
+        for (int s = 1; s <= 4; ++s)
+            QTest::mouseMove(label, from + (to - from) * s / 4 - label->pos());
         QTest::mouseRelease(label, Qt::LeftButton, {}, to - label->pos());
     };
-    for (int d = 1; d <= 4; ++d) dragTo(labelFor(d), def.podkl[static_cast<size_t>(d - 1)]->geometry().center());
+    for (int d = 1; d <= 4; ++d)
+        dragTo(labelFor(d), def.podkl[static_cast<size_t>(d - 1)]->geometry().center());
     dragTo(labelFor(6), def.podkl[4]->geometry().center());
     EXPECT_EQ(def.State.SlotOf()[static_cast<size_t>(labelFor(6))], 5);
     EXPECT_TRUE(def.grab().save(shots + "/df_before_check.png"));

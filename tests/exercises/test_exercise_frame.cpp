@@ -6,14 +6,14 @@
 
 #include "base/installation.h"
 #include "base/text_helpers.h"
+#include "base/windows.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
-#include "platform/files.h"
-#include "support/printers.h"
-#include "base/windows.h"
 #include "course/course.h"
+#include "platform/files.h"
 #include "results/results_store.h"
+#include "support/printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +32,8 @@ protected:
         for (int i = 2; i <= mc->State.ItemCount()[q]; ++i)
             if (mc->State.Items()[q][i - 1] == text) {
                 const TMcAnswer& a = mc->Answers[q][i - 2];
-                QTest::mouseClick(mc->pb_tresc, Qt::LeftButton, {}, QPoint((a.Left + a.Right) / 2, a.Top + 8));
+                QTest::mouseClick(mc->pb_tresc, Qt::LeftButton, {},
+                                  QPoint((a.Left + a.Right) / 2, a.Top + 8));
                 return;
             }
         FAIL() << "no answer " << text;
@@ -65,14 +66,16 @@ TEST(ExercisePercent, RoundsHalvesToTheEvenNeighbour) {
     struct Case {
         int good, bad, percent;
     };
-    const Case cases[] = {{1, 2, 33}, {2, 1, 67}, {1, 7, 12}, {7, 1, 88}, {3, 5, 38}, {5, 3, 62},
-                          {0, 0, 0},  {0, 4, 0},  {4, 0, 100}};
+    const Case cases[] = {{1, 2, 33}, {2, 1, 67}, {1, 7, 12}, {7, 1, 88}, {3, 5, 38},
+                          {5, 3, 62}, {0, 0, 0},  {0, 4, 0},  {4, 0, 100}};
     for (const Case& c : cases)
-        EXPECT_EQ(TExerciseFrame::PercentOf(c.good, c.bad), c.percent) << c.good << "/" << c.good + c.bad;
+        EXPECT_EQ(TExerciseFrame::PercentOf(c.good, c.bad), c.percent)
+            << c.good << "/" << c.good + c.bad;
 }
 
 TEST_F(ExerciseFrame, ClosingAnUntouchedExerciseStoresNothingButWritesBothFiles) {
-    OpenLesson({Exercise("MC", Questions(3)), Exercise("TF", TrueFalseContent({"T_One.", "Two."}))});
+    OpenLesson(
+        {Exercise("MC", Questions(3)), Exercise("TF", TrueFalseContent({"T_One.", "Two."}))});
     ASSERT_TRUE(mc->isVisible());
     ASSERT_FALSE(PathExists(ResultsFilePath()));
     ASSERT_FALSE(PathExists(RepetitionFilePath()));
@@ -82,7 +85,8 @@ TEST_F(ExerciseFrame, ClosingAnUntouchedExerciseStoresNothingButWritesBothFiles)
     ClearPathCache();
     const std::vector<TCW_Info> stored = resultsFile();
     ASSERT_EQ(stored.size(), ResultsStore.Results.size()) << "the whole table is written";
-    for (const TCW_Info& record : stored) EXPECT_EQ(record.Attempts, 0);
+    for (const TCW_Info& record : stored)
+        EXPECT_EQ(record.Attempts, 0);
     EXPECT_EQ(stored, ResultsStore.Results);
     ASSERT_TRUE(PathExists(RepetitionFilePath()));
     EXPECT_TRUE(RepetitionStore.empty());
@@ -92,7 +96,8 @@ TEST_F(ExerciseFrame, ClosingAnUntouchedExerciseStoresNothingButWritesBothFiles)
 
 TEST_F(ExerciseFrame, TheResultAndTheRepetitionAreStoredWhenTheScreenCloses) {
     // Three records of another text come first, so the slots are 4 and 5.
-    OpenLesson({Exercise("MC", Questions(3)), Exercise("TF", TrueFalseContent({"T_One.", "Two."}))}, 3);
+    OpenLesson({Exercise("MC", Questions(3)), Exercise("TF", TrueFalseContent({"T_One.", "Two."}))},
+               3);
     ASSERT_EQ(Lesson.TabExerciseNumbers[0], 4);
     choose(0, "right 1");
     choose(1, "right 2");
@@ -149,8 +154,10 @@ TEST_F(ExerciseFrame, FilesThatCannotBeWrittenAreReportedAndTheResultStaysInMemo
     QTest::mouseClick(mc->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(mc->isVisible());
     ASSERT_EQ(watcher.texts.size(), 2);
-    EXPECT_TRUE(watcher.texts[0].startsWith(QString::fromUtf8("Nie można zapisać pliku wyników"))) << watcher.texts[0].toStdString();
-    EXPECT_TRUE(watcher.texts[1].startsWith(QString::fromUtf8("Nie można zapisać pliku powtórek"))) << watcher.texts[1].toStdString();
+    EXPECT_TRUE(watcher.texts[0].startsWith(QString::fromUtf8("Nie można zapisać pliku wyników")))
+        << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[1].startsWith(QString::fromUtf8("Nie można zapisać pliku powtórek")))
+        << watcher.texts[1].toStdString();
     EXPECT_EQ(ResultOfTab(1).Attempts, 1);
     EXPECT_EQ(ResultOfTab(1).Score, 0) << "closed without a check";
     EXPECT_EQ(ResultOfTab(1).Done, 0);
@@ -166,7 +173,8 @@ TEST_F(ExerciseFrame, WithoutAFilmTheRecordingOpensAtOnceAndTheMediaButtonIsHidd
     EXPECT_TRUE(Windows.MediaWindowShown);
     EXPECT_EQ(media->mp1.FileName, G.MediaDir + "Teksty_wav\\7.wav");
     ASSERT_FALSE(log->Loaded.isEmpty());
-    EXPECT_TRUE(log->Loaded.last().endsWith("cd/Teksty_wav/7.wav")) << log->Loaded.last().toStdString();
+    EXPECT_TRUE(log->Loaded.last().endsWith("cd/Teksty_wav/7.wav"))
+        << log->Loaded.last().toStdString();
     EXPECT_EQ(log->Loaded.size(), 1) << "the dispatcher's second show opens it no second time";
 
     // Shown again in its place (again, another tab of the same type), the screen opens the
@@ -222,7 +230,8 @@ TEST_F(ExerciseFrame, ALessonOfThreeExercisesShowsThreeTabsTheCurrentOneHighligh
     OpenLesson({Exercise("MC", Questions(2)), Exercise("TF", TrueFalseContent({"T_One.", "Two."})),
                 Exercise("MC", Questions(3))});
     auto tabColour = [](TMImage* tab) { return tab->Picture().pixelColor(50, 12).rgb(); };
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(mc->MImage[k]->isVisible(), k < 3) << "tab " << k + 1;
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(mc->MImage[k]->isVisible(), k < 3) << "tab " << k + 1;
     EXPECT_EQ(tabColour(mc->MImage[0]), kCurrentTabColour.rgb());
     EXPECT_EQ(tabColour(mc->MImage[1]), kTabColour.rgb());
     EXPECT_EQ(tabColour(mc->MImage[2]), kTabColour.rgb());
@@ -238,14 +247,16 @@ TEST_F(ExerciseFrame, ALessonOfThreeExercisesShowsThreeTabsTheCurrentOneHighligh
     EXPECT_EQ(mc->State.QuestionCount(), 3);
     EXPECT_EQ(tabColour(mc->MImage[0]), kTabColour.rgb());
     EXPECT_EQ(tabColour(mc->MImage[2]), kCurrentTabColour.rgb());
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(mc->MImage[k]->isVisible(), k < 3) << "tab " << k + 1;
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(mc->MImage[k]->isVisible(), k < 3) << "tab " << k + 1;
 
     // The second: the true/false screen with the same strip.
     QTest::mouseClick(mc->MImage[1], Qt::LeftButton, {}, QPoint(50, 12));
     ASSERT_TRUE(tf->isVisible());
     EXPECT_FALSE(mc->isVisible());
     EXPECT_EQ(tabColour(tf->MImage[1]), kCurrentTabColour.rgb());
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(tf->MImage[k]->isVisible(), k < 3) << "tab " << k + 1;
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(tf->MImage[k]->isVisible(), k < 3) << "tab " << k + 1;
 }
 
 TEST_F(ExerciseFrame, AgainAfterACheckClearsEveryMarkReshufflesAndHidesTheResult) {
@@ -302,9 +313,10 @@ TEST_F(ExerciseFrame, TheBackgroundPanelAndHintsComeWithTheScreenAndGoWhenItClos
     EXPECT_EQ(tf->lbl_jeszcze_raz->toolTip(), "Tekst 26");
     EXPECT_EQ(tf->btn_ok->objectName(), "btn_ok");
     // The panel's controls lie on the panel.
-    for (QWidget* control : std::initializer_list<QWidget*>{tf->btn_ok, tf->lbl_jeszcze_raz, tf->ptoc_panel,
-                                                            tf->lbl_proc, tf->lbl_exit})
-        EXPECT_TRUE(QRect(700, 0, 100, 600).contains(control->geometry())) << control->objectName().toStdString();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             tf->btn_ok, tf->lbl_jeszcze_raz, tf->ptoc_panel, tf->lbl_proc, tf->lbl_exit})
+        EXPECT_TRUE(QRect(700, 0, 100, 600).contains(control->geometry()))
+            << control->objectName().toStdString();
 
     tf->Close();
     EXPECT_TRUE(tf->img_tlo->Picture().isNull());
@@ -312,7 +324,8 @@ TEST_F(ExerciseFrame, TheBackgroundPanelAndHintsComeWithTheScreenAndGoWhenItClos
 }
 
 TEST_F(ExerciseFrame, F1OpensTheScreensHelpPage) {
-    OpenLesson({Exercise("MC", Questions(2)), Exercise("TF", TrueFalseContent({"T_One.", "Two."}))});
+    OpenLesson(
+        {Exercise("MC", Questions(2)), Exercise("TF", TrueFalseContent({"T_One.", "Two."}))});
     QTest::keyClick(mc.get(), Qt::Key_F1);
     OpenPosition(2);
     Settle(tf.get());
@@ -323,7 +336,8 @@ TEST_F(ExerciseFrame, F1OpensTheScreensHelpPage) {
 
 TEST_F(ExerciseFrame, AgainAfterACheckStoresTheCheckedResultBeforeStartingOver) {
     OpenLesson({Exercise("MC", Questions(3))});
-    for (int q = 0; q < 3; ++q) choose(q, "right " + std::to_string(q + 1));
+    for (int q = 0; q < 3; ++q)
+        choose(q, "right " + std::to_string(q + 1));
     QTest::mouseClick(mc->btn_ok, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(mc->lbl_proc->text(), "100");
 
@@ -358,7 +372,8 @@ TEST_F(ExerciseFrame, AgainAfterACheckStoresTheCheckedResultBeforeStartingOver) 
     QTest::mouseClick(mc->lbl_jeszcze_raz, Qt::LeftButton, {}, QPoint(5, 5));
     Settle();
     EXPECT_EQ(ResultOfTab(1).Score, 67);
-    for (int q = 0; q < 3; ++q) choose(q, "right " + std::to_string(q + 1));
+    for (int q = 0; q < 3; ++q)
+        choose(q, "right " + std::to_string(q + 1));
     QTest::mouseClick(mc->btn_ok, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(mc->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(ResultOfTab(1).Score, 100);
@@ -398,7 +413,8 @@ TEST_F(ExerciseFrame, ATabWithoutItsScreenSaysSoAndLeavesTheOpenExerciseAsItIs) 
     OpenLesson({Exercise("MC", Questions(2)), Exercise("WP", "a_rain"), Exercise("DD", "2#A#B#")});
     choose(0, "right 1");
     for (int tab : {2, 3}) {
-        QTest::mouseClick(mc->MImage[static_cast<size_t>(tab - 1)], Qt::LeftButton, {}, QPoint(50, 12));
+        QTest::mouseClick(mc->MImage[static_cast<size_t>(tab - 1)], Qt::LeftButton, {},
+                          QPoint(50, 12));
         EXPECT_TRUE(mc->isVisible()) << "tab " << tab;
         EXPECT_EQ(Lesson.CurrentTab, 1);
         EXPECT_TRUE(mc->Touched) << "the open exercise was not closed";
@@ -420,11 +436,14 @@ TEST_F(ExerciseFrame, AnExerciseWithoutABodyIsNamedByFileAndLineAndNothingCloses
     EXPECT_TRUE(mc->isVisible());
     EXPECT_EQ(Lesson.CurrentTab, 1);
     ASSERT_EQ(watcher.texts.size(), 2);
-    for (const QString& text : watcher.texts) EXPECT_TRUE(text.contains("St_a.txt")) << text.toStdString();
+    for (const QString& text : watcher.texts)
+        EXPECT_TRUE(text.contains("St_a.txt")) << text.toStdString();
     EXPECT_TRUE(watcher.texts[0].contains("wiersz 13")) << watcher.texts[0].toStdString();
-    EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("nie ma treści"))) << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("nie ma treści")))
+        << watcher.texts[0].toStdString();
     EXPECT_TRUE(watcher.texts[1].contains("wiersz 16")) << watcher.texts[1].toStdString();
-    EXPECT_TRUE(watcher.texts[1].contains(QString::fromUtf8("„XY”"))) << watcher.texts[1].toStdString();
+    EXPECT_TRUE(watcher.texts[1].contains(QString::fromUtf8("„XY”")))
+        << watcher.texts[1].toStdString();
 }
 
 TEST_F(ExerciseFrame, ATextWithoutExercisesSaysWhatIsMissingAndOpensNothing) {
@@ -453,15 +472,19 @@ struct ClampCase {
     QRect expected;
 };
 
-void PrintTo(const ClampCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ClampCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-class InstructionBox : public ExerciseScreenTest, public ::testing::WithParamInterface<ClampCase> {};
+class InstructionBox : public ExerciseScreenTest,
+                       public ::testing::WithParamInterface<ClampCase> {};
 
 } // namespace
 
 TEST_P(InstructionBox, IsPlacedByP3AndP4AndEndsAt657OrIs657Wide) {
     const ClampCase& c = GetParam();
-    TCwiczenie e = c.code == "MC" ? Exercise("MC", Questions(2)) : Exercise("TF", TrueFalseContent({"T_A.", "B."}));
+    TCwiczenie e = c.code == "MC" ? Exercise("MC", Questions(2))
+                                  : Exercise("TF", TrueFalseContent({"T_A.", "B."}));
     TExerciseFrame* screen = c.code == "MC" ? static_cast<TExerciseFrame*>(mc.get()) : tf.get();
     // Each load starts from the designed box, whatever an earlier exercise made of it.
     TCwiczenie earlier = e;
@@ -503,7 +526,8 @@ TEST_F(DemoCourseScreen, MultipleChoiceAndTrueFalseOnTheEnglishCourse) {
     ASSERT_TRUE(mc.isVisible());
     EXPECT_EQ(mc.State.QuestionCount(), 5);
     EXPECT_TRUE(mc.btn_dn->isVisible()) << "five questions of four items are taller than the box";
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(mc.MImage[k]->isVisible(), k < 4);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(mc.MImage[k]->isVisible(), k < 4);
     // Answer the first three, the first of them wrongly, and leave two.
     for (int q = 0; q < 3; ++q) {
         const int correct = mc.State.CorrectItem()[q];

@@ -9,10 +9,10 @@
 #include "controls/list_controls.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
-#include "exercises/matching_screen.h"
-#include "exercises/matching_content.h"
-#include "platform/random.h"
 #include "course/course.h"
+#include "exercises/matching_content.h"
+#include "exercises/matching_screen.h"
+#include "platform/random.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,7 +39,9 @@ struct HhCase {
     std::string unterminated;
 };
 
-void PrintTo(const HhCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const HhCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HhParsing : public ::testing::TestWithParam<HhCase> {};
 
@@ -60,7 +62,10 @@ TEST_P(HhParsing, PairsTheirSidesAndTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HhParsing,
     ::testing::Values(
-        HhCase{"TwoPairs", "a loaf of*bread#a cup of*coffee#", {{"a loaf of", "bread"}, {"a cup of", "coffee"}}, ""},
+        HhCase{"TwoPairs",
+               "a loaf of*bread#a cup of*coffee#",
+               {{"a loaf of", "bread"}, {"a cup of", "coffee"}},
+               ""},
         // The texts keep their blanks.
         HhCase{"NotTrimmed", " left * right #  x*y#", {{" left ", " right "}, {"  x", "y"}}, ""},
         // Parsing stops at a blank rest.
@@ -73,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         HhCase{"NoStar", "a*b#plain#c*d#", {{"a", "b"}, {"plain", "", false}, {"c", "d"}}, ""},
         HhCase{"EmptySides", "*b#a*#", {{"", "b"}, {"a", ""}}, ""},
         HhCase{"EmptyField", "a*b##c*d#", {{"a", "b"}, {"", "", false}, {"c", "d"}}, ""},
-        HhCase{"Empty", "", {}, ""},
-        HhCase{"OnlyBlanks", "  \t ", {}, ""}),
+        HhCase{"Empty", "", {}, ""}, HhCase{"OnlyBlanks", "  \t ", {}, ""}),
     [](const ::testing::TestParamInfo<HhCase>& info) { return info.param.name; });
 
 TEST(HhScreenPairs, KeepsTheFirstFourteen) {
     std::string content;
-    for (int p = 1; p <= 16; ++p) content += "L" + std::to_string(p) + "*R" + std::to_string(p) + "#";
+    for (int p = 1; p <= 16; ++p)
+        content += "L" + std::to_string(p) + "*R" + std::to_string(p) + "#";
     const THhContent parsed = ParseHhContent(content);
     ASSERT_EQ(parsed.Pairs.size(), 16u);
     const std::vector<THhPair> shown = HhScreenPairs(parsed);
@@ -97,22 +102,29 @@ namespace {
 // A content of n pairs "Left k" * "Right k".
 std::string Pairs(int n) {
     std::string content;
-    for (int k = 1; k <= n; ++k) content += "Left " + std::to_string(k) + "*Right " + std::to_string(k) + "#";
+    for (int k = 1; k <= n; ++k)
+        content += "Left " + std::to_string(k) + "*Right " + std::to_string(k) + "#";
     return content;
 }
 
-bool IsRed(const QColor& c) { return c.red() > 180 && c.red() - std::max(c.green(), c.blue()) > 100; }
-bool IsLime(const QColor& c) { return c.green() > 180 && c.green() - std::max(c.red(), c.blue()) > 100; }
-bool IsDark(const QColor& c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; }
+bool IsRed(const QColor& c) {
+    return c.red() > 180 && c.red() - std::max(c.green(), c.blue()) > 100;
+}
+bool IsLime(const QColor& c) {
+    return c.green() > 180 && c.green() - std::max(c.red(), c.blue()) > 100;
+}
+bool IsDark(const QColor& c) {
+    return c.red() < 90 && c.green() < 90 && c.blue() < 90;
+}
 // The background is a JPEG: its colour comes back a little off.
 bool IsBackground(const QColor& c) {
-    return std::abs(c.red() - kBackgroundColour.red()) <= 6 && std::abs(c.green() - kBackgroundColour.green()) <= 6 &&
+    return std::abs(c.red() - kBackgroundColour.red()) <= 6 &&
+           std::abs(c.green() - kBackgroundColour.green()) <= 6 &&
            std::abs(c.blue() - kBackgroundColour.blue()) <= 6;
 }
 
 // Whether any pixel of the rectangle of the picture passes the test.
-template <typename Test>
-bool AnyPixel(const QImage& picture, const QRect& rect, Test test) {
+template <typename Test> bool AnyPixel(const QImage& picture, const QRect& rect, Test test) {
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
             if (test(picture.pixelColor(x, y))) return true;
@@ -182,7 +194,9 @@ protected:
         return state.LeftPair()[state.LeftInRow()[r]] == state.RightPair()[state.RightInRow()[r]];
     }
 
-    static QColor colourOf(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+    static QColor colourOf(const QLabel* label) {
+        return label->palette().color(QPalette::WindowText);
+    }
 
     std::unique_ptr<TC_HForm> hh;
 };
@@ -227,7 +241,8 @@ TEST_F(Matching, OpensThroughTheDispatcherWithTheDesignedPlacesAndTheFrameValues
 }
 
 TEST_F(Matching, RowsAreLaidOutFromTheWidestTextsWithFramesAndLines) {
-    OpenLesson({Exercise("HH", "a loaf of*bread#a kilo of*apples#a cup of*coffee#fresh fruit and*vegetables#")});
+    OpenLesson({Exercise(
+        "HH", "a loaf of*bread#a kilo of*apples#a cup of*coffee#fresh fruit and*vegetables#")});
     ASSERT_EQ(hh->State.PairCount(), 4);
     const QImage shot = Shot();
 
@@ -279,10 +294,13 @@ TEST_F(Matching, RowsAreLaidOutFromTheWidestTextsWithFramesAndLines) {
         EXPECT_EQ(colourOf(left).rgb(), QColor(Qt::black).rgb());
 
         // On screen: the line black, the frames grey, the texts dark over the background.
-        EXPECT_EQ(shot.pixelColor(X + WL + 40, t + 9).rgb(), QColor(Qt::black).rgb()) << "line " << k;
+        EXPECT_EQ(shot.pixelColor(X + WL + 40, t + 9).rgb(), QColor(Qt::black).rgb())
+            << "line " << k;
         EXPECT_TRUE(IsBackground(shot.pixelColor(X + WL + 40, t + 12))) << "line " << k;
-        EXPECT_EQ(shot.pixelColor(X - 8, t + 10).rgb(), QColor(128, 128, 128).rgb()) << "left frame " << k;
-        EXPECT_EQ(shot.pixelColor(X + WL + 72 + WR + 14, t + 10).rgb(), QColor(128, 128, 128).rgb()) << "right frame " << k;
+        EXPECT_EQ(shot.pixelColor(X - 8, t + 10).rgb(), QColor(128, 128, 128).rgb())
+            << "left frame " << k;
+        EXPECT_EQ(shot.pixelColor(X + WL + 72 + WR + 14, t + 10).rgb(), QColor(128, 128, 128).rgb())
+            << "right frame " << k;
         EXPECT_TRUE(AnyPixel(shot, left->geometry(), IsDark)) << "left text " << k;
         EXPECT_TRUE(AnyPixel(shot, right->geometry(), IsDark)) << "right text " << k;
     }
@@ -301,7 +319,8 @@ TEST_F(Matching, EachColumnIsShuffledOnTheOneGeneratorWithoutReseeding) {
         std::array<std::vector<int>, 2> columns;
         for (auto& column : columns) {
             column.resize(n + 1);
-            for (int k = 1; k <= n; ++k) column[k] = k;
+            for (int k = 1; k <= n; ++k)
+                column[k] = k;
             for (int round = 0; round < n; ++round) {
                 int i = 0, j = 0;
                 do {
@@ -396,7 +415,8 @@ TEST_F(Matching, TheItemClickedSecondMovesIntoTheRowOfTheFirst) {
         const QImage shot = Shot();
         const int movedRow = c.leftFirst ? 1 : 3;
         TMLabel* moved = c.leftFirst ? hh->lbl_P[right] : hh->lbl_L[left];
-        EXPECT_TRUE(AnyPixel(shot, QRect(moved->x(), rowTop(movedRow), moved->width(), 16), IsDark));
+        EXPECT_TRUE(
+            AnyPixel(shot, QRect(moved->x(), rowTop(movedRow), moved->width(), 16), IsDark));
     }
 }
 
@@ -481,7 +501,8 @@ TEST_F(Matching, ASelectionPausesAndWhatHappensMeanwhileWins) {
 TEST_F(Matching, WithEveryRowRightTheCheckShowsNoColoursAndStoresAHundred) {
     OpenLesson({Exercise("HH", Pairs(5))});
     solve();
-    for (int r = 1; r <= 5; ++r) ASSERT_TRUE(rowIsRight(r)) << r;
+    for (int r = 1; r <= 5; ++r)
+        ASSERT_TRUE(rowIsRight(r)) << r;
     check();
     EXPECT_TRUE(hh->CheckDone);
     EXPECT_EQ(hh->GoodCount, 5);
@@ -686,7 +707,8 @@ TEST_F(Matching, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     OpenPosition(3);
     Shot();
     EXPECT_EQ(hh->State.PairCount(), 0);
-    for (int k = 1; k <= 14; ++k) EXPECT_FALSE(hh->lbl_L[k]->isVisible());
+    for (int k = 1; k <= 14; ++k)
+        EXPECT_FALSE(hh->lbl_L[k]->isVisible());
     check();
     EXPECT_EQ(hh->Percent(), 0);
 
@@ -705,7 +727,8 @@ TEST_F(Matching, CourseTextIsShownInItsCodePageAndNeverAsMarkup) {
     const int right = rightItem("<b>bold</b>");
     ASSERT_GT(right, 0);
     EXPECT_EQ(hh->lbl_P[right]->textFormat(), Qt::PlainText);
-    const int WR = QFontMetrics(FontOf(QStringLiteral("Arial"), 10)).horizontalAdvance("<b>bold</b>");
+    const int WR =
+        QFontMetrics(FontOf(QStringLiteral("Arial"), 10)).horizontalAdvance("<b>bold</b>");
     EXPECT_EQ(hh->lbl_P[right]->width(), WR);
 }
 

@@ -41,7 +41,8 @@ protected:
     }
     // Whether the window shows `picture` with its top-left at `at` of pb_tresc, judged by a
     // pixel that tells it from `other` (or by any opaque pixel).
-    bool shows(const QImage& shot, QPoint at, const QImage& picture, const QImage* other = nullptr) const {
+    bool shows(const QImage& shot, QPoint at, const QImage& picture,
+               const QImage* other = nullptr) const {
         const QPoint p = DistinctOpaquePixel(picture, other);
         const QPoint onWindow = mc->pb_tresc->pos() + at + p;
         return shot.pixelColor(onWindow).rgb() == picture.pixelColor(p).rgb();
@@ -127,7 +128,8 @@ TEST_F(MultipleChoice, AnAreaPlacedLowEndsAtTheWindowsBottomAndStillScrollsToThe
     EXPECT_EQ(mc->pb_tresc->geometry().bottom(), 599);
     EXPECT_EQ(mc->btn_dn->geometry().bottom(), 599);
     ASSERT_TRUE(mc->btn_dn->isVisible());
-    while (mc->btn_dn->isVisible()) QTest::mouseClick(mc->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
+    while (mc->btn_dn->isVisible())
+        QTest::mouseClick(mc->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::qWait(20);
     // The last answer's rectangle lies inside the area.
     const int last = mc->State.ItemCount()[9] - 2;
@@ -152,9 +154,11 @@ TEST_F(MultipleChoice, ClickingAnAnswerMarksItAloneInItsQuestion) {
     // The marked box is painted.
     const QImage shot = Settle();
     const TMcAnswer& r = mc->Answers[0][b];
-    EXPECT_TRUE(shows(shot, QPoint(r.Left, r.Top - 2), BuiltinPicture("img_checked"), &BuiltinPicture("img_normal")));
+    EXPECT_TRUE(shows(shot, QPoint(r.Left, r.Top - 2), BuiltinPicture("img_checked"),
+                      &BuiltinPicture("img_normal")));
     const TMcAnswer& other = mc->Answers[0][a];
-    EXPECT_TRUE(shows(shot, QPoint(other.Left, other.Top - 2), BuiltinPicture("img_normal"), &BuiltinPicture("img_checked")));
+    EXPECT_TRUE(shows(shot, QPoint(other.Left, other.Top - 2), BuiltinPicture("img_normal"),
+                      &BuiltinPicture("img_checked")));
 }
 
 TEST_F(MultipleChoice, ClickingOutsideEveryAnswerChangesNothing) {
@@ -162,25 +166,26 @@ TEST_F(MultipleChoice, ClickingOutsideEveryAnswerChangesNothing) {
     const TMcAnswer& last = mc->Answers[0][2];
     const TMcAnswer& first = mc->Answers[0][0];
     const QPoint outside[] = {
-        {5, 5},                                   // the first question's text
-        {100, last.Bottom + 10},                  // the gap after the first question
-        {first.Right + 1, first.Top + 8},         // right of the first answer's text
-        {14, first.Top + 8},                      // left of its box
-        {300, mc->pb_tresc->height() - 3},        // below the last question
+        {5, 5},                            // the first question's text
+        {100, last.Bottom + 10},           // the gap after the first question
+        {first.Right + 1, first.Top + 8},  // right of the first answer's text
+        {14, first.Top + 8},               // left of its box
+        {300, mc->pb_tresc->height() - 3}, // below the last question
     };
     for (const QPoint& point : outside) {
         clickAt(point);
         EXPECT_FALSE(mc->Touched) << point.x() << "," << point.y();
     }
-    for (int q = 0; q < 2; ++q) EXPECT_EQ(chosen(q), std::vector<bool>(3, false));
+    for (int q = 0; q < 2; ++q)
+        EXPECT_EQ(chosen(q), std::vector<bool>(3, false));
 }
 
 TEST_F(MultipleChoice, TheHandCursorShowsOverAnswersOnly) {
     OpenLesson({Exercise("MC", Questions(2))});
     const TMcAnswer& a = mc->Answers[1][1];
     auto move = [this](QPoint point) {
-        QMouseEvent event(QEvent::MouseMove, point, mc->pb_tresc->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, point, mc->pb_tresc->mapToGlobal(point), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(mc->pb_tresc, &event);
         return mc->pb_tresc->cursor().shape();
     };
@@ -199,9 +204,12 @@ struct ScoreCase {
     bool allRight;
 };
 
-void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ScoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-class MultipleChoiceScore : public MultipleChoice, public ::testing::WithParamInterface<ScoreCase> {};
+class MultipleChoiceScore : public MultipleChoice,
+                            public ::testing::WithParamInterface<ScoreCase> {};
 
 } // namespace
 
@@ -214,7 +222,8 @@ TEST_P(MultipleChoiceScore, ThePercentIsShownAndStored) {
         choose(q, q < c.right ? "right " + s : "wrong " + s + " b");
         if (q + 1 < c.questions && mc->btn_dn->isVisible()) {
             // Long content: scroll so that the next question's answers are in the box.
-            while (mc->Answers[q + 1][2].Bottom > mc->pb_tresc->height() && mc->btn_dn->isVisible()) {
+            while (mc->Answers[q + 1][2].Bottom > mc->pb_tresc->height() &&
+                   mc->btn_dn->isVisible()) {
                 QTest::mouseClick(mc->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
                 Settle();
             }
@@ -234,13 +243,14 @@ TEST_P(MultipleChoiceScore, ThePercentIsShownAndStored) {
     EXPECT_EQ(ResultOfTab(1).Done, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MultipleChoiceScore,
-                         ::testing::Values(ScoreCase{"OneOfThree", 3, 1, "33", false},
-                                           ScoreCase{"TwoOfThree", 3, 2, "67", false},
-                                           ScoreCase{"ThreeOfThree", 3, 3, "100", true},
-                                           ScoreCase{"OneOfEightIsTwelve", 8, 1, "12", false},
-                                           ScoreCase{"SevenOfEightIsEightyEight", 8, 7, "88", false}),
-                         [](const ::testing::TestParamInfo<ScoreCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MultipleChoiceScore,
+    ::testing::Values(ScoreCase{"OneOfThree", 3, 1, "33", false},
+                      ScoreCase{"TwoOfThree", 3, 2, "67", false},
+                      ScoreCase{"ThreeOfThree", 3, 3, "100", true},
+                      ScoreCase{"OneOfEightIsTwelve", 8, 1, "12", false},
+                      ScoreCase{"SevenOfEightIsEightyEight", 8, 7, "88", false}),
+    [](const ::testing::TestParamInfo<ScoreCase>& info) { return info.param.name; });
 
 TEST_F(MultipleChoice, TheCheckMarksRightWrongAndUnansweredQuestions) {
     OpenLesson({Exercise("MC", Questions(3))});
@@ -285,7 +295,9 @@ TEST_F(MultipleChoice, TheCheckMarksRightWrongAndUnansweredQuestions) {
     EXPECT_TRUE(shows(shot, box(right3), checked, &normal));
     EXPECT_TRUE(shows(shot, exclamation(right3), mark));
     for (int a = 0; a < 3; ++a)
-        if (a != correctAnswer(2)) { EXPECT_TRUE(shows(shot, box(mc->Answers[2][a]), normal, &checked)); }
+        if (a != correctAnswer(2)) {
+            EXPECT_TRUE(shows(shot, box(mc->Answers[2][a]), normal, &checked));
+        }
 
     // After the check the answers take no clicks.
     choose(0, "wrong 1 b");
@@ -294,11 +306,13 @@ TEST_F(MultipleChoice, TheCheckMarksRightWrongAndUnansweredQuestions) {
 }
 
 TEST_F(MultipleChoice, AnAnswerWrappedOnTwoLinesIsClickableOverBothLines) {
-    TCwiczenie e = Exercise("MC", "Which one?=short=T_" + std::string("a long answer that goes on and on past the "
-                                                                      "right edge of a narrow box#"));
+    TCwiczenie e = Exercise("MC", "Which one?=short=T_" +
+                                      std::string("a long answer that goes on and on past the "
+                                                  "right edge of a narrow box#"));
     e.P[8] = 300; // a narrow question area
     OpenLesson({e});
-    const int longOne = answerNamed(0, "a long answer that goes on and on past the right edge of a narrow box");
+    const int longOne =
+        answerNamed(0, "a long answer that goes on and on past the right edge of a narrow box");
     const int shortOne = answerNamed(0, "short");
     ASSERT_GE(longOne, 0);
     const TMcAnswer r = mc->Answers[0][longOne];
@@ -335,7 +349,8 @@ TEST_F(MultipleChoice, TallContentScrollsLineByLineBetweenZeroAndTheLimit) {
     EXPECT_TRUE(mc->btn_up->isVisible());
     EXPECT_EQ(mc->Answers[0][0].Top, firstTop - 24);
 
-    while (mc->btn_dn->isVisible()) QTest::mouseClick(mc->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
+    while (mc->btn_dn->isVisible())
+        QTest::mouseClick(mc->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(mc->ScrollLines, mc->ScrollLimit);
     mc->btn_dnClick(); // one more press (held arrows repeat) goes no further
     EXPECT_EQ(mc->ScrollLines, mc->ScrollLimit);
@@ -344,7 +359,8 @@ TEST_F(MultipleChoice, TallContentScrollsLineByLineBetweenZeroAndTheLimit) {
     // The last question's last answer is now inside the box.
     EXPECT_LE(mc->Answers[9][2].Bottom, mc->pb_tresc->height());
 
-    while (mc->btn_up->isVisible()) QTest::mouseClick(mc->btn_up, Qt::LeftButton, {}, QPoint(5, 5));
+    while (mc->btn_up->isVisible())
+        QTest::mouseClick(mc->btn_up, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(mc->ScrollLines, 0);
     EXPECT_TRUE(mc->btn_dn->isVisible());
     Settle();
@@ -440,7 +456,8 @@ TEST_F(MultipleChoice, ShortContentHasNoScrollArrows) {
 
 TEST_F(MultipleChoice, LowerCaseBreakIsSwallowedWhileTheUpperCaseOneBreaksTheLine) {
     // Three exercises of one lesson differ only in the tag inside the question.
-    OpenLesson({Exercise("MC", "Question one <br> two=T_yes=no#"), Exercise("MC", "Question one two=T_yes=no#"),
+    OpenLesson({Exercise("MC", "Question one <br> two=T_yes=no#"),
+                Exercise("MC", "Question one two=T_yes=no#"),
                 Exercise("MC", "Question one <BR> two=T_yes=no#")});
     auto questionLine = [this] {
         const QImage shot = Settle();
@@ -462,7 +479,8 @@ TEST_F(MultipleChoice, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     // One answer (nothing to shuffle), no marked answer, six answers, a blank group, text
     // after the last "#", and more than ten questions.
     std::string content = "Alone?=T_only#Unmarked?=first=second#Six?=a=b=c=d=e=T_f# #";
-    for (int q = 5; q <= 12; ++q) content += "Q" + std::to_string(q) + "=T_x=y#";
+    for (int q = 5; q <= 12; ++q)
+        content += "Q" + std::to_string(q) + "=T_x=y#";
     content += "Unfinished?=T_a=b";
     OpenLesson({Exercise("MC", content)});
     ASSERT_TRUE(mc->isVisible());

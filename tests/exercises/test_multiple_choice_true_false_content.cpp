@@ -14,12 +14,14 @@ using Items = std::vector<std::string>;
 struct McCase {
     const char* name;
     std::string content;
-    std::vector<Items> items;        // per question, as parsed
-    std::vector<int> correct;        // CorrectItem per question, as parsed
+    std::vector<Items> items; // per question, as parsed
+    std::vector<int> correct; // CorrectItem per question, as parsed
     std::string unterminated;
 };
 
-void PrintTo(const McCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const McCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class McParsing : public ::testing::TestWithParam<McCase> {};
 
@@ -38,10 +40,17 @@ TEST_P(McParsing, GroupsItemsMarksAndTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, McParsing,
     ::testing::Values(
-        McCase{"TwoQuestions", "Where?=here=T_there#Who?=T_me=you=them#",
-               {{"Where?", "here", "there"}, {"Who?", "me", "you", "them"}}, {3, 2}, ""},
+        McCase{"TwoQuestions",
+               "Where?=here=T_there#Who?=T_me=you=them#",
+               {{"Where?", "here", "there"}, {"Who?", "me", "you", "them"}},
+               {3, 2},
+               ""},
         // Items are not trimmed; their words keep their blanks.
-        McCase{"ItemsKeepTheirBlanks", " Where? = here=T_ there #", {{" Where? ", " here", " there "}}, {3}, ""},
+        McCase{"ItemsKeepTheirBlanks",
+               " Where? = here=T_ there #",
+               {{" Where? ", " here", " there "}},
+               {3},
+               ""},
         McCase{"LaterMarkWins", "Q=T_a=b=T_c#", {{"Q", "a", "b", "c"}}, {4}, ""},
         // A marked question loses its marker but is not the answer.
         McCase{"MarkedQuestion", "T_Q=a=b#", {{"Q", "a", "b"}}, {0}, ""},
@@ -49,17 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
         McCase{"OneAnswer", "Q=T_a#", {{"Q", "a"}}, {2}, ""},
         // A blank text before the "#" is no item; a blank group is a question without items.
         McCase{"BlankLastItem", "Q=T_a=b= #", {{"Q", "a", "b"}}, {2}, ""},
-        McCase{"BlankGroup", "Q=T_a=b# #R=c=T_d#", {{"Q", "a", "b"}, {}, {"R", "c", "d"}}, {2, 0, 3}, ""},
+        McCase{"BlankGroup",
+               "Q=T_a=b# #R=c=T_d#",
+               {{"Q", "a", "b"}, {}, {"R", "c", "d"}},
+               {2, 0, 3},
+               ""},
         McCase{"EmptyGroup", "#Q=T_a=b#", {{}, {"Q", "a", "b"}}, {0, 2}, ""},
         // A group without its "#" is left out, whole.
         McCase{"TextAfterTheLastHash", "Q=T_a=b#R=c=T_d", {{"Q", "a", "b"}}, {2}, "R=c=T_d"},
-        McCase{"OnlyUnterminated", "R=c=T_d", {}, {}, "R=c=T_d"},
-        McCase{"Empty", "", {}, {}, ""}),
+        McCase{"OnlyUnterminated", "R=c=T_d", {}, {}, "R=c=T_d"}, McCase{"Empty", "", {}, {}, ""}),
     [](const ::testing::TestParamInfo<McCase>& info) { return info.param.name; });
 
 TEST(McScreenQuestions, KeepTenQuestionsOfFourAnswersAndAlwaysACorrectAnswer) {
     std::string content;
-    for (int q = 1; q <= 12; ++q) content += "Q" + std::to_string(q) + "=a=T_b=c#";
+    for (int q = 1; q <= 12; ++q)
+        content += "Q" + std::to_string(q) + "=a=T_b=c#";
     content += "Q13=a=b#";
     EXPECT_EQ(ParseMcContent(content).Questions.size(), 13u);
     const auto questions = McScreenQuestions(ParseMcContent(content));
@@ -87,7 +100,8 @@ TEST(McScreenQuestions, KeepTenQuestionsOfFourAnswersAndAlwaysACorrectAnswer) {
 const std::string kTitles = "Prawda#True#Wahr#Fałsz#False#Falsch#";
 
 TEST(TfParsing, TitlesThenTrimmedStatementsMarkedAtTheirFirstCharacter) {
-    const TTfContent parsed = ParseTfContent(kTitles + "T_ It rains. #The sun shines.# T_It snows.#T_#");
+    const TTfContent parsed =
+        ParseTfContent(kTitles + "T_ It rains. #The sun shines.# T_It snows.#T_#");
     EXPECT_EQ(parsed.TitleCount, 6);
     EXPECT_EQ(parsed.Titles[0], "Prawda");
     EXPECT_EQ(parsed.Titles[5], "Falsch");
@@ -126,7 +140,8 @@ TEST(TfParsing, TitlesOfEachInterfaceLanguage) {
     const TTfContent parsed = ParseTfContent(kTitles + "One.#");
     const std::pair<std::string, std::string> expected[] = {
         {"Prawda", "Fałsz"}, {"True", "False"}, {"Wahr", "Falsch"}};
-    for (int lang = 0; lang < 3; ++lang) EXPECT_EQ(TfTitlesFor(parsed, lang), expected[lang]) << lang;
+    for (int lang = 0; lang < 3; ++lang)
+        EXPECT_EQ(TfTitlesFor(parsed, lang), expected[lang]) << lang;
     EXPECT_EQ(TfTitlesFor(parsed, 7), expected[0]);
 }
 

@@ -12,8 +12,8 @@
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/content.h"
-#include "exercises/ordering_screen.h"
 #include "exercises/ordering_content.h"
+#include "exercises/ordering_screen.h"
 #include "platform/random.h"
 
 #include <QDir>
@@ -38,7 +38,9 @@ struct ParseCase {
     std::string unterminated;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DvContentParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -61,17 +63,23 @@ TEST_P(DvContentParse, ItemsRowsAndStops) {
 
 namespace {
 
-TDvItem Item(const char* text, const char* rowText, int row) { return {text, rowText, true, true, row}; }
-TDvItem Unread(const char* text, const char* rowText, bool star = true) { return {text, rowText, star, false, 0}; }
+TDvItem Item(const char* text, const char* rowText, int row) {
+    return {text, rowText, true, true, row};
+}
+TDvItem Unread(const char* text, const char* rowText, bool star = true) {
+    return {text, rowText, star, false, 0};
+}
 
 std::vector<TDvItem> Fifteen() {
     std::vector<TDvItem> items;
-    for (int k = 1; k <= 15; ++k) items.push_back({"w" + std::to_string(k), std::to_string(k), true, true, k});
+    for (int k = 1; k <= 15; ++k)
+        items.push_back({"w" + std::to_string(k), std::to_string(k), true, true, k});
     return items;
 }
 std::string FifteenContent() {
     std::string content;
-    for (int k = 1; k <= 15; ++k) content += "w" + std::to_string(k) + "*" + std::to_string(k) + "#";
+    for (int k = 1; k <= 15; ++k)
+        content += "w" + std::to_string(k) + "*" + std::to_string(k) + "#";
     return content;
 }
 
@@ -80,22 +88,35 @@ std::string FifteenContent() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DvContentParse,
     ::testing::Values(
-        ParseCase{"ThreeItems", "first*1#second*2#third*3#", {Item("first", "1", 1), Item("second", "2", 2), Item("third", "3", 3)}, ""},
-        ParseCase{"TextsAreTrimmedRowsMayHaveSpaces", "  The cat sleeps. *2#\tA dog barks.\t* 1 #",
-                  {Item("The cat sleeps.", "2", 2), Item("A dog barks.", " 1 ", 1)}, ""},
+        ParseCase{"ThreeItems",
+                  "first*1#second*2#third*3#",
+                  {Item("first", "1", 1), Item("second", "2", 2), Item("third", "3", 3)},
+                  ""},
+        ParseCase{"TextsAreTrimmedRowsMayHaveSpaces",
+                  "  The cat sleeps. *2#\tA dog barks.\t* 1 #",
+                  {Item("The cat sleeps.", "2", 2), Item("A dog barks.", " 1 ", 1)},
+                  ""},
         ParseCase{"InnerSpacesStay", "a  b*1#", {Item("a  b", "1", 1)}, ""},
-        ParseCase{"BlankContent", "", {}, ""},
-        ParseCase{"OnlySpaces", "   \t ", {}, ""},
-        ParseCase{"BlankAfterTheLastHashStops", "a*1#b*2#   ", {Item("a", "1", 1), Item("b", "2", 2)}, ""},
+        ParseCase{"BlankContent", "", {}, ""}, ParseCase{"OnlySpaces", "   \t ", {}, ""},
+        ParseCase{"BlankAfterTheLastHashStops",
+                  "a*1#b*2#   ",
+                  {Item("a", "1", 1), Item("b", "2", 2)},
+                  ""},
         ParseCase{"AnItemWithoutItsHashIsLeftOut", "a*1#b*2", {Item("a", "1", 1)}, "b*2"},
         ParseCase{"NoHashAtAll", "just text", {}, "just text"},
-        ParseCase{"AnItemWithoutAStar", "a*1#no star#c*3#", {Item("a", "1", 1), Unread("no star", "", false), Item("c", "3", 3)}, ""},
+        ParseCase{"AnItemWithoutAStar",
+                  "a*1#no star#c*3#",
+                  {Item("a", "1", 1), Unread("no star", "", false), Item("c", "3", 3)},
+                  ""},
         ParseCase{"ARowThatIsNoNumber", "a*one#b*2#", {Unread("a", "one"), Item("b", "2", 2)}, ""},
         ParseCase{"ABlankRow", "a* #b*2#", {Unread("a", " "), Item("b", "2", 2)}, ""},
         ParseCase{"TheFirstStarSplits", "a*b*2#", {Unread("a", "b*2")}, ""},
         ParseCase{"AnEmptyText", "*1#b*2#", {Item("", "1", 1), Item("b", "2", 2)}, ""},
         ParseCase{"AnEmptyItem", "#b*2#", {Unread("", "", false), Item("b", "2", 2)}, ""},
-        ParseCase{"RowsOutsideTheLimitsAreReadAsWritten", "a*0#b*-3#c*99#", {Item("a", "0", 0), Item("b", "-3", -3), Item("c", "99", 99)}, ""},
+        ParseCase{"RowsOutsideTheLimitsAreReadAsWritten",
+                  "a*0#b*-3#c*99#",
+                  {Item("a", "0", 0), Item("b", "-3", -3), Item("c", "99", 99)},
+                  ""},
         ParseCase{"FifteenItemsAreAllRead", FifteenContent(), Fifteen(), ""}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
@@ -107,10 +128,14 @@ TEST(DvContent, AnyBytesEndTheReadingWithinTheText) {
     for (int round = 0; round < 2000; ++round) {
         std::string text;
         const int length = Random(40);
-        for (int i = 0; i < length; ++i) text += alphabet[Random(static_cast<int>(sizeof alphabet))];
+        for (int i = 0; i < length; ++i)
+            text += alphabet[Random(static_cast<int>(sizeof alphabet))];
         const TDvContent parsed = ParseDvContent(text);
-        EXPECT_LE(parsed.Items.size(), static_cast<size_t>(std::count(text.begin(), text.end(), '#'))) << text;
-        for (const TDvItem& item : parsed.Items) EXPECT_LE(item.Text.size() + item.RowText.size(), text.size());
+        EXPECT_LE(parsed.Items.size(),
+                  static_cast<size_t>(std::count(text.begin(), text.end(), '#')))
+            << text;
+        for (const TDvItem& item : parsed.Items)
+            EXPECT_LE(item.Text.size() + item.RowText.size(), text.size());
         EXPECT_LE(parsed.Unterminated.size(), text.size());
     }
 }
@@ -122,7 +147,8 @@ namespace {
 // n items "Item 1*1#" .. "Item n*n#".
 std::string Items(int n) {
     std::string content;
-    for (int k = 1; k <= n; ++k) content += "Item " + std::to_string(k) + "*" + std::to_string(k) + "#";
+    for (int k = 1; k <= n; ++k)
+        content += "Item " + std::to_string(k) + "*" + std::to_string(k) + "#";
     return content;
 }
 
@@ -159,9 +185,12 @@ protected:
     }
     // Where label k stands when it is centred in a row.
     QPoint placeOf(int k, int row) const {
-        return {dv->TableLeft + (dv->ColumnWidth - label(k)->width()) / 2, dv->TableTop + 25 * (row - 1) + 5};
+        return {dv->TableLeft + (dv->ColumnWidth - label(k)->width()) / 2,
+                dv->TableTop + 25 * (row - 1) + 5};
     }
-    QPoint rowCentre(int row) const { return {dv->TableLeft + dv->ColumnWidth / 2, dv->TableTop + 25 * (row - 1) + 12}; }
+    QPoint rowCentre(int row) const {
+        return {dv->TableLeft + dv->ColumnWidth / 2, dv->TableTop + 25 * (row - 1) + 12};
+    }
 
     // Drags label k with the left button: pressed at its middle, moved in a few steps to
     // `to` (a window position) and released there.
@@ -170,7 +199,8 @@ protected:
         const QPoint grip(l->width() / 2, l->height() / 2);
         const QPoint from = l->pos() + grip;
         QTest::mousePress(l, Qt::LeftButton, {}, grip);
-        for (int s = 1; s <= steps; ++s) QTest::mouseMove(l, from + (to - from) * s / steps - l->pos());
+        for (int s = 1; s <= steps; ++s)
+            QTest::mouseMove(l, from + (to - from) * s / steps - l->pos());
         QTest::mouseRelease(l, Qt::LeftButton, {}, to - l->pos());
     }
     void dragToRow(int k, int row) { drag(k, rowCentre(row)); }
@@ -187,7 +217,8 @@ protected:
     }
     std::vector<std::string> correctOrder() const {
         std::vector<std::string> texts(static_cast<size_t>(dv->State.ItemCount()));
-        for (int k = 1; k <= dv->State.ItemCount(); ++k) texts[static_cast<size_t>(target(k) - 1)] = text(k);
+        for (int k = 1; k <= dv->State.ItemCount(); ++k)
+            texts[static_cast<size_t>(target(k) - 1)] = text(k);
         return texts;
     }
 
@@ -211,7 +242,8 @@ protected:
     // The texts of rows 1..n, top first.
     std::vector<std::string> column() const {
         std::vector<std::string> texts;
-        for (int r = 1; r <= dv->State.ItemCount(); ++r) texts.push_back(text(itemAt(r)));
+        for (int r = 1; r <= dv->State.ItemCount(); ++r)
+            texts.push_back(text(itemAt(r)));
         return texts;
     }
 
@@ -231,9 +263,11 @@ protected:
 } // namespace
 
 TEST_F(Ordering, TheItemsAreShuffledIntoTheCentredColumn) {
-    const std::vector<std::string> texts = {"Short", "A rather longer sentence here", "Mid length", "X"};
+    const std::vector<std::string> texts = {"Short", "A rather longer sentence here", "Mid length",
+                                            "X"};
     std::string content;
-    for (size_t i = 0; i < texts.size(); ++i) content += " " + texts[i] + " *" + std::to_string(i + 1) + "#";
+    for (size_t i = 0; i < texts.size(); ++i)
+        content += " " + texts[i] + " *" + std::to_string(i + 1) + "#";
     open(content);
     ASSERT_TRUE(dv->isVisible());
     EXPECT_EQ(Lesson.CurrentScreen, dv.get());
@@ -292,7 +326,8 @@ TEST_F(Ordering, TheShuffleDrawsFromTheProgramsGeneratorWithoutReseeding) {
     RandSeed(2024);
     open(Items(n));
     std::vector<std::string> expected;
-    for (int k = 1; k <= n; ++k) expected.push_back("Item " + std::to_string(k));
+    for (int k = 1; k <= n; ++k)
+        expected.push_back("Item " + std::to_string(k));
     RandSeed(2024);
     for (int round = 0; round < 2 * n; ++round) {
         int i = 0, j = 0;
@@ -346,7 +381,8 @@ TEST_F(Ordering, TheColumnIsDrawnWithBlackLinesOfTwoPixels) {
     bool ink = false;
     const QRect first = label(itemAt(1))->geometry();
     for (int px = first.left(); px <= first.right(); ++px)
-        for (int py = first.top(); py <= first.bottom(); ++py) ink = ink || isBlack(shot.pixelColor(px, py));
+        for (int py = first.top(); py <= first.bottom(); ++py)
+            ink = ink || isBlack(shot.pixelColor(px, py));
     EXPECT_TRUE(ink);
 }
 
@@ -403,13 +439,15 @@ TEST_F(Ordering, DraggingUpShiftsTheRowsBetweenDownByOne) {
 namespace {
 struct DropCase {
     const char* name;
-    int x;          // from the column's left; -1 stands for the column's width
-    int ry;         // from the column's top; -1 stands for 25 x the number of items
-    int xOffset;    // added to the above
+    int x;       // from the column's left; -1 stands for the column's width
+    int ry;      // from the column's top; -1 stands for 25 x the number of items
+    int xOffset; // added to the above
     int ryOffset;
-    int row;        // the row that receives the item, or 0 for none
+    int row; // the row that receives the item, or 0 for none
 };
-void PrintTo(const DropCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << c.name;
+}
 class OrderingDrop : public Ordering, public ::testing::WithParamInterface<DropCase> {};
 } // namespace
 
@@ -422,21 +460,26 @@ TEST_P(OrderingDrop, ThePointerDecidesTheRowOrNone) {
     const int ry = (c.ry == -1 ? 25 * 4 : c.ry) + c.ryOffset;
     drag(k, QPoint(x, dv->TableTop + ry));
     EXPECT_EQ(rowOf(k), c.row == 0 ? 2 : c.row);
-    if (c.row == 0 || c.row == 2) { EXPECT_EQ(column(), before); }
+    if (c.row == 0 || c.row == 2) {
+        EXPECT_EQ(column(), before);
+    }
     expectConsistentColumn();
     EXPECT_EQ(dv->DraggedLabel, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, OrderingDrop,
-    ::testing::Values(DropCase{"TopLine", 30, 1, 0, 0, 0}, DropCase{"JustBelowTheTopLine", 30, 2, 0, 0, 1},
-                      DropCase{"LastPixelOfRowOne", 30, 24, 0, 0, 1}, DropCase{"FirstPixelOfRowTwo", 30, 25, 0, 0, 2},
-                      DropCase{"OwnRow", 30, 37, 0, 0, 2}, DropCase{"RowThree", 30, 60, 0, 0, 3},
-                      DropCase{"LastInside", 30, -1, 0, -2, 4}, DropCase{"BottomLine", 30, -1, 0, -1, 0},
-                      DropCase{"BelowTheColumn", 30, -1, 0, 40, 0}, DropCase{"AboveTheColumn", 30, -20, 0, 0, 0},
-                      DropCase{"LeftLine", 1, 60, 0, 0, 0}, DropCase{"JustRightOfTheLeftLine", 2, 60, 0, 0, 3},
-                      DropCase{"JustLeftOfTheRightLine", -1, 60, -2, 0, 3}, DropCase{"RightLine", -1, 60, -1, 0, 0},
-                      DropCase{"LeftOfTheColumn", -40, 60, 0, 0, 0}, DropCase{"RightOfTheColumn", -1, 60, 30, 0, 0}),
+    ::testing::Values(
+        DropCase{"TopLine", 30, 1, 0, 0, 0}, DropCase{"JustBelowTheTopLine", 30, 2, 0, 0, 1},
+        DropCase{"LastPixelOfRowOne", 30, 24, 0, 0, 1},
+        DropCase{"FirstPixelOfRowTwo", 30, 25, 0, 0, 2}, DropCase{"OwnRow", 30, 37, 0, 0, 2},
+        DropCase{"RowThree", 30, 60, 0, 0, 3}, DropCase{"LastInside", 30, -1, 0, -2, 4},
+        DropCase{"BottomLine", 30, -1, 0, -1, 0}, DropCase{"BelowTheColumn", 30, -1, 0, 40, 0},
+        DropCase{"AboveTheColumn", 30, -20, 0, 0, 0}, DropCase{"LeftLine", 1, 60, 0, 0, 0},
+        DropCase{"JustRightOfTheLeftLine", 2, 60, 0, 0, 3},
+        DropCase{"JustLeftOfTheRightLine", -1, 60, -2, 0, 3},
+        DropCase{"RightLine", -1, 60, -1, 0, 0}, DropCase{"LeftOfTheColumn", -40, 60, 0, 0, 0},
+        DropCase{"RightOfTheColumn", -1, 60, 30, 0, 0}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return info.param.name; });
 
 TEST_F(Ordering, ARightButtonStartsNoDrag) {
@@ -468,7 +511,8 @@ TEST_F(Ordering, TwoItemsSwappedGiveTwoMarksWithTheirItemsAsHints) {
     EXPECT_TRUE(dv->lbl_jeszcze_raz->isVisible());
     EXPECT_FALSE(dv->btn_ok->isVisible());
 
-    for (int r = 1; r <= 14; ++r) EXPECT_EQ(mark(r)->isVisible(), r == 2 || r == 4) << r;
+    for (int r = 1; r <= 14; ++r)
+        EXPECT_EQ(mark(r)->isVisible(), r == 2 || r == 4) << r;
     EXPECT_EQ(mark(2)->pos(), QPoint(dv->TableLeft - 18, top2));
     EXPECT_EQ(mark(4)->pos(), QPoint(dv->TableLeft - 18, top4));
     EXPECT_EQ(mark(2)->size(), QSize(18, 18));
@@ -500,7 +544,8 @@ TEST_F(Ordering, AllRightGivesTheBlackCommentAHundredAndNoMarks) {
     const QImage shot = Settle(dv.get());
     EXPECT_TRUE(commentHas(shot, qRgb(0, 0, 0))) << "in black";
     EXPECT_FALSE(commentHas(shot, qRgb(255, 0, 0)));
-    for (int r = 1; r <= 14; ++r) EXPECT_FALSE(mark(r)->isVisible());
+    for (int r = 1; r <= 14; ++r)
+        EXPECT_FALSE(mark(r)->isVisible());
     expectConsistentColumn();
 }
 
@@ -510,8 +555,10 @@ TEST_F(Ordering, CheckingWithoutMovingScoresTheShuffledOrder) {
     int inPlace = 0;
     std::set<int> wrongRows;
     for (int k = 1; k <= 7; ++k) {
-        if (target(k) == k) ++inPlace;
-        else wrongRows.insert(k);
+        if (target(k) == k)
+            ++inPlace;
+        else
+            wrongRows.insert(k);
     }
     ASSERT_LT(inPlace, 7) << "a seed that leaves some item out of place";
     check();
@@ -521,7 +568,9 @@ TEST_F(Ordering, CheckingWithoutMovingScoresTheShuffledOrder) {
     EXPECT_EQ(dv->lbl_proc->text().toInt(), TExerciseFrame::PercentOf(inPlace, 7 - inPlace));
     for (int r = 1; r <= 7; ++r) {
         EXPECT_EQ(mark(r)->isVisible(), wrongRows.count(r) == 1) << r;
-        if (wrongRows.count(r)) { EXPECT_EQ(mark(r)->toolTip().toStdString(), text(r)) << r; }
+        if (wrongRows.count(r)) {
+            EXPECT_EQ(mark(r)->toolTip().toStdString(), text(r)) << r;
+        }
     }
 }
 
@@ -529,10 +578,12 @@ TEST_F(Ordering, AfterTheCheckNothingCanBeDragged) {
     open(Items(4));
     check();
     std::vector<QPoint> places;
-    for (int k = 1; k <= 4; ++k) places.push_back(label(k)->pos());
+    for (int k = 1; k <= 4; ++k)
+        places.push_back(label(k)->pos());
     drag(1, rowCentre(4));
     EXPECT_EQ(dv->DraggedLabel, nullptr);
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(label(k)->pos(), places[static_cast<size_t>(k - 1)]) << k;
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(label(k)->pos(), places[static_cast<size_t>(k - 1)]) << k;
     EXPECT_EQ(rowOf(1), 1);
 }
 
@@ -546,7 +597,8 @@ TEST_F(Ordering, AgainClearsTheMarksAndShufflesAfresh) {
     EXPECT_FALSE(dv->CheckDone);
     EXPECT_FALSE(dv->Touched);
     EXPECT_EQ(dv->GoodCount, 0);
-    for (int r = 1; r <= 14; ++r) EXPECT_FALSE(mark(r)->isVisible());
+    for (int r = 1; r <= 14; ++r)
+        EXPECT_FALSE(mark(r)->isVisible());
     for (int k = 1; k <= 6; ++k) {
         EXPECT_EQ(label(k)->cursor().shape(), Qt::PointingHandCursor);
         EXPECT_TRUE(label(k)->isVisible());
@@ -617,7 +669,8 @@ TEST_F(Ordering, FourteenItemsFillTheColumnAndAFifteenthIsLeftOutWithAMessage) {
     std::string content = Items(14) + "Item 15*15#";
     open(content, -1, 160);
     ASSERT_EQ(dv->State.ItemCount(), 14);
-    for (int k = 1; k <= 14; ++k) EXPECT_TRUE(label(k)->isVisible()) << k;
+    for (int k = 1; k <= 14; ++k)
+        EXPECT_TRUE(label(k)->isVisible()) << k;
     EXPECT_EQ(itemNamed("Item 15"), -1);
     expectConsistentColumn();
     ASSERT_EQ(watcher.texts.size(), 1);
@@ -650,7 +703,8 @@ TEST_F(Ordering, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     OpenPosition(2);
     Settle(dv.get());
     EXPECT_EQ(dv->State.ItemCount(), 0);
-    for (int k = 1; k <= 14; ++k) EXPECT_FALSE(label(k)->isVisible());
+    for (int k = 1; k <= 14; ++k)
+        EXPECT_FALSE(label(k)->isVisible());
     check();
     EXPECT_EQ(dv->lbl_proc->text(), "0");
 
@@ -659,7 +713,8 @@ TEST_F(Ordering, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     EXPECT_EQ(dv->State.ItemCount(), 2);
     ASSERT_EQ(watcher.texts.size(), 1);
     EXPECT_TRUE(watcher.texts[0].contains(QStringLiteral("c*3"))) << watcher.texts[0].toStdString();
-    EXPECT_TRUE(watcher.texts[0].contains(QStringLiteral("nr 3"))) << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[0].contains(QStringLiteral("nr 3")))
+        << watcher.texts[0].toStdString();
 }
 
 TEST_F(Ordering, UnreadableRowsAreReportedAndTheRestStillWorks) {
@@ -703,16 +758,20 @@ TEST_F(DemoCourseScreen, TheFirstTextsOrderingExerciseBeforeAndAfterTheCheck) {
     EXPECT_LE(dv.TableTop + 25 * 6 + 1, 600);
 
     // Put the first three in place by dragging, leave the rest as they came.
-    auto rowCentre = [&](int row) { return QPoint(dv.TableLeft + dv.ColumnWidth / 2, dv.TableTop + 25 * (row - 1) + 12); };
+    auto rowCentre = [&](int row) {
+        return QPoint(dv.TableLeft + dv.ColumnWidth / 2, dv.TableTop + 25 * (row - 1) + 12);
+    };
     for (int row = 1; row <= 3; ++row) {
         int k = 1;
-        while (dv.State.TargetRow()[static_cast<size_t>(k - 1)] != row) ++k;
+        while (dv.State.TargetRow()[static_cast<size_t>(k - 1)] != row)
+            ++k;
         TDragLabel* l = dv.lbl[static_cast<size_t>(k - 1)];
         const QPoint grip(l->width() / 2, l->height() / 2);
         const QPoint from = l->pos() + grip;
         const QPoint to = rowCentre(row);
         QTest::mousePress(l, Qt::LeftButton, {}, grip);
-        for (int s = 1; s <= 5; ++s) QTest::mouseMove(l, from + (to - from) * s / 5 - l->pos());
+        for (int s = 1; s <= 5; ++s)
+            QTest::mouseMove(l, from + (to - from) * s / 5 - l->pos());
         QTest::mouseRelease(l, Qt::LeftButton, {}, to - l->pos());
         EXPECT_EQ(dv.State.RowOf()[static_cast<size_t>(k - 1)], row);
     }
@@ -723,7 +782,8 @@ TEST_F(DemoCourseScreen, TheFirstTextsOrderingExerciseBeforeAndAfterTheCheck) {
         const QPoint home = l->pos();
         const QPoint grip(l->width() / 2, l->height() / 2);
         QTest::mousePress(l, Qt::LeftButton, {}, grip);
-        for (const QPoint to : {QPoint(400, 330), QPoint(420, 300), QPoint(440, 285)}) QTest::mouseMove(l, to - l->pos());
+        for (const QPoint to : {QPoint(400, 330), QPoint(420, 300), QPoint(440, 285)})
+            QTest::mouseMove(l, to - l->pos());
         EXPECT_TRUE(dv.grab().save(shots + "/dv_dragging.png"));
         QTest::mouseMove(l, QPoint(620, 285) - l->pos());
         QTest::mouseRelease(l, Qt::LeftButton, {}, QPoint(620, 285) - l->pos());
@@ -731,7 +791,8 @@ TEST_F(DemoCourseScreen, TheFirstTextsOrderingExerciseBeforeAndAfterTheCheck) {
     }
     QTest::mouseClick(dv.btn_ok, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_GE(dv.GoodCount, 3);
-    EXPECT_EQ(dv.lbl_proc->text().toInt(), TExerciseFrame::PercentOf(dv.GoodCount, 6 - dv.GoodCount));
+    EXPECT_EQ(dv.lbl_proc->text().toInt(),
+              TExerciseFrame::PercentOf(dv.GoodCount, 6 - dv.GoodCount));
     EXPECT_TRUE(dv.grab().save(shots + "/dv_after_check.png"));
     dv.Close();
     EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join("; ").toStdString();

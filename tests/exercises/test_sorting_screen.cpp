@@ -9,10 +9,10 @@
 #include "base/installation.h"
 #include "controls/builtin_pictures.h"
 #include "controls/transparent_button.h"
-#include "exercises/sorting_screen.h"
-#include "exercises/sorting_content.h"
-#include "platform/random.h"
 #include "course/course.h"
+#include "exercises/sorting_content.h"
+#include "exercises/sorting_screen.h"
+#include "platform/random.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,58 +43,268 @@ struct ParseCase {
     int screenCategories;
     int screenRows;
     size_t screenItems;
-    std::vector<std::string> problemWords; // each must appear in one of the problems; none: no problems
+    std::vector<std::string>
+        problemWords; // each must appear in one of the problems; none: no problems
 };
 
 std::string manyItems(int n, int category) {
     std::string items;
-    for (int k = 1; k <= n; ++k) items += "w" + std::to_string(k) + "*" + std::to_string(category) + "#";
+    for (int k = 1; k <= n; ++k)
+        items += "w" + std::to_string(k) + "*" + std::to_string(category) + "#";
     return items;
 }
 
 std::vector<std::pair<std::string, int>> manyItemsRead(int n, int category) {
     std::vector<std::pair<std::string, int>> items;
-    for (int k = 1; k <= n; ++k) items.push_back({"w" + std::to_string(k), category});
+    for (int k = 1; k <= n; ++k)
+        items.push_back({"w" + std::to_string(k), category});
     return items;
 }
 
 const ParseCase kParseCases[] = {
-    {"WellFormed", "2#4#Tom#Lucy#eggs*1#bacon*2#", true, 2, 4, {"Tom", "Lucy"}, {{"eggs", 1}, {"bacon", 2}}, "", 2, 4, 2, {}},
-    {"WordsTrimmedTitlesNot", "2#3# Tom #Lucy#  tea with milk  *1#\tbread *2#", true, 2, 3, {" Tom ", "Lucy"},
-     {{"tea with milk", 1}, {"bread", 2}}, "", 2, 3, 2, {}},
-    {"NumbersTrimmed", " 2 # 3 #A#B#x*1#y*2#", true, 2, 3, {"A", "B"}, {{"x", 1}, {"y", 2}}, "", 2, 3, 2, {}},
-    {"LastItemWithoutItsHash", "2#3#A#B#x*1#y*2", true, 2, 3, {"A", "B"}, {{"x", 1}, {"y", 2}}, "", 2, 3, 2, {}},
-    {"TrailingBlanksEndTheItems", "2#3#A#B#x*1#y*2#   ", true, 2, 3, {"A", "B"}, {{"x", 1}, {"y", 2}}, "", 2, 3, 2, {}},
-    {"TextWithoutStarIsLeftOut", "2#3#A#B#x*1#y*2#never ended", true, 2, 3, {"A", "B"}, {{"x", 1}, {"y", 2}},
-     "never ended", 2, 3, 2, {"*"}},
-    {"TheCharacterAfterTheDigitIsSkippedWhateverItIs", "2#3#A#B#x*1;y*2#", true, 2, 3, {"A", "B"}, {{"x", 1}, {"y", 2}},
-     "", 2, 3, 2, {}},
-    {"TwoDigitsMakeTheSecondPartOfTheNextWord", "2#3#A#B#x*12#y*2#", true, 2, 3, {"A", "B"}, {{"x", 1}, {"#y", 2}},
-     "", 2, 3, 2, {}},
-    {"StarAtTheVeryEnd", "2#3#A#B#x*1#y*", true, 2, 3, {"A", "B"}, {{"x", 1}, {"y", -1}}, "", 2, 3, 1,
+    {"WellFormed",
+     "2#4#Tom#Lucy#eggs*1#bacon*2#",
+     true,
+     2,
+     4,
+     {"Tom", "Lucy"},
+     {{"eggs", 1}, {"bacon", 2}},
+     "",
+     2,
+     4,
+     2,
+     {}},
+    {"WordsTrimmedTitlesNot",
+     "2#3# Tom #Lucy#  tea with milk  *1#\tbread *2#",
+     true,
+     2,
+     3,
+     {" Tom ", "Lucy"},
+     {{"tea with milk", 1}, {"bread", 2}},
+     "",
+     2,
+     3,
+     2,
+     {}},
+    {"NumbersTrimmed",
+     " 2 # 3 #A#B#x*1#y*2#",
+     true,
+     2,
+     3,
+     {"A", "B"},
+     {{"x", 1}, {"y", 2}},
+     "",
+     2,
+     3,
+     2,
+     {}},
+    {"LastItemWithoutItsHash",
+     "2#3#A#B#x*1#y*2",
+     true,
+     2,
+     3,
+     {"A", "B"},
+     {{"x", 1}, {"y", 2}},
+     "",
+     2,
+     3,
+     2,
+     {}},
+    {"TrailingBlanksEndTheItems",
+     "2#3#A#B#x*1#y*2#   ",
+     true,
+     2,
+     3,
+     {"A", "B"},
+     {{"x", 1}, {"y", 2}},
+     "",
+     2,
+     3,
+     2,
+     {}},
+    {"TextWithoutStarIsLeftOut",
+     "2#3#A#B#x*1#y*2#never ended",
+     true,
+     2,
+     3,
+     {"A", "B"},
+     {{"x", 1}, {"y", 2}},
+     "never ended",
+     2,
+     3,
+     2,
+     {"*"}},
+    {"TheCharacterAfterTheDigitIsSkippedWhateverItIs",
+     "2#3#A#B#x*1;y*2#",
+     true,
+     2,
+     3,
+     {"A", "B"},
+     {{"x", 1}, {"y", 2}},
+     "",
+     2,
+     3,
+     2,
+     {}},
+    {"TwoDigitsMakeTheSecondPartOfTheNextWord",
+     "2#3#A#B#x*12#y*2#",
+     true,
+     2,
+     3,
+     {"A", "B"},
+     {{"x", 1}, {"#y", 2}},
+     "",
+     2,
+     3,
+     2,
+     {}},
+    {"StarAtTheVeryEnd",
+     "2#3#A#B#x*1#y*",
+     true,
+     2,
+     3,
+     {"A", "B"},
+     {{"x", 1}, {"y", -1}},
+     "",
+     2,
+     3,
+     1,
      {"wyraz nr 2", "co najmniej 2"}},
-    {"NoDigitAfterTheStar", "2#3#A#B#x*1#y*z#v*2#", true, 2, 3, {"A", "B"}, {{"x", 1}, {"y", -1}, {"v", 2}}, "", 2, 3,
-     2, {"wyraz nr 2"}},
-    {"CategoryBeyondTheColumns", "2#3#A#B#x*1#y*3#z*0#v*2#", true, 2, 3, {"A", "B"},
-     {{"x", 1}, {"y", 3}, {"z", 0}, {"v", 2}}, "", 2, 3, 2, {"wyraz nr 2", "wyraz nr 3"}},
+    {"NoDigitAfterTheStar",
+     "2#3#A#B#x*1#y*z#v*2#",
+     true,
+     2,
+     3,
+     {"A", "B"},
+     {{"x", 1}, {"y", -1}, {"v", 2}},
+     "",
+     2,
+     3,
+     2,
+     {"wyraz nr 2"}},
+    {"CategoryBeyondTheColumns",
+     "2#3#A#B#x*1#y*3#z*0#v*2#",
+     true,
+     2,
+     3,
+     {"A", "B"},
+     {{"x", 1}, {"y", 3}, {"z", 0}, {"v", 2}},
+     "",
+     2,
+     3,
+     2,
+     {"wyraz nr 2", "wyraz nr 3"}},
     {"CountNotANumber", "two#3#A#B#x*1#y*2#", false, 0, 0, {}, {}, "", 0, 0, 0, {"liczbami"}},
     {"RowsMissing", "2", false, 0, 0, {}, {}, "", 0, 0, 0, {"liczbami"}},
     {"Empty", "", false, 0, 0, {}, {}, "", 0, 0, 0, {"liczbami"}},
-    {"EmptyCountReadsAsNought", "#3#x*1#", true, 0, 3, {}, {{"x", 1}}, "", 0, 3, 0,
+    {"EmptyCountReadsAsNought",
+     "#3#x*1#",
+     true,
+     0,
+     3,
+     {},
+     {{"x", 1}},
+     "",
+     0,
+     3,
+     0,
      {"kategorii 0", "wyraz nr 1", "co najmniej 2"}},
-    {"NineCategoriesKeepEight", "9#2#1#2#3#4#5#6#7#8#9#a*8#b*9#c*1#", true, 9, 2, {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
-     {{"a", 8}, {"b", 9}, {"c", 1}}, "", 8, 2, 2, {"kategorii 9", "wyraz nr 2"}},
-    {"NegativeCount", "-1#3#x*1#y*1#", true, -1, 3, {}, {{"x", 1}, {"y", 1}}, "", 0, 3, 0, {"kategorii -1", "wyraz nr 1"}},
-    {"HugeCountTakesWhatThereIs", "1000000#3#A#B#", true, 1000000, 3, {"A", "B"}, {}, "", 8, 3, 0,
+    {"NineCategoriesKeepEight",
+     "9#2#1#2#3#4#5#6#7#8#9#a*8#b*9#c*1#",
+     true,
+     9,
+     2,
+     {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+     {{"a", 8}, {"b", 9}, {"c", 1}},
+     "",
+     8,
+     2,
+     2,
+     {"kategorii 9", "wyraz nr 2"}},
+    {"NegativeCount",
+     "-1#3#x*1#y*1#",
+     true,
+     -1,
+     3,
+     {},
+     {{"x", 1}, {"y", 1}},
+     "",
+     0,
+     3,
+     0,
+     {"kategorii -1", "wyraz nr 1"}},
+    {"HugeCountTakesWhatThereIs",
+     "1000000#3#A#B#",
+     true,
+     1000000,
+     3,
+     {"A", "B"},
+     {},
+     "",
+     8,
+     3,
+     0,
      {"kategorii 1000000", "tytułów", "co najmniej 2"}},
     {"TitlesMissing", "3#3#A#", true, 3, 3, {"A"}, {}, "", 3, 3, 0, {"tytułów", "co najmniej 2"}},
-    {"TwentyRowsKeepNineteen", "1#20#A#x*1#y*1#", true, 1, 20, {"A"}, {{"x", 1}, {"y", 1}}, "", 1, 19, 2, {"wierszy 20"}},
-    {"NoRows", "1#0#A#x*1#y*1#", true, 1, 0, {"A"}, {{"x", 1}, {"y", 1}}, "", 1, 0, 2, {"wierszy 0", "tylko 0"}},
-    {"MoreWordsThanRows", "2#1#A#B#x*1#y*1#z*2#", true, 2, 1, {"A", "B"}, {{"x", 1}, {"y", 1}, {"z", 2}}, "", 2, 1, 3,
+    {"TwentyRowsKeepNineteen",
+     "1#20#A#x*1#y*1#",
+     true,
+     1,
+     20,
+     {"A"},
+     {{"x", 1}, {"y", 1}},
+     "",
+     1,
+     19,
+     2,
+     {"wierszy 20"}},
+    {"NoRows",
+     "1#0#A#x*1#y*1#",
+     true,
+     1,
+     0,
+     {"A"},
+     {{"x", 1}, {"y", 1}},
+     "",
+     1,
+     0,
+     2,
+     {"wierszy 0", "tylko 0"}},
+    {"MoreWordsThanRows",
+     "2#1#A#B#x*1#y*1#z*2#",
+     true,
+     2,
+     1,
+     {"A", "B"},
+     {{"x", 1}, {"y", 1}, {"z", 2}},
+     "",
+     2,
+     1,
+     3,
      {"kategoria 1 ma 2"}},
-    {"FortyWords", "1#19#A#" + manyItems(40, 1), true, 1, 19, {"A"}, manyItemsRead(40, 1), "", 1, 19, 40,
+    {"FortyWords",
+     "1#19#A#" + manyItems(40, 1),
+     true,
+     1,
+     19,
+     {"A"},
+     manyItemsRead(40, 1),
+     "",
+     1,
+     19,
+     40,
      {"kategoria 1 ma 40"}},
-    {"FortyOneWordsKeepForty", "1#19#A#" + manyItems(41, 1), true, 1, 19, {"A"}, manyItemsRead(41, 1), "", 1, 19, 40,
+    {"FortyOneWordsKeepForty",
+     "1#19#A#" + manyItems(41, 1),
+     true,
+     1,
+     19,
+     {"A"},
+     manyItemsRead(41, 1),
+     "",
+     1,
+     19,
+     40,
      {"więcej niż 40", "nr 41"}},
 };
 
@@ -110,7 +320,8 @@ TEST_P(DdContentParsing, ReadsAndKeepsWhatTheScreenShows) {
     EXPECT_EQ(parsed.Rows, c.rows);
     EXPECT_EQ(parsed.Titles, c.titles);
     std::vector<std::pair<std::string, int>> items;
-    for (const TDdItem& item : parsed.Items) items.push_back({item.Text, item.Category});
+    for (const TDdItem& item : parsed.Items)
+        items.push_back({item.Text, item.Category});
     EXPECT_EQ(items, c.items);
     EXPECT_EQ(parsed.Unterminated, c.unterminated);
 
@@ -124,15 +335,19 @@ TEST_P(DdContentParsing, ReadsAndKeepsWhatTheScreenShows) {
         EXPECT_LE(item.Category, screen.CategoryCount);
     }
     std::string all;
-    for (const std::string& problem : screen.Problems) all += problem + " | ";
+    for (const std::string& problem : screen.Problems)
+        all += problem + " | ";
     if (c.problemWords.empty()) {
         EXPECT_TRUE(screen.Problems.empty()) << all;
     }
-    for (const std::string& word : c.problemWords) EXPECT_NE(all.find(word), std::string::npos) << word << " in " << all;
+    for (const std::string& word : c.problemWords)
+        EXPECT_NE(all.find(word), std::string::npos) << word << " in " << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DdContentParsing, ::testing::ValuesIn(kParseCases),
-                         [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ParseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- The screen -----------------------------------------------------------------------------
 
@@ -141,8 +356,8 @@ namespace {
 const QColor kBmpBackground(200, 225, 240);
 
 // Two categories of four rows, eight words (the demo course's café exercise, shortened titles).
-const std::string kBreakfast =
-    "2#4#Tom#Lucy#eggs*1#bacon*1#sausages*1#tea with milk*1#pancakes*2#fruit and honey*2#orange juice*2#cappuccino*2#";
+const std::string kBreakfast = "2#4#Tom#Lucy#eggs*1#bacon*1#sausages*1#tea with "
+                               "milk*1#pancakes*2#fruit and honey*2#orange juice*2#cappuccino*2#";
 
 class Sorting : public ExerciseScreenTest {
 protected:
@@ -158,7 +373,8 @@ protected:
         ExerciseScreenTest::TearDown();
     }
 
-    QImage open(const std::string& content, std::array<int, 10> p = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}) {
+    QImage open(const std::string& content,
+                std::array<int, 10> p = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}) {
         TCwiczenie e = Exercise("DD", content);
         e.P = p;
         OpenLesson({e});
@@ -179,7 +395,8 @@ protected:
     void drag(int k, const std::vector<QPoint>& path) {
         TDdWordLabel* word = label(k);
         QTest::mousePress(word, Qt::LeftButton, {}, QPoint(word->width() / 2, word->height() / 2));
-        for (const QPoint& point : path) QTest::mouseMove(word, word->mapFrom(dd.get(), point));
+        for (const QPoint& point : path)
+            QTest::mouseMove(word, word->mapFrom(dd.get(), point));
         QTest::mouseRelease(word, Qt::LeftButton, {}, word->mapFrom(dd.get(), path.back()));
     }
     void drag(int k, QPoint to) { drag(k, std::vector<QPoint>{to}); }
@@ -196,7 +413,8 @@ protected:
     }
     void check() { QTest::mouseClick(dd->btn_ok, Qt::LeftButton, {}, QPoint(10, 10)); }
     void hover(QPoint point) {
-        QMouseEvent move(QEvent::MouseMove, point, dd->PaintBox2->mapToGlobal(point), Qt::NoButton, Qt::NoButton, {});
+        QMouseEvent move(QEvent::MouseMove, point, dd->PaintBox2->mapToGlobal(point), Qt::NoButton,
+                         Qt::NoButton, {});
         QApplication::sendEvent(dd->PaintBox2, &move);
     }
     // Whether the exclamation mark is drawn with its top left at (x, y).
@@ -227,11 +445,12 @@ TEST_F(Sorting, LoadsTheWordsAndLaysOutTheBankAndTheTable) {
     EXPECT_EQ(dd->State.CategoryTitles()[1], "Tom");
     EXPECT_EQ(dd->State.CategoryTitles()[2], "Lucy");
     ASSERT_EQ(dd->State.ItemCount(), 8);
-    const std::map<std::string, int> expected = {{"eggs", 1},     {"bacon", 1},           {"sausages", 1},
-                                                 {"tea with milk", 1}, {"pancakes", 2}, {"fruit and honey", 2},
-                                                 {"orange juice", 2},  {"cappuccino", 2}};
+    const std::map<std::string, int> expected = {
+        {"eggs", 1},     {"bacon", 1},           {"sausages", 1},     {"tea with milk", 1},
+        {"pancakes", 2}, {"fruit and honey", 2}, {"orange juice", 2}, {"cappuccino", 2}};
     std::map<std::string, int> found;
-    for (int k = 1; k <= 8; ++k) found[dd->State.ItemTexts()[k]] = dd->State.ItemCategory()[k];
+    for (int k = 1; k <= 8; ++k)
+        found[dd->State.ItemTexts()[k]] = dd->State.ItemCategory()[k];
     EXPECT_EQ(found, expected);
 
     // Columns as wide as the widest word (in the words' font) plus 18, centred in 670.
@@ -249,7 +468,8 @@ TEST_F(Sorting, LoadsTheWordsAndLaysOutTheBankAndTheTable) {
     }
     EXPECT_EQ(dd->lbl_komentarz->pos(), QPoint(dd->TableLeft, 240 - 45));
     EXPECT_FALSE(dd->lbl_komentarz->isVisible());
-    EXPECT_EQ(dd->PaintBox1->geometry(), QRect(16, 105, 657 - 16, dd->PaintBox1->height())) << "ends at 657";
+    EXPECT_EQ(dd->PaintBox1->geometry(), QRect(16, 105, 657 - 16, dd->PaintBox1->height()))
+        << "ends at 657";
     EXPECT_EQ(dd->PaintBox2->geometry(), QRect(0, 0, 700, 600));
 
     // The bank: rows from (30, 140), the words 20 pixels apart, a row ending where the next
@@ -275,20 +495,23 @@ TEST_F(Sorting, LoadsTheWordsAndLaysOutTheBankAndTheTable) {
     }
 
     // The background is the exercise's bitmap; the titles are drawn at their columns' middle.
-    EXPECT_TRUE(dd->Label1->text().endsWith(QStringLiteral("pic.bmp"))) << dd->Label1->text().toStdString();
+    EXPECT_TRUE(dd->Label1->text().endsWith(QStringLiteral("pic.bmp")))
+        << dd->Label1->text().toStdString();
     EXPECT_EQ(shot.pixelColor(5, 590).rgb(), kBmpBackground.rgb());
     QFont bold = FontOf(QStringLiteral("MS Sans Serif"), 8);
     bold.setBold(true);
     const QFontMetrics titleMetrics(bold);
     for (int c = 1; c <= 2; ++c) {
         const QString title = QString::fromStdString(dd->State.CategoryTitles()[c]);
-        const int left = dd->TableLeft + (c - 1) * width + (width - titleMetrics.horizontalAdvance(title)) / 2;
+        const int left =
+            dd->TableLeft + (c - 1) * width + (width - titleMetrics.horizontalAdvance(title)) / 2;
         int ink = 0, outside = 0;
         for (int y = 240; y < 260; ++y)
             for (int px = dd->ColumnRects[c].Left; px < dd->ColumnRects[c].Right; ++px) {
                 const QColor colour = shot.pixelColor(px, y);
                 if (colour.red() + colour.green() + colour.blue() >= 200) continue;
-                if (px >= left && px < left + titleMetrics.horizontalAdvance(title) + 1 && y >= 243 && y < 243 + titleMetrics.height())
+                if (px >= left && px < left + titleMetrics.horizontalAdvance(title) + 1 &&
+                    y >= 243 && y < 243 + titleMetrics.height())
                     ++ink;
                 else
                     ++outside;
@@ -320,7 +543,8 @@ TEST_F(Sorting, TheShuffleDrawsFromTheGeneratorWithoutReseeding) {
     for (std::uint32_t seed : {1u, 77u, 4242u}) {
         RandSeed(seed);
         std::vector<std::string> order;
-        for (const TDdItem& i : parsed.Items) order.push_back(i.Text);
+        for (const TDdItem& i : parsed.Items)
+            order.push_back(i.Text);
         const int n = static_cast<int>(order.size());
         for (int round = 0; round < 2 * n; ++round) {
             int i = 0, j = 0;
@@ -335,16 +559,19 @@ TEST_F(Sorting, TheShuffleDrawsFromTheGeneratorWithoutReseeding) {
         ResetLesson();
         open(kBreakfast);
         std::vector<std::string> shown;
-        for (int k = 1; k <= 8; ++k) shown.push_back(dd->State.ItemTexts()[k]);
+        for (int k = 1; k <= 8; ++k)
+            shown.push_back(dd->State.ItemTexts()[k]);
         EXPECT_EQ(shown, order) << "seed " << seed;
-        for (int k = 1; k <= 8; ++k) EXPECT_EQ(label(k)->text().toStdString(), dd->State.ItemTexts()[k]);
+        for (int k = 1; k <= 8; ++k)
+            EXPECT_EQ(label(k)->text().toStdString(), dd->State.ItemTexts()[k]);
     }
 }
 
 TEST_F(Sorting, ABankRowEndsWhereTheNextWordWouldPass600Pixels) {
     // Twelve words of different widths wrap over several rows.
     std::string content = "1#19#Things#";
-    for (int k = 1; k <= 12; ++k) content += std::string(static_cast<size_t>(3 + 2 * k), 'm') + "*1#";
+    for (int k = 1; k <= 12; ++k)
+        content += std::string(static_cast<size_t>(3 + 2 * k), 'm') + "*1#";
     open(content);
     ASSERT_EQ(dd->State.ItemCount(), 12);
     int x = 0, y = 140, rows = 1;
@@ -374,7 +601,8 @@ TEST_F(Sorting, ADraggedWordFollowsThePointerAndDropsIntoTheFirstFreeSlot) {
     EXPECT_TRUE(dd->Touched);
     EXPECT_TRUE(dd->State.AnyDrag());
     EXPECT_EQ(dd->children().indexOf(word), dd->children().size() - 1) << "brought to the front";
-    // Over the background the word follows: its left at px - width / 2 + 9, its top at py - height / 2.
+    // Over the background the word follows: its left at px - width / 2 + 9, its top at py - height
+    // / 2.
     const QPoint over(300, 400);
     QTest::mouseMove(word, word->mapFrom(dd.get(), over));
     EXPECT_EQ(word->pos(), QPoint(300 - word->width() / 2 + 9, 400 - word->height() / 2));
@@ -447,7 +675,8 @@ TEST_F(Sorting, AWordDroppedOnAFullColumnGoesBackToTheBank) {
     EXPECT_EQ(dd->State.Slots()[1][2], words[1]);
     EXPECT_EQ(dd->State.ItemColumn()[words[2]], 0);
     EXPECT_EQ(label(words[2])->pos(), dd->HomePositions[words[2]]);
-    for (int s = 3; s <= 20; ++s) EXPECT_EQ(dd->State.Slots()[1][s], 0) << s;
+    for (int s = 3; s <= 20; ++s)
+        EXPECT_EQ(dd->State.Slots()[1][s], 0) << s;
 }
 
 TEST_F(Sorting, TheDropAreaIncludesItsEdges) {
@@ -483,11 +712,12 @@ TEST_F(Sorting, TheDropAreaIncludesItsEdges) {
 
 TEST_F(Sorting, TheCheckSendsWrongWordsBackFillsInTheSolutionAndMarksTheSlots) {
     open(kBreakfast);
-    const int eggs = item("eggs"), bacon = item("bacon"), pancakes = item("pancakes"), juice = item("orange juice");
-    drag(eggs, inColumn(1));         // right, slot 1 of Tom
-    drag(pancakes, inColumn(1));     // wrong, slot 2 of Tom
-    drag(bacon, inColumn(2));        // wrong, slot 1 of Lucy
-    drag(juice, inColumn(2));        // right, slot 2 of Lucy
+    const int eggs = item("eggs"), bacon = item("bacon"), pancakes = item("pancakes"),
+              juice = item("orange juice");
+    drag(eggs, inColumn(1));     // right, slot 1 of Tom
+    drag(pancakes, inColumn(1)); // wrong, slot 2 of Tom
+    drag(bacon, inColumn(2));    // wrong, slot 1 of Lucy
+    drag(juice, inColumn(2));    // right, slot 2 of Lucy
     check();
 
     EXPECT_TRUE(dd->CheckDone);
@@ -508,7 +738,9 @@ TEST_F(Sorting, TheCheckSendsWrongWordsBackFillsInTheSolutionAndMarksTheSlots) {
     EXPECT_EQ(dd->State.SlotsBeforeCheck()[2][1], bacon);
     EXPECT_EQ(dd->State.SlotsBeforeCheck()[2][2], juice);
     // The solution: every word in its column, the right ones where they were.
-    for (int k = 1; k <= 8; ++k) EXPECT_EQ(dd->State.ItemColumn()[k], dd->State.ItemCategory()[k]) << dd->State.ItemTexts()[k];
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(dd->State.ItemColumn()[k], dd->State.ItemCategory()[k])
+            << dd->State.ItemTexts()[k];
     EXPECT_EQ(dd->State.Slots()[1][1], eggs);
     EXPECT_EQ(dd->State.Slots()[2][2], juice);
     for (int c = 1; c <= 2; ++c)
@@ -531,11 +763,13 @@ TEST_F(Sorting, TheCheckSendsWrongWordsBackFillsInTheSolutionAndMarksTheSlots) {
     const QImage shot = Settle(dd.get());
     for (int c = 1; c <= 2; ++c)
         for (int s = 1; s <= 4; ++s)
-            EXPECT_EQ(markAt(shot, dd->ColumnRects[c].Left, 240 + 20 * s), !dd->State.WrongWords()[c][s].empty())
+            EXPECT_EQ(markAt(shot, dd->ColumnRects[c].Left, 240 + 20 * s),
+                      !dd->State.WrongWords()[c][s].empty())
                 << "column " << c << " slot " << s;
 
     // After the check nothing moves.
-    for (int k = 1; k <= 8; ++k) EXPECT_EQ(label(k)->cursor().shape(), Qt::ArrowCursor);
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(label(k)->cursor().shape(), Qt::ArrowCursor);
     const QPoint stays = label(eggs)->pos();
     drag(eggs, {QPoint(300, 500)});
     EXPECT_EQ(label(eggs)->pos(), stays);
@@ -559,22 +793,26 @@ TEST_F(Sorting, TheMarksShowTheLearnersWordAsAHint) {
         const char* hint;
     };
     const int left = dd->ColumnRects[1].Left;
-    const Hover hovers[] = {{"mark of slot 1, top left", {left, 240 + 19}, "pancakes"},
-                            {"mark of slot 1, bottom right", {left + 18, 240 + 19 + 18}, "pancakes"},
-                            {"mark of slot 2", {left + 4, 240 + 20 + 19 + 4}, "-"},
-                            {"right of the mark", {left + 19, 240 + 25}, ""},
-                            {"above the marks", {left + 4, 240 + 10}, ""},
-                            {"elsewhere", {100, 500}, ""}};
+    const Hover hovers[] = {
+        {"mark of slot 1, top left", {left, 240 + 19}, "pancakes"},
+        {"mark of slot 1, bottom right", {left + 18, 240 + 19 + 18}, "pancakes"},
+        {"mark of slot 2", {left + 4, 240 + 20 + 19 + 4}, "-"},
+        {"right of the mark", {left + 19, 240 + 25}, ""},
+        {"above the marks", {left + 4, 240 + 10}, ""},
+        {"elsewhere", {100, 500}, ""}};
     for (const Hover& h : hovers) {
         hover(h.point);
         EXPECT_EQ(dd->PaintBox2->toolTip().toStdString(), h.hint) << h.what;
-        EXPECT_EQ(dd->PaintBox2->cursor().shape(), *h.hint ? Qt::PointingHandCursor : Qt::ArrowCursor) << h.what;
+        EXPECT_EQ(dd->PaintBox2->cursor().shape(),
+                  *h.hint ? Qt::PointingHandCursor : Qt::ArrowCursor)
+            << h.what;
     }
 }
 
 TEST_F(Sorting, EveryWordInItsColumnIsAllRightWithoutMarks) {
     open(kBreakfast);
-    for (int k = 1; k <= 8; ++k) drag(k, inColumn(dd->State.ItemCategory()[k]));
+    for (int k = 1; k <= 8; ++k)
+        drag(k, inColumn(dd->State.ItemCategory()[k]));
     check();
     EXPECT_EQ(dd->GoodCount, 8);
     EXPECT_EQ(dd->BadCount, 0);
@@ -682,7 +920,9 @@ TEST_F(Sorting, AColumnWithMoreWordsThanRowsUsesTheSlotUnderTheTable) {
     open("2#2#A#B#a1*1#a2*1#a3*1#b1*2#");
     ASSERT_EQ(watcher.texts.size(), 1);
     check();
-    EXPECT_EQ(dd->State.ItemColumn()[item("a1")] + dd->State.ItemColumn()[item("a2")] + dd->State.ItemColumn()[item("a3")], 3);
+    EXPECT_EQ(dd->State.ItemColumn()[item("a1")] + dd->State.ItemColumn()[item("a2")] +
+                  dd->State.ItemColumn()[item("a3")],
+              3);
     const int under = dd->State.Slots()[1][3];
     ASSERT_GT(under, 0);
     EXPECT_EQ(label(under)->pos(), slotPosition(under, 1, 3));
@@ -704,7 +944,8 @@ TEST_F(Sorting, ContentOutsideTheLimitsIsToldOnceAndNeverHangs) {
                           {"a category that is no column", "2#3#A#B#a*1#b*2#c*5#", 2},
                           {"text without a star", "1#3#A#a*1#b*1#and more", 2}};
     std::vector<TCwiczenie> exercises;
-    for (const Case& c : cases) exercises.push_back(Exercise("DD", c.content));
+    for (const Case& c : cases)
+        exercises.push_back(Exercise("DD", c.content));
     OpenLesson(exercises);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -714,7 +955,8 @@ TEST_F(Sorting, ContentOutsideTheLimitsIsToldOnceAndNeverHangs) {
         EXPECT_EQ(dd->State.ItemCount(), c.items) << c.name;
         ASSERT_EQ(watcher.texts.size(), static_cast<qsizetype>(i + 1)) << c.name;
         const QString message = watcher.texts.back();
-        EXPECT_TRUE(message.contains(QStringLiteral("Ćwiczenie nr %1").arg(i + 1))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Ćwiczenie nr %1").arg(i + 1)))
+            << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("St_a.txt"))) << message.toStdString();
         check();
         EXPECT_EQ(dd->BadCount, c.items - dd->GoodCount) << c.name;
@@ -761,9 +1003,12 @@ TEST_F(DemoCourseScreen, TheCafeExerciseBeforeAndAfterACheck) {
         QTest::mouseMove(word, word->mapFrom(&dd, to));
         QTest::mouseRelease(word, Qt::LeftButton, {}, word->mapFrom(&dd, to));
     };
-    auto columnMiddle = [&dd](int c) { return QPoint(dd.ColumnRects[c].Left + dd.ColumnWidth / 2, dd.TableTop + 30); };
+    auto columnMiddle = [&dd](int c) {
+        return QPoint(dd.ColumnRects[c].Left + dd.ColumnWidth / 2, dd.TableTop + 30);
+    };
     int placed = 0;
-    for (int k = 1; k <= dd.State.ItemCount() && placed < 3; ++k, ++placed) dragTo(k, columnMiddle(dd.State.ItemCategory()[k]));
+    for (int k = 1; k <= dd.State.ItemCount() && placed < 3; ++k, ++placed)
+        dragTo(k, columnMiddle(dd.State.ItemCategory()[k]));
     dragTo(4, columnMiddle(3 - dd.State.ItemCategory()[4]));
     EXPECT_TRUE(dd.grab().save(shots + "/dd_before_check.png"));
     QTest::mouseClick(dd.btn_ok, Qt::LeftButton, {}, QPoint(10, 10));

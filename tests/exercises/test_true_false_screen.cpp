@@ -34,14 +34,18 @@ protected:
 } // namespace
 
 TEST_F(TrueFalse, StatementsAreReadShuffledAndTheirBoxesPlacedByTheFirstPaint) {
-    OpenLesson({Exercise("TF", TrueFalseContent({"T_It rains.", "The sun shines.", "T_It is cold.", " T_It snows."}))});
+    OpenLesson({Exercise("TF", TrueFalseContent({"T_It rains.", "The sun shines.", "T_It is cold.",
+                                                 " T_It snows."}))});
     ASSERT_TRUE(tf->isVisible());
     EXPECT_EQ(Lesson.CurrentScreen, tf.get());
     ASSERT_EQ(tf->State.StatementCount(), 4);
     const struct {
         const char* text;
         bool isTrue;
-    } expected[] = {{"It rains.", true}, {"The sun shines.", false}, {"It is cold.", true}, {"T_It snows.", false}};
+    } expected[] = {{"It rains.", true},
+                    {"The sun shines.", false},
+                    {"It is cold.", true},
+                    {"T_It snows.", false}};
     for (const auto& e : expected) {
         const int k = statementNamed(e.text);
         ASSERT_GE(k, 0) << e.text;
@@ -62,7 +66,9 @@ TEST_F(TrueFalse, StatementsAreReadShuffledAndTheirBoxesPlacedByTheFirstPaint) {
         EXPECT_EQ(tf->L[k]->y(), tf->R[k]->y());
         EXPECT_LT(tf->L[k]->x(), tf->R[k]->x());
         EXPECT_EQ(tf->L[k]->cursor().shape(), Qt::PointingHandCursor);
-        if (k > 0) { EXPECT_EQ(tf->L[k]->y() - tf->L[k - 1]->y(), 24) << "one line each"; }
+        if (k > 0) {
+            EXPECT_EQ(tf->L[k]->y() - tf->L[k - 1]->y(), 24) << "one line each";
+        }
     }
     // A one-line statement: its block is 24 high, so its boxes (16 high) sit at its top - 1.
     EXPECT_EQ(tf->L[0]->y(), 160 + 26 + 12 - 13);
@@ -73,7 +79,9 @@ TEST_F(TrueFalse, TheBoxesSitUnderTheirTitlesAtTheMiddleOfTheColumns) {
     QFont bold = FontOf(QStringLiteral("Arial"), 10);
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const int W = 2 * std::max(metrics.horizontalAdvance("Prawda"), metrics.horizontalAdvance(QString::fromUtf8("Fałsz"))) + 10;
+    const int W = 2 * std::max(metrics.horizontalAdvance("Prawda"),
+                               metrics.horizontalAdvance(QString::fromUtf8("Fałsz"))) +
+                  10;
     const int E = W / 4;
     EXPECT_EQ(tf->L[0]->x(), 16 + E - 8);
     EXPECT_EQ(tf->R[0]->x(), 16 + 3 * E - 8);
@@ -116,8 +124,9 @@ TEST_F(TrueFalse, ChoosingMarksOneBoxOfTheStatement) {
 }
 
 TEST_F(TrueFalse, TheCheckMarksWrongAndMissingAnswers) {
-    OpenLesson({Exercise("TF", TrueFalseContent({"T_Right true.", "Right false.", "T_Wrong true.", "Wrong false.",
-                                                 "T_Missing true.", "Missing false."}))});
+    OpenLesson(
+        {Exercise("TF", TrueFalseContent({"T_Right true.", "Right false.", "T_Wrong true.",
+                                          "Wrong false.", "T_Missing true.", "Missing false."}))});
     const int rightTrue = statementNamed("Right true.");
     const int rightFalse = statementNamed("Right false.");
     const int wrongTrue = statementNamed("Wrong true.");
@@ -143,9 +152,12 @@ TEST_F(TrueFalse, TheCheckMarksWrongAndMissingAnswers) {
         const char* right;
         bool mark;
     };
-    const Row rows[] = {{rightTrue, "img_checked", "img_normal", false},  {rightFalse, "img_normal", "img_checked", false},
-                        {wrongTrue, "img_checked", "img_bad", true},      {wrongFalse, "img_bad", "img_checked", true},
-                        {missingTrue, "img_checked", "img_normal", true}, {missingFalse, "img_normal", "img_checked", true}};
+    const Row rows[] = {{rightTrue, "img_checked", "img_normal", false},
+                        {rightFalse, "img_normal", "img_checked", false},
+                        {wrongTrue, "img_checked", "img_bad", true},
+                        {wrongFalse, "img_bad", "img_checked", true},
+                        {missingTrue, "img_checked", "img_normal", true},
+                        {missingFalse, "img_normal", "img_checked", true}};
     const QImage shot = Settle(tf.get());
     const QImage& mark = BuiltinPicture("tmp_wykrzykniczek");
     const QPoint markPixel = DistinctOpaquePixel(mark);
@@ -157,7 +169,8 @@ TEST_F(TrueFalse, TheCheckMarksWrongAndMissingAnswers) {
         EXPECT_EQ(tf->L[k]->cursor().shape(), Qt::ArrowCursor);
         if (row.mark) {
             EXPECT_EQ(tf->wyk[k]->pos(), QPoint(16 - 2, tf->L[k]->y() + 3));
-            EXPECT_EQ(shot.pixelColor(tf->wyk[k]->pos() + markPixel).rgb(), mark.pixelColor(markPixel).rgb());
+            EXPECT_EQ(shot.pixelColor(tf->wyk[k]->pos() + markPixel).rgb(),
+                      mark.pixelColor(markPixel).rgb());
         }
     }
 
@@ -174,7 +187,8 @@ TEST_F(TrueFalse, AllRightGivesTheBlackCommentAndAHundred) {
     check();
     EXPECT_EQ(tf->lbl_proc->text(), "100");
     EXPECT_EQ(tf->lbl_komentarz->text(), "Tekst 74");
-    for (int k = 0; k < 2; ++k) EXPECT_FALSE(tf->wyk[k]->isVisible());
+    for (int k = 0; k < 2; ++k)
+        EXPECT_FALSE(tf->wyk[k]->isVisible());
 }
 
 TEST_F(TrueFalse, TheBoxesOfAWrappedStatementSitAtTheMiddleOfItsBlock) {
@@ -189,7 +203,9 @@ TEST_F(TrueFalse, TheBoxesOfAWrappedStatementSitAtTheMiddleOfItsBlock) {
     ASSERT_EQ(tf->pb_tresc->width(), 257);
     QFont bold = font;
     bold.setBold(true);
-    const int W = 2 * std::max(QFontMetrics(bold).horizontalAdvance("T"), QFontMetrics(bold).horizontalAdvance("F")) + 10;
+    const int W = 2 * std::max(QFontMetrics(bold).horizontalAdvance("T"),
+                               QFontMetrics(bold).horizontalAdvance("F")) +
+                  10;
     const int room = 257 - (W + 5);
     ASSERT_LE(wordWidth, room);
     ASSERT_GT(2 * wordWidth, room) << "one word a line";
@@ -219,7 +235,8 @@ TEST_F(TrueFalse, TheBoxesOfAWrappedStatementSitAtTheMiddleOfItsBlock) {
 
 TEST_F(TrueFalse, EighteenStatementsFillEveryBoxAndANineteenthIsLeftOut) {
     std::vector<std::string> statements;
-    for (int k = 1; k <= 19; ++k) statements.push_back((k % 2 ? "T_Statement " : "Statement ") + std::to_string(k));
+    for (int k = 1; k <= 19; ++k)
+        statements.push_back((k % 2 ? "T_Statement " : "Statement ") + std::to_string(k));
     TCwiczenie e = Exercise("TF", TrueFalseContent(statements));
     e.P[5] = 110; // a higher table, so that 18 rows fit the screen
     OpenLesson({e});
@@ -227,7 +244,9 @@ TEST_F(TrueFalse, EighteenStatementsFillEveryBoxAndANineteenthIsLeftOut) {
     for (int k = 0; k < 18; ++k) {
         EXPECT_TRUE(tf->L[k]->isVisible()) << k;
         EXPECT_TRUE(tf->R[k]->isVisible()) << k;
-        if (k > 0) { EXPECT_EQ(tf->L[k]->y(), tf->L[k - 1]->y() + 24); }
+        if (k > 0) {
+            EXPECT_EQ(tf->L[k]->y(), tf->L[k - 1]->y() + 24);
+        }
     }
     EXPECT_LE(tf->L[17]->geometry().bottom(), 600);
     // The 19th was never read; the first 18 are all there once.
@@ -235,7 +254,8 @@ TEST_F(TrueFalse, EighteenStatementsFillEveryBoxAndANineteenthIsLeftOut) {
     EXPECT_EQ(seen.size(), 18u);
     EXPECT_EQ(seen.count("Statement 19"), 0u);
     // Every box answers.
-    for (int k = 0; k < 18; ++k) click(tf->R[k]);
+    for (int k = 0; k < 18; ++k)
+        click(tf->R[k]);
     check();
     EXPECT_EQ(tf->GoodCount, 9);
     EXPECT_EQ(tf->lbl_proc->text(), "50");
@@ -264,7 +284,8 @@ TEST_F(TrueFalse, AgainAfterACheckClearsTheMarksAndShowsTheBoxesAgain) {
 
 TEST_F(TrueFalse, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
     // One statement (nothing to shuffle), then one without its "#".
-    OpenLesson({Exercise("TF", "P#T#W#F#F#F#T_Only one.#Never ended"), Exercise("TF", "P#T#W#F#F#F#")});
+    OpenLesson(
+        {Exercise("TF", "P#T#W#F#F#F#T_Only one.#Never ended"), Exercise("TF", "P#T#W#F#F#F#")});
     ASSERT_TRUE(tf->isVisible());
     EXPECT_EQ(tf->State.StatementCount(), 1);
     EXPECT_EQ(tf->State.Statements()[0], "Only one.");

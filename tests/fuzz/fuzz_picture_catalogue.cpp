@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto exercises = ParsePictureCatalogue(lines, kFuzzFile);
         FuzzCheck(exercises.size() <= kPictureExerciseCapacity, "exercises beyond capacity");
         for (const auto& exercise : exercises)
-            FuzzCheck(exercise.Keys.size() <= kPictureExerciseItemCapacity, "items beyond capacity");
+            FuzzCheck(exercise.Keys.size() <= kPictureExerciseItemCapacity,
+                      "items beyond capacity");
     });
     return 0;
 }

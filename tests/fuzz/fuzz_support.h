@@ -31,13 +31,13 @@ inline void FuzzCheck(bool condition, const char* what) {
 
 // Runs the parse; a FileError must name the input and a line within it (or the line just
 // after its end, where a record was cut short), and carry a message.
-template <typename Parse>
-void FuzzParse(const std::vector<std::string>& lines, Parse parse) {
+template <typename Parse> void FuzzParse(const std::vector<std::string>& lines, Parse parse) {
     try {
         parse();
     } catch (const FileError& e) {
         FuzzCheck(e.file() == kFuzzFile, "the error names another file");
-        FuzzCheck(e.line() >= 0 && static_cast<size_t>(e.line()) <= lines.size() + 1, "the error names no line of the input");
+        FuzzCheck(e.line() >= 0 && static_cast<size_t>(e.line()) <= lines.size() + 1,
+                  "the error names no line of the input");
         FuzzCheck(std::string(e.what()).size() > 0, "the error has no message");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "unexpected exception: %s\n", e.what());

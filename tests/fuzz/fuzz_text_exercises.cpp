@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::map<int, size_t> perText;
         for (const auto& exercise : exercises)
             if (const auto text = TextNumberOf(exercise))
-                FuzzCheck(++perText[*text] <= kTextExercisesPerText, "a text beyond its exercise capacity");
+                FuzzCheck(++perText[*text] <= kTextExercisesPerText,
+                          "a text beyond its exercise capacity");
     });
     return 0;
 }

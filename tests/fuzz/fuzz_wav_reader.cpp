@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tables.CurveLength = 5;
     const TWaveTables before = tables;
     const TWavStatus status = ReadWaveTables(file, width, tables);
-    FuzzCheck(!WavStatusMessage(status, "fuzz.wav", width).empty() || status == TWavStatus::Ok, "a refusal without a message");
+    FuzzCheck(!WavStatusMessage(status, "fuzz.wav", width).empty() || status == TWavStatus::Ok,
+              "a refusal without a message");
 
     switch (status) {
     case TWavStatus::HeaderTooShort:
@@ -44,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int column = 1; column < width; ++column)
             FuzzCheck(tables.Columns[column].Low <= 128, "a 16-bit column's low above the centre");
     if (status == TWavStatus::Ok) {
-        FuzzCheck(tables.CurveLength == std::min(width - 1, kWaveTableSize) / kCurveGroup, "wrong curve length");
+        FuzzCheck(tables.CurveLength == std::min(width - 1, kWaveTableSize) / kCurveGroup,
+                  "wrong curve length");
     } else {
-        FuzzCheck(tables.CurveLength == before.CurveLength, "the curve was rebuilt after a short read");
+        FuzzCheck(tables.CurveLength == before.CurveLength,
+                  "the curve was rebuilt after a short read");
     }
     return 0;
 }

@@ -1,20 +1,20 @@
-#include "support/printers.h"
 #include "base/globals.h"
 #include "base/interface_texts.h"
-#include "windows/shell_windows.h"
+#include "base/navigation.h"
 #include "controls/form.h"
 #include "controls/holder.h"
 #include "course/content.h"
-#include "lessons/dispatcher.h"
-#include "results/results_store.h"
-#include "lessons/unit_opening.h"
-#include "windows/help_hooks.h"
-#include "platform/paths.h"
-#include "support/fixture_course.h"
-#include "support/screen_doubles.h"
-#include "support/modal_watcher.h"
-#include "base/navigation.h"
 #include "course/course.h"
+#include "lessons/dispatcher.h"
+#include "lessons/unit_opening.h"
+#include "platform/paths.h"
+#include "results/results_store.h"
+#include "support/fixture_course.h"
+#include "support/modal_watcher.h"
+#include "support/printers.h"
+#include "support/screen_doubles.h"
+#include "windows/help_hooks.h"
+#include "windows/shell_windows.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -55,10 +55,10 @@ protected:
             RegisterExerciseScreen(code, screens[code].get());
         }
         // Text 5 has four exercises, the typing one third; text 6 one.
-        Course._cwiczenia = {exercise(5, "MC"), exercise(6, "TF"), exercise(5, "TF"), exercise(5, "WP"),
-                      exercise(5, "DD")};
-        ResultsStore.Results = {record("tek_5", 1), record("tek_6", 2), record("tek_5", 3), record("tek_5", 4),
-                   record("tek_5", 5)};
+        Course._cwiczenia = {exercise(5, "MC"), exercise(6, "TF"), exercise(5, "TF"),
+                             exercise(5, "WP"), exercise(5, "DD")};
+        ResultsStore.Results = {record("tek_5", 1), record("tek_6", 2), record("tek_5", 3),
+                                record("tek_5", 4), record("tek_5", 5)};
     }
     void TearDown() override {
         screens.clear();
@@ -71,7 +71,8 @@ protected:
     CountingScreen& screen(const char* code) { return *screens[code]; }
     int preparedTotal() {
         int n = 0;
-        for (auto& [code, s] : screens) n += s->prepared;
+        for (auto& [code, s] : screens)
+            n += s->prepared;
         return n;
     }
 
@@ -89,7 +90,8 @@ TEST_F(Dispatcher, OpenTextCollectsTheTextsExercisesAndSlotsAndOpensTheFirst) {
     EXPECT_EQ(Lesson.TabCount, 4);
     EXPECT_EQ((std::vector<int>(Lesson.LessonTabs.begin(), Lesson.LessonTabs.begin() + 4)),
               (std::vector<int>{1, 3, 4, 5}));
-    EXPECT_EQ((std::vector<int>(Lesson.TabExerciseNumbers.begin(), Lesson.TabExerciseNumbers.begin() + 4)),
+    EXPECT_EQ((std::vector<int>(Lesson.TabExerciseNumbers.begin(),
+                                Lesson.TabExerciseNumbers.begin() + 4)),
               (std::vector<int>{1, 44, 4, 5}));
     EXPECT_EQ(Lesson.CurrentTab, 1);
     EXPECT_EQ(Lesson.CurrentExerciseLine, 1);
@@ -212,7 +214,8 @@ TEST_F(Dispatcher, AnUnknownCodeOpensNothingSaysWhereItIsAndKeepsTheOneTimeHintF
         ModalWatcher watcher;
         OpenText(5);
         ASSERT_EQ(watcher.texts.size(), 1);
-        EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("„XX”"))) << watcher.texts[0].toStdString();
+        EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("„XX”")))
+            << watcher.texts[0].toStdString();
         EXPECT_TRUE(watcher.texts[0].contains("wiersz 4")) << watcher.texts[0].toStdString();
     }
     EXPECT_TRUE(G.Settings.ExerciseHintPending) << "no exercise was shown, so the hint waits";

@@ -1,9 +1,8 @@
-#include "support/printers.h"
 #include "app/course_loading.h"
 #include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "base/interface_texts.h"
-#include "windows/shell_windows.h"
+#include "base/navigation.h"
+#include "base/windows.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -11,21 +10,22 @@
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "course/dialogues.h"
 #include "lessons/dispatcher.h"
-#include "results/results_build.h"
-#include "results/results_store.h"
-#include "lessons/unit_opening.h"
 #include "lessons/selective_choice_screen.h"
+#include "lessons/unit_opening.h"
 #include "media/media_window.h"
 #include "platform/paths.h"
+#include "results/results_build.h"
+#include "results/results_store.h"
 #include "support/fixture_course.h"
 #include "support/longest_summary.h"
-#include "support/screen_doubles.h"
 #include "support/modal_watcher.h"
-#include "base/windows.h"
-#include "base/navigation.h"
-#include "course/course.h"
+#include "support/printers.h"
+#include "support/screen_doubles.h"
+#include "windows/help_hooks.h"
+#include "windows/shell_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,11 +118,15 @@ protected:
         form20 = std::make_unique<TForm20>();
         Navigation.OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
         Navigation.OpenInformation = [this](const std::string& topic) { topics.push_back(topic); };
-        Navigation.OpenPictureExercise = [this](int n) { opened.push_back("rpg " + std::to_string(n)); };
+        Navigation.OpenPictureExercise = [this](int n) {
+            opened.push_back("rpg " + std::to_string(n));
+        };
         Navigation.OpenSentencePackage = [this](int n, int mode) {
             opened.push_back("zda " + std::to_string(n) + " " + std::to_string(mode));
         };
-        Navigation.OpenDialogue = [this](int n, int tab) { opened.push_back("dia " + std::to_string(n) + " " + std::to_string(tab)); };
+        Navigation.OpenDialogue = [this](int n, int tab) {
+            opened.push_back("dia " + std::to_string(n) + " " + std::to_string(tab));
+        };
         screen = std::make_unique<TWybor_selektywny>();
         QCursor::setPos(QPoint(1000, 1000)); // no hover anywhere
     }
@@ -142,8 +146,10 @@ protected:
     }
 
     // Writes the course files, loads them and builds the learner's results table.
-    void loadCourse(const std::vector<std::string>& texts, const std::vector<std::string>& exercises,
-                    const std::vector<std::string>& names = {}, const std::vector<std::string>& pictures = {},
+    void loadCourse(const std::vector<std::string>& texts,
+                    const std::vector<std::string>& exercises,
+                    const std::vector<std::string>& names = {},
+                    const std::vector<std::string>& pictures = {},
                     const std::vector<std::string>& sentences = {}) {
         course.write("rozumienie_a.txt", texts);
         course.write("St_a.txt", exercises);
@@ -172,7 +178,8 @@ protected:
     // The stored names of the rows, in order.
     std::vector<std::string> rowNames() const {
         std::vector<std::string> names;
-        for (int k : screen->ChoiceList) names.push_back(ResultsStore.Results[static_cast<size_t>(k - 1)].StoredName);
+        for (int k : screen->ChoiceList)
+            names.push_back(ResultsStore.Results[static_cast<size_t>(k - 1)].StoredName);
         return names;
     }
 
@@ -182,7 +189,9 @@ protected:
     // The form's pixels of visible row r (from 1), as it stands on the window.
     static QRect rowArea(int r) { return QRect(60, 121 + (r - 1) * 18, 357, 17); }
 
-    void clickButton(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
+    void clickButton(QWidget* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    }
 
     FixtureCourse course;
     std::unique_ptr<TForm5> holder;
@@ -198,8 +207,10 @@ TEST_F(SelectiveChoice, TextsAreListedOnceUnderFilmsOrRecordingsByTheirFilmFile)
     // Text 1 has six exercises and a film; text 2 one exercise and no film.
     std::vector<std::string> st;
     for (const char* code : {"MC", "TF", "DD", "HH", "DF", "DV"})
-        for (const std::string& line : exerciseLines(1, code)) st.push_back(line);
-    for (const std::string& line : exerciseLines(2, "MC")) st.push_back(line);
+        for (const std::string& line : exerciseLines(1, code))
+            st.push_back(line);
+    for (const std::string& line : exerciseLines(2, "MC"))
+        st.push_back(line);
     loadCourse({"1=1=1=Na dworcu=", "2=2=1=W kawiarni="}, st);
     course.writeBytes("Teksty_mpg_r/1.mpg", "film");
     ClearPathCache();
@@ -208,12 +219,14 @@ TEST_F(SelectiveChoice, TextsAreListedOnceUnderFilmsOrRecordingsByTheirFilmFile)
     showKind(40, true);
     EXPECT_EQ(rowNames(), std::vector<std::string>{"Na dworcu"}) << "six exercises, one row";
     EXPECT_EQ(screen->ChoiceList, std::vector<int>{1});
-    EXPECT_EQ(screen->Image1->Picture().pixel(400, 300) & 0xFFFFFF, QColor(200, 210, 230).rgb() & 0xFFFFFF);
+    EXPECT_EQ(screen->Image1->Picture().pixel(400, 300) & 0xFFFFFF,
+              QColor(200, 210, 230).rgb() & 0xFFFFFF);
 
     showKind(40, false);
     EXPECT_EQ(rowNames(), std::vector<std::string>{"W kawiarni"});
     EXPECT_EQ(screen->ChoiceList, std::vector<int>{7});
-    EXPECT_EQ(screen->Image1->Picture().pixel(400, 300) & 0xFFFFFF, QColor(210, 230, 200).rgb() & 0xFFFFFF);
+    EXPECT_EQ(screen->Image1->Picture().pixel(400, 300) & 0xFFFFFF,
+              QColor(210, 230, 200).rgb() & 0xFFFFFF);
 
     // Without its film, the first text moves to the recordings.
     course.remove("Teksty_mpg_r/1.mpg");
@@ -225,7 +238,8 @@ TEST_F(SelectiveChoice, TextsAreListedOnceUnderFilmsOrRecordingsByTheirFilmFile)
 }
 
 TEST_F(SelectiveChoice, TheSentencesKindListsPackagesAndPictureExercisesWithTheirIcons) {
-    loadCourse({}, {}, {"P0001=Pogoda"}, {"0001xx0101", "Weather", "What's the weather?", "w1=w2=", "-"},
+    loadCourse({}, {}, {"P0001=Pogoda"},
+               {"0001xx0101", "Weather", "What's the weather?", "w1=w2=", "-"},
                {"10101_a01_01    Hello.=Hello!===a01_01.wav=-=Cze\x9C\xE6.="});
     // A package in three modes, then the picture exercise; the package's records come after.
     ASSERT_EQ(ResultsStore.Results.size(), 4u);
@@ -246,8 +260,10 @@ TEST_F(SelectiveChoice, TheSentencesKindListsPackagesAndPictureExercisesWithThei
     EXPECT_FALSE(showsPicture(shot, QPoint(iconLeft, 121 + 18 + 1), BuiltinPicture("img_rpg")));
     // Both level marks and the not-worked-on marks.
     for (int row : {1, 2}) {
-        EXPECT_TRUE(showsPicture(shot, QPoint(61, 121 + (row - 1) * 18 + 1), BuiltinPicture("poz_1")));
-        EXPECT_TRUE(showsPicture(shot, QPoint(60 + 20, 121 + (row - 1) * 18 + 1), BuiltinPicture("rob_no")));
+        EXPECT_TRUE(
+            showsPicture(shot, QPoint(61, 121 + (row - 1) * 18 + 1), BuiltinPicture("poz_1")));
+        EXPECT_TRUE(showsPicture(shot, QPoint(60 + 20, 121 + (row - 1) * 18 + 1),
+                                 BuiltinPicture("rob_no")));
     }
     // The names follow the icon: "Pogoda" and the group's title with the code.
     EXPECT_GT(blackPixels(shot, QRect(iconLeft + 28, 122, 150, 15)), 20);
@@ -256,7 +272,8 @@ TEST_F(SelectiveChoice, TheSentencesKindListsPackagesAndPictureExercisesWithThei
 }
 
 TEST_F(SelectiveChoice, OtherKindsDrawNoKindIconAndMarkTheUnitsWorkedOn) {
-    ResultsStore.Results = {record("dia_1", 70, 2, "Rozmowa"), record("dia_1", 72, 2, "Rozmowa"), record("dia_2", 70, 3, "Zakupy")};
+    ResultsStore.Results = {record("dia_1", 70, 2, "Rozmowa"), record("dia_1", 72, 2, "Rozmowa"),
+                            record("dia_2", 70, 3, "Zakupy")};
     ResultsStore.Results[1].Attempts = 1; // one of the first dialogue's modes has been tried
     showKind(70);
     EXPECT_EQ(screen->ChoiceList, (std::vector<int>{1, 3}));
@@ -273,19 +290,22 @@ TEST_F(SelectiveChoice, OtherKindsDrawNoKindIconAndMarkTheUnitsWorkedOn) {
 TEST_F(SelectiveChoice, RowsAreBubbleSortedByLevelKindNameAndRecordNumberAsText) {
     // Record numbers 1 to 12; those not of the sentences kind are dialogues.
     ResultsStore.Results.assign(12, record("dia_9", 70, 1, "Dialog"));
-    ResultsStore.Results[0] = record("zda_1", 50, 1, "B");    // 1 4 B
-    ResultsStore.Results[1] = record("rpg_1", 54, 1, "Z");    // 1 3 Z: pictures before sentences
-    ResultsStore.Results[2] = record("rpg_2", 54, 1, "M");    // 1 3 M =3=
-    ResultsStore.Results[4] = record("rpg_3", 54, 2, "A");    // 2 3 A
-    ResultsStore.Results[5] = record("zda_2", 50, 10, "A");   // 10 4 A: "10" sorts before "13" and "2"
-    ResultsStore.Results[7] = record("zda_3", 51, 1, "A");    // mode 51: not listed
-    ResultsStore.Results[11] = record("rpg_4", 54, 1, "M");   // 1 3 M =12=, before =3=
+    ResultsStore.Results[0] = record("zda_1", 50, 1, "B"); // 1 4 B
+    ResultsStore.Results[1] = record("rpg_1", 54, 1, "Z"); // 1 3 Z: pictures before sentences
+    ResultsStore.Results[2] = record("rpg_2", 54, 1, "M"); // 1 3 M =3=
+    ResultsStore.Results[4] = record("rpg_3", 54, 2, "A"); // 2 3 A
+    ResultsStore.Results[5] =
+        record("zda_2", 50, 10, "A");                      // 10 4 A: "10" sorts before "13" and "2"
+    ResultsStore.Results[7] = record("zda_3", 51, 1, "A"); // mode 51: not listed
+    ResultsStore.Results[11] = record("rpg_4", 54, 1, "M"); // 1 3 M =12=, before =3=
     showKind(50);
     EXPECT_EQ(screen->ChoiceList, (std::vector<int>{6, 12, 3, 2, 1, 5}));
 }
 
 TEST_F(SelectiveChoice, TheListStopsAt200RowsAndSaysHowManyWereLeftOut) {
-    for (int n = 1; n <= 230; ++n) ResultsStore.Results.push_back(record("rpg_" + std::to_string(n), 54, 1, "P" + std::to_string(1000 + n)));
+    for (int n = 1; n <= 230; ++n)
+        ResultsStore.Results.push_back(
+            record("rpg_" + std::to_string(n), 54, 1, "P" + std::to_string(1000 + n)));
     showKind(50);
     EXPECT_EQ(screen->ChoiceList.size(), 200u);
     EXPECT_EQ(screen->LeftOut, 30);
@@ -299,8 +319,10 @@ TEST_F(SelectiveChoice, TheListStopsAt200RowsAndSaysHowManyWereLeftOut) {
     // Texts count once each, whatever their number of exercises.
     ResultsStore.Results.clear();
     for (int n = 1; n <= 203; ++n) {
-        ResultsStore.Results.push_back(record("tek_" + std::to_string(n), 40, 1, "T" + std::to_string(1000 + n)));
-        ResultsStore.Results.push_back(record("tek_" + std::to_string(n), 41, 1, "T" + std::to_string(1000 + n)));
+        ResultsStore.Results.push_back(
+            record("tek_" + std::to_string(n), 40, 1, "T" + std::to_string(1000 + n)));
+        ResultsStore.Results.push_back(
+            record("tek_" + std::to_string(n), 41, 1, "T" + std::to_string(1000 + n)));
     }
     showKind(40, false);
     EXPECT_EQ(screen->ChoiceList.size(), 200u);
@@ -317,7 +339,8 @@ TEST_F(SelectiveChoice, TheListStopsAt200RowsAndSaysHowManyWereLeftOut) {
 // ---- Layout, selection and scrolling ------------------------------------------------------------
 
 TEST_F(SelectiveChoice, ShowingSelectsTheFirstRowAndClickingARowShowsItsSummary) {
-    ResultsStore.Results = {record("dia_1", 70, 1, "A"), record("dia_1", 71, 1, "A"), record("dia_2", 70, 1, "B")};
+    ResultsStore.Results = {record("dia_1", 70, 1, "A"), record("dia_1", 71, 1, "A"),
+                            record("dia_2", 70, 1, "B")};
     ResultsStore.Results[0].Attempts = 2;
     ResultsStore.Results[0].Score = 80;
     ResultsStore.Results[0].Done = 1;
@@ -333,7 +356,8 @@ TEST_F(SelectiveChoice, ShowingSelectsTheFirstRowAndClickingARowShowsItsSummary)
     EXPECT_FALSE(screen->btn_up->isVisible());
     EXPECT_FALSE(screen->btn_dn->isVisible());
     EXPECT_TRUE(screen->lbl_info->isVisible());
-    EXPECT_TRUE(screen->lbl_info->text().contains(QStringLiteral("80%"))) << screen->lbl_info->text().toStdString();
+    EXPECT_TRUE(screen->lbl_info->text().contains(QStringLiteral("80%")))
+        << screen->lbl_info->text().toStdString();
     EXPECT_EQ(screen->lbl_info->text().count(QLatin1Char('\n')), 2) << "both modes of the dialogue";
 
     QTest::mouseClick(screen->pb1, Qt::LeftButton, {}, rowCentre(2));
@@ -343,7 +367,8 @@ TEST_F(SelectiveChoice, ShowingSelectsTheFirstRowAndClickingARowShowsItsSummary)
     // The bar is drawn under the row, in its colour.
     const QImage shot = screen->grab().toImage();
     EXPECT_EQ(shot.pixel(400, 139 + 8) & 0xFFFFFF, QColor(170, 227, 255).rgb() & 0xFFFFFF);
-    EXPECT_EQ(shot.pixel(60, 139 + 8) & 0xFFFFFF, QColor(0x1f, 0x2a, 0x5a).rgb() & 0xFFFFFF) << "the focus frame";
+    EXPECT_EQ(shot.pixel(60, 139 + 8) & 0xFFFFFF, QColor(0x1f, 0x2a, 0x5a).rgb() & 0xFFFFFF)
+        << "the focus frame";
 
     // A click below the last row changes nothing.
     QTest::mouseClick(screen->pb1, Qt::LeftButton, {}, rowCentre(5));
@@ -395,7 +420,9 @@ TEST_F(SelectiveChoice, TwentyOneRowsShowTheDownArrowAndOneStepShowsRowsTwoToTwe
 }
 
 TEST_F(SelectiveChoice, AHeldArrowRepeatsAfter250MsThenEvery60) {
-    for (int n = 1; n <= 25; ++n) ResultsStore.Results.push_back(record("dia_" + std::to_string(n), 70, 1, "D" + std::to_string(100 + n)));
+    for (int n = 1; n <= 25; ++n)
+        ResultsStore.Results.push_back(
+            record("dia_" + std::to_string(n), 70, 1, "D" + std::to_string(100 + n)));
     auto timer = std::make_unique<ManualTimer>();
     ManualTimer* manual = timer.get();
     screen->btn_dn->UseTimer(std::move(timer));
@@ -412,7 +439,9 @@ TEST_F(SelectiveChoice, AHeldArrowRepeatsAfter250MsThenEvery60) {
 }
 
 TEST_F(SelectiveChoice, UpAndDownKeysMoveTheSelectionAndScrollAtTheEdges) {
-    for (int n = 1; n <= 22; ++n) ResultsStore.Results.push_back(record("dia_" + std::to_string(n), 70, 1, "D" + std::to_string(100 + n)));
+    for (int n = 1; n <= 22; ++n)
+        ResultsStore.Results.push_back(
+            record("dia_" + std::to_string(n), 70, 1, "D" + std::to_string(100 + n)));
     showKind(70);
     struct Step {
         Qt::Key key;
@@ -425,12 +454,12 @@ TEST_F(SelectiveChoice, UpAndDownKeysMoveTheSelectionAndScrollAtTheEdges) {
         {Qt::Key_Down, 19, 1, 20}, // down to the last visible row
         {Qt::Key_Down, 1, 2, 20},  // scrolls, the selection stays on the last row
         {Qt::Key_Down, 5, 3, 20},  // until the list ends
-        {Qt::Key_Up, 19, 3, 1},
-        {Qt::Key_Up, 1, 2, 1},     // scrolls back up
+        {Qt::Key_Up, 19, 3, 1},    {Qt::Key_Up, 1, 2, 1}, // scrolls back up
         {Qt::Key_Up, 3, 1, 1},
     };
     for (const Step& step : steps) {
-        for (int i = 0; i < step.times; ++i) QTest::keyClick(screen.get(), step.key);
+        for (int i = 0; i < step.times; ++i)
+            QTest::keyClick(screen.get(), step.key);
         EXPECT_EQ(screen->TopRow, step.topRow);
         EXPECT_EQ(screen->SelectedRow(), step.selected);
     }
@@ -451,7 +480,8 @@ TEST_F(SelectiveChoice, UpAndDownKeysMoveTheSelectionAndScrollAtTheEdges) {
 
 TEST_F(SelectiveChoice, TheWheelScrollsTheListARowANotchWithinItsEnds) {
     for (int n = 1; n <= 25; ++n)
-        ResultsStore.Results.push_back(record("dia_" + std::to_string(n), 70, 1, "D" + std::to_string(100 + n)));
+        ResultsStore.Results.push_back(
+            record("dia_" + std::to_string(n), 70, 1, "D" + std::to_string(100 + n)));
     showKind(70);
     struct Step {
         int angle;
@@ -600,7 +630,8 @@ TEST_F(SelectiveChoice, EnterAndOkOpenTheSelectedTextOnItsFirstTab) {
     std::vector<std::string> st;
     for (int n : {1, 2})
         for (const char* code : {"MC", "TF"})
-            for (const std::string& line : exerciseLines(n, code)) st.push_back(line);
+            for (const std::string& line : exerciseLines(n, code))
+                st.push_back(line);
     loadCourse({"1=1=1=Pierwszy=", "2=1=1=Drugi="}, st);
     showKind(40, false);
     ASSERT_EQ(rowNames(), (std::vector<std::string>{"Drugi", "Pierwszy"}));
@@ -630,8 +661,9 @@ TEST_F(SelectiveChoice, EnterAndOkOpenTheSelectedTextOnItsFirstTab) {
 }
 
 TEST_F(SelectiveChoice, OtherUnitsOpenInTheirModulesScreens) {
-    ResultsStore.Results = {record("zda_4", 50, 1, "A"), record("zda_4", 51, 1, "A"), record("rpg_7", 54, 2, "B"),
-               record("dia_3", 70, 1, "C"), record("dia_3", 73, 1, "C")};
+    ResultsStore.Results = {record("zda_4", 50, 1, "A"), record("zda_4", 51, 1, "A"),
+                            record("rpg_7", 54, 2, "B"), record("dia_3", 70, 1, "C"),
+                            record("dia_3", 73, 1, "C")};
     ResultsStore.Results[0].Slot = 0;
     showKind(50);
     QTest::keyClick(screen.get(), Qt::Key_Return);
@@ -656,15 +688,18 @@ TEST_F(SelectiveChoice, HelpNamesTheKindsTopicAndPage) {
         const char* topic;
         const char* anchor;
     };
-    for (const Case& c : {Case{40, true, "HH_Tekst 8", "filmy"}, Case{40, false, "HH_Tekst 9", "filmy"},
-                          Case{50, true, "HH_Tekst 10", "zda"}, Case{70, true, "HH_Tekst 11", "kon"}}) {
+    for (const Case& c :
+         {Case{40, true, "HH_Tekst 8", "filmy"}, Case{40, false, "HH_Tekst 9", "filmy"},
+          Case{50, true, "HH_Tekst 10", "zda"}, Case{70, true, "HH_Tekst 11", "kon"}}) {
         topics.clear();
         helpPages.clear();
         showKind(c.kind, c.film);
         clickButton(screen->btn_help);
         QTest::keyClick(screen.get(), Qt::Key_F1);
         EXPECT_EQ(topics, std::vector<std::string>{c.topic}) << c.kind;
-        EXPECT_EQ(helpPages, std::vector<std::string>{course.dir() + "Htm_r\\h_comp.html#" + c.anchor}) << c.kind;
+        EXPECT_EQ(helpPages,
+                  std::vector<std::string>{course.dir() + "Htm_r\\h_comp.html#" + c.anchor})
+            << c.kind;
     }
 }
 
@@ -673,10 +708,12 @@ TEST_F(SelectiveChoice, TheSentencesAndConversationsButtonsKeepTheFilmChoice) {
     ShowSelectiveChoice(50, true, "gfx_r\\menu_sentences.bmp");
     EXPECT_FALSE(screen->WithFilm);
     EXPECT_EQ(screen->ChoiceKind, 50);
-    EXPECT_EQ(screen->Image1->Picture().pixel(10, 10) & 0xFFFFFF, QColor(230, 200, 220).rgb() & 0xFFFFFF);
+    EXPECT_EQ(screen->Image1->Picture().pixel(10, 10) & 0xFFFFFF,
+              QColor(230, 200, 220).rgb() & 0xFFFFFF);
     ShowSelectiveChoice(70, true, "gfx_r\\menu_konwersacje.bmp");
     EXPECT_FALSE(screen->WithFilm);
-    EXPECT_EQ(screen->Image1->Picture().pixel(10, 10) & 0xFFFFFF, QColor(220, 220, 190).rgb() & 0xFFFFFF);
+    EXPECT_EQ(screen->Image1->Picture().pixel(10, 10) & 0xFFFFFF,
+              QColor(220, 220, 190).rgb() & 0xFFFFFF);
 }
 
 TEST_F(SelectiveChoice, TheExitButtonClosesAndReleasesTheBackground) {
@@ -705,12 +742,15 @@ TEST_F(SelectiveChoice, ComingBackHidesTheMediaWindowAndRefreshesTheSummary) {
     EXPECT_TRUE(showsPicture(shot, QPoint(80, 140), BuiltinPicture("rob_yes")));
 }
 
-// ---- Screenshots on the demo course ---------------------------------------------------------------
+// ---- Screenshots on the demo course
+// ---------------------------------------------------------------
 
 TEST_F(SelectiveChoice, ScreenshotsOnTheDemoCourse) {
-    const QString demo = qEnvironmentVariable("VANDOREL_DEMO_COURSE", QStringLiteral(VANDOREL_DEMO_COURSE));
+    const QString demo =
+        qEnvironmentVariable("VANDOREL_DEMO_COURSE", QStringLiteral(VANDOREL_DEMO_COURSE));
     if (!QDir(demo).exists()) GTEST_SKIP() << "no demo course at " << demo.toStdString();
-    const QString output = qEnvironmentVariable("VANDOREL_SCREENSHOTS", QStringLiteral(VANDOREL_SCREENSHOTS));
+    const QString output =
+        qEnvironmentVariable("VANDOREL_SCREENSHOTS", QStringLiteral(VANDOREL_SCREENSHOTS));
     QDir().mkpath(output);
     G.ProgramDir = demo.toStdString() + "/";
     ClearPathCache();
@@ -733,8 +773,10 @@ TEST_F(SelectiveChoice, ScreenshotsOnTheDemoCourse) {
         bool film;
         const char* file;
     };
-    for (const Shot& shot : {Shot{40, true, "selective_films.png"}, Shot{40, false, "selective_recordings.png"},
-                             Shot{50, true, "selective_sentences.png"}, Shot{70, true, "selective_conversations.png"}}) {
+    for (const Shot& shot :
+         {Shot{40, true, "selective_films.png"}, Shot{40, false, "selective_recordings.png"},
+          Shot{50, true, "selective_sentences.png"},
+          Shot{70, true, "selective_conversations.png"}}) {
         showKind(shot.kind, shot.film);
         ASSERT_FALSE(screen->Image1->Picture().isNull()) << shot.file;
         EXPECT_FALSE(screen->ChoiceList.empty()) << shot.file;
@@ -745,7 +787,8 @@ TEST_F(SelectiveChoice, ScreenshotsOnTheDemoCourse) {
     // as it opens, then scrolled to its end.
     showKind(40, false);
     ASSERT_FALSE(screen->ChoiceList.empty());
-    const std::string key = ResultsStore.Results[static_cast<size_t>(screen->ChoiceList[0] - 1)].Key;
+    const std::string key =
+        ResultsStore.Results[static_cast<size_t>(screen->ChoiceList[0] - 1)].Key;
     MakeLongestTextSummary(key);
     showKind(40, false);
     ASSERT_EQ(ResultsStore.Results[static_cast<size_t>(screen->ChoiceList[0] - 1)].Key, key);

@@ -1,32 +1,32 @@
-#include "support/printers.h"
-#include "base/globals.h"
 #include "app/course_loading.h"
-#include "windows/help_hooks.h"
+#include "app/startup.h"
+#include "base/globals.h"
 #include "base/installation.h"
 #include "base/interface_texts.h"
-#include "windows/shell_windows.h"
-#include "app/startup.h"
+#include "base/navigation.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "lessons/dispatcher.h"
-#include "results/results_build.h"
-#include "results/results_store.h"
 #include "lessons/unit_opening.h"
 #include "lessons/unit_selection_screen.h"
 #include "media/media_window.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/rounding.h"
+#include "results/results_build.h"
+#include "results/results_store.h"
 #include "support/fixture_course.h"
 #include "support/longest_summary.h"
-#include "support/screen_doubles.h"
 #include "support/modal_watcher.h"
-#include "base/navigation.h"
-#include "course/course.h"
+#include "support/printers.h"
+#include "support/screen_doubles.h"
+#include "windows/help_hooks.h"
+#include "windows/shell_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -175,10 +175,13 @@ protected:
     // The middle of a row of a list.
     static QPoint row(int n) { return QPoint(150, n * 18 + 9); }
     // Where a right-list row's pictures stand on the window.
-    static QPoint rightAt(int x, int rowNumber) { return QPoint(362 + x, 164 + rowNumber * 18 + 1); }
+    static QPoint rightAt(int x, int rowNumber) {
+        return QPoint(362 + x, 164 + rowNumber * 18 + 1);
+    }
     std::vector<std::string> rightKeys() const {
         std::vector<std::string> keys;
-        for (const TUnitEntry& entry : screen->RightEntries) keys.push_back(ResultsStore.Results[entry.Record - 1].Key);
+        for (const TUnitEntry& entry : screen->RightEntries)
+            keys.push_back(ResultsStore.Results[entry.Record - 1].Key);
         return keys;
     }
 
@@ -226,8 +229,10 @@ TEST_F(SelectionScreen, ATextOfFourExercisesIsOneEntryWithTheirMeanAndItsPractis
     Course._grupy = {{"Dom", "DOM"}};
     Course._nazwy_cw = {{"W kuchni", "W kuchni"}};
     ResultsStore.Results = {
-        unit("tek_3", 40, 2, 100, "DOM", "W kuchni", 1), unit("tek_3", 41, 2, 50, "DOM", "W kuchni", 2),
-        unit("tek_3", 42, 2, 25, "DOM", "W kuchni", 3),  unit("tek_3", 46, 2, 0, "DOM", "W kuchni", 4),
+        unit("tek_3", 40, 2, 100, "DOM", "W kuchni", 1),
+        unit("tek_3", 41, 2, 50, "DOM", "W kuchni", 2),
+        unit("tek_3", 42, 2, 25, "DOM", "W kuchni", 3),
+        unit("tek_3", 46, 2, 0, "DOM", "W kuchni", 4),
         unit("rpg_1", 54, 1, 10, "DOM", "PK001"),
     };
     openScreen(false);
@@ -330,8 +335,9 @@ TEST_F(SelectionScreen, TheLongestSummaryOfATextScrollsInWholeLines) {
 
 TEST_F(SelectionScreen, PictureAndOpenExercisesArePractisedByTheirOwnAttempts) {
     Course._grupy = {{"Dom", "DOM"}};
-    ResultsStore.Results = {unit("rpg_1", 54, 1, 0, "DOM", "PA"), unit("rpg_1", 54, 1, 0, "DOM", "PB"),
-               unit("otw_1", 90, 1, 0, "DOM", "PC"), unit("otw_1", 90, 1, 0, "DOM", "PD")};
+    ResultsStore.Results = {
+        unit("rpg_1", 54, 1, 0, "DOM", "PA"), unit("rpg_1", 54, 1, 0, "DOM", "PB"),
+        unit("otw_1", 90, 1, 0, "DOM", "PC"), unit("otw_1", 90, 1, 0, "DOM", "PD")};
     ResultsStore.Results[1].Attempts = 1;
     ResultsStore.Results[3].Attempts = 2;
     openScreen(false);
@@ -340,13 +346,15 @@ TEST_F(SelectionScreen, PictureAndOpenExercisesArePractisedByTheirOwnAttempts) {
     const QImage picture = shot();
     const char* expected[] = {"rob_no", "rob_yes", "rob_no", "rob_yes"};
     for (int r = 0; r < 4; ++r)
-        EXPECT_TRUE(shows(picture, rightAt(19, r), onBackground(BuiltinPicture(expected[r])))) << "row " << r;
+        EXPECT_TRUE(shows(picture, rightAt(19, r), onBackground(BuiltinPicture(expected[r]))))
+            << "row " << r;
     EXPECT_TRUE(shows(picture, rightAt(38, 0), onBackground(BuiltinPicture("Img_otw"))));
 }
 
 TEST_F(SelectionScreen, TwentyFiveUnitsScrollAndAClickAfterTwoStepsSelectsTheThird) {
     Course._grupy = {{"Obrazki", "G"}};
-    for (int k = 1; k <= 25; ++k) ResultsStore.Results.push_back(unit("rpg_" + std::to_string(k), 54, 1, k, "G"));
+    for (int k = 1; k <= 25; ++k)
+        ResultsStore.Results.push_back(unit("rpg_" + std::to_string(k), 54, 1, k, "G"));
     openScreen(false);
     ASSERT_EQ(screen->RightEntries.size(), 25u);
     EXPECT_TRUE(screen->btn_dn->isVisible());
@@ -365,7 +373,8 @@ TEST_F(SelectionScreen, TwentyFiveUnitsScrollAndAClickAfterTwoStepsSelectsTheThi
 
     // Down to the end: the last unit on the last row, the down arrow gone, the chosen row
     // scrolled out of view with its bar.
-    for (int i = 0; i < 10; ++i) QTest::mouseClick(screen->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
+    for (int i = 0; i < 10; ++i)
+        QTest::mouseClick(screen->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(screen->RightOffset, 7);
     EXPECT_FALSE(screen->btn_dn->isVisible());
     EXPECT_FALSE(screen->Shape3->isVisible());
@@ -436,7 +445,8 @@ TEST_F(SelectionScreen, TheCloseButtonIsUnlitWhenTheScreenComesBack) {
 
 TEST_F(SelectionScreen, AHeldArrowRepeatsItsScrolling) {
     Course._grupy = {{"Obrazki", "G"}};
-    for (int k = 1; k <= 30; ++k) ResultsStore.Results.push_back(unit("rpg_" + std::to_string(k), 54, 1, 0, "G"));
+    for (int k = 1; k <= 30; ++k)
+        ResultsStore.Results.push_back(unit("rpg_" + std::to_string(k), 54, 1, 0, "G"));
     auto timer = std::make_unique<ManualTimer>();
     ManualTimer* manual = timer.get();
     screen->btn_dn->UseTimer(std::move(timer));
@@ -460,7 +470,8 @@ TEST_F(SelectionScreen, TheResultsViewDrawsBarsOfThreeQuartersOfThePercentHalves
     };
     const Case cases[] = {{100, 75}, {30, 22}, {10, 8}, {50, 38}, {0, 0}, {2, 2}, {3, 2}};
     for (size_t k = 0; k < std::size(cases); ++k)
-        ResultsStore.Results.push_back(unit("rpg_" + std::to_string(k + 1), 54, 1, cases[k].percent, "G"));
+        ResultsStore.Results.push_back(
+            unit("rpg_" + std::to_string(k + 1), 54, 1, cases[k].percent, "G"));
     openScreen(true);
     EXPECT_EQ(screen->View, 2);
     const QImage picture = shot();
@@ -471,10 +482,12 @@ TEST_F(SelectionScreen, TheResultsViewDrawsBarsOfThreeQuartersOfThePercentHalves
             ASSERT_EQ(picture.pixel(362 + 297 + x, y) & 0xFFFFFF, bar.pixel(x, 5) & 0xFFFFFF)
                 << cases[k].percent << "% at " << x;
         // Past the bar the frame is empty (white).
-        EXPECT_EQ(picture.pixel(362 + 297 + cases[k].width, y) & 0xFFFFFF, 0xFFFFFFu) << cases[k].percent << "%";
+        EXPECT_EQ(picture.pixel(362 + 297 + cases[k].width, y) & 0xFFFFFF, 0xFFFFFFu)
+            << cases[k].percent << "%";
         // The frame's left edge, and the unit's icon at 19.
         EXPECT_NE(picture.pixel(362 + 295, y) & 0xFFFFFF, 0xFFFFFFu);
-        EXPECT_TRUE(shows(picture, rightAt(19, static_cast<int>(k)), onBackground(BuiltinPicture("img_rpg"))));
+        EXPECT_TRUE(shows(picture, rightAt(19, static_cast<int>(k)),
+                          onBackground(BuiltinPicture("img_rpg"))));
     }
     // The 100% unit's bar is 75 pixels wide: the frame's last white column comes right after.
     EXPECT_EQ(picture.pixel(362 + 372, 164 + 9) & 0xFFFFFF, 0xFFFFFFu);
@@ -483,8 +496,9 @@ TEST_F(SelectionScreen, TheResultsViewDrawsBarsOfThreeQuartersOfThePercentHalves
 
 TEST_F(SelectionScreen, TheLeftListShowsGroupMeansRoundedHalfToEven) {
     Course._grupy = {{"Pierwsza", "A"}, {"Druga", "B"}, {"Pusta", "C"}};
-    ResultsStore.Results = {unit("rpg_1", 54, 1, 62, "A"), unit("rpg_2", 54, 1, 63, "A"),   // 62.5 -> 62
-               unit("rpg_3", 54, 1, 63, "B"), unit("rpg_4", 54, 1, 64, "B")};  // 63.5 -> 64
+    ResultsStore.Results = {
+        unit("rpg_1", 54, 1, 62, "A"), unit("rpg_2", 54, 1, 63, "A"),  // 62.5 -> 62
+        unit("rpg_3", 54, 1, 63, "B"), unit("rpg_4", 54, 1, 64, "B")}; // 63.5 -> 64
     openScreen(true);
     ASSERT_EQ(screen->LeftEntries.size(), 3u);
     EXPECT_EQ(screen->LeftEntries[0].Percent, 62);
@@ -508,24 +522,27 @@ TEST_F(SelectionScreen, TheLeftListShowsGroupMeansRoundedHalfToEven) {
 
 TEST_F(SelectionScreen, TheRightListIsSortedBySortTextThenItsLeadingTextsByLevel) {
     Course._grupy = {{"Dom", "G"}};
-    Course._nazwy_cw = {{"t1", "Apteka"}, {"t2", "Zoo"}, {"t3", "Bank"}, {"d1", "Rozmowa"}, {"p1", "Obrazek"}};
+    Course._nazwy_cw = {
+        {"t1", "Apteka"}, {"t2", "Zoo"}, {"t3", "Bank"}, {"d1", "Rozmowa"}, {"p1", "Obrazek"}};
     ResultsStore.Results = {
         unit("rpg_1", 54, 1, 0, "G", "p1"),
-        unit("tek_1", 40, 10, 0, "G", "t1"),  // level 10 sorts as "110": before level 2 as text
+        unit("tek_1", 40, 10, 0, "G", "t1"), // level 10 sorts as "110": before level 2 as text
         unit("tek_2", 40, 2, 0, "G", "t2"),
         unit("tek_3", 40, 2, 0, "G", "t3"),
         unit("zda_1", 50, 1, 0, "G", "DZIAL=G=(1)"),
         unit("dia_1", 70, 3, 0, "G", "d1"),
     };
     openScreen(false);
-    EXPECT_EQ(rightKeys(), (std::vector<std::string>{"tek_3", "tek_2", "tek_1", "dia_1", "rpg_1", "zda_1"}));
+    EXPECT_EQ(rightKeys(),
+              (std::vector<std::string>{"tek_3", "tek_2", "tek_1", "dia_1", "rpg_1", "zda_1"}));
 }
 
 TEST_F(SelectionScreen, AClassroomLessonListsItsRecordsWithItsTextsByLevel) {
     G.RunMode = kNetworkMode;
     ResultsStore.Results = {
-        unit("tek_1", 40, 3, 90, "G"), unit("tek_1", 41, 3, 61, "G"),  // text 1, level 3
-        unit("tek_2", 40, 1, 40, "G"),                                  // text 2, level 1
+        unit("tek_1", 40, 3, 90, "G"),
+        unit("tek_1", 41, 3, 61, "G"), // text 1, level 3
+        unit("tek_2", 40, 1, 40, "G"), // text 2, level 1
         unit("dia_1", 70, 1, 30, "G"),
     };
     Navigation.ClassroomChoice = [] {
@@ -587,14 +604,16 @@ TEST_F(SelectionScreen, AClassroomLearnerWithoutAvailableLessonsIsToldOnce) {
     ResultsStore.Results = {unit("rpg_1", 54, 1, 50, "G")};
     ModalWatcher watcher;
     openScreen(false);
-    EXPECT_EQ(watcher.texts, QStringList{QString::fromUtf8("Nie ma żadnych zadanych dostępnych lekcji.")});
+    EXPECT_EQ(watcher.texts,
+              QStringList{QString::fromUtf8("Nie ma żadnych zadanych dostępnych lekcji.")});
     EXPECT_EQ(ResultsStore.ChooserMode, 2);
     EXPECT_TRUE(screen->LeftEntries.empty());
     EXPECT_FALSE(screen->pb_paczki->isVisible());
-    for (QWidget* hidden : {static_cast<QWidget*>(screen->L_btn_up), static_cast<QWidget*>(screen->L_btn_dn),
-                            static_cast<QWidget*>(screen->btn_up), static_cast<QWidget*>(screen->btn_dn),
-                            static_cast<QWidget*>(screen->Shape2), static_cast<QWidget*>(screen->Shape3),
-                            static_cast<QWidget*>(screen->shp_focus), static_cast<QWidget*>(screen->B_OK)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(screen->L_btn_up), static_cast<QWidget*>(screen->L_btn_dn),
+          static_cast<QWidget*>(screen->btn_up), static_cast<QWidget*>(screen->btn_dn),
+          static_cast<QWidget*>(screen->Shape2), static_cast<QWidget*>(screen->Shape3),
+          static_cast<QWidget*>(screen->shp_focus), static_cast<QWidget*>(screen->B_OK)})
         EXPECT_FALSE(hidden->isVisible());
     // The availability rule of an assignment's dates.
     EXPECT_TRUE(AssignmentAvailable(10.0, false, 20.0, 15.0));
@@ -616,7 +635,8 @@ TEST_F(SelectionScreen, TheTwelveRowLeftBoxScrollsSoEveryGroupCanBeReached) {
     EXPECT_TRUE(screen->L_btn_dn->isVisible());
     EXPECT_FALSE(screen->L_btn_up->isVisible());
     EXPECT_EQ(screen->FocusedList(), 1);
-    for (int i = 0; i < 13; ++i) QTest::keyClick(screen.get(), Qt::Key_Down);
+    for (int i = 0; i < 13; ++i)
+        QTest::keyClick(screen.get(), Qt::Key_Down);
     EXPECT_EQ(screen->LeftSelected, 14);
     EXPECT_EQ(screen->LeftOffset, 2);
     EXPECT_EQ(ResultsStore.SelectedGroupCode, "G14");
@@ -630,7 +650,8 @@ TEST_F(SelectionScreen, TheTwelveRowLeftBoxScrollsSoEveryGroupCanBeReached) {
     EXPECT_EQ(screen->LeftSelected, 14);
 
     // Up to the top scrolls back at the box's edge.
-    for (int i = 0; i < 12; ++i) QTest::keyClick(screen.get(), Qt::Key_Up);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(screen.get(), Qt::Key_Up);
     EXPECT_EQ(screen->LeftSelected, 2);
     EXPECT_EQ(screen->LeftOffset, 1);
     EXPECT_EQ(screen->Shape2->geometry().top(), 76);
@@ -647,7 +668,8 @@ TEST_F(SelectionScreen, TheTwelveRowLeftBoxScrollsSoEveryGroupCanBeReached) {
 
 TEST_F(SelectionScreen, TabMovesBetweenTheListsAndUpDownMoveTheChoice) {
     Course._grupy = {{"Dom", "A"}, {"Miasto", "B"}};
-    ResultsStore.Results = {unit("rpg_1", 54, 1, 0, "A"), unit("rpg_2", 54, 1, 0, "A"), unit("rpg_3", 54, 1, 0, "B")};
+    ResultsStore.Results = {unit("rpg_1", 54, 1, 0, "A"), unit("rpg_2", 54, 1, 0, "A"),
+                            unit("rpg_3", 54, 1, 0, "B")};
     openScreen(false);
     EXPECT_EQ(screen->FocusedList(), 1);
     EXPECT_EQ(screen->RightSelected, 0);
@@ -692,7 +714,8 @@ TEST_F(SelectionScreen, F1AndTheHelpButtonFollowTheView) {
     screen->btn_wynikiClick();
     QTest::keyClick(screen.get(), Qt::Key_F1);
     QTest::mouseClick(screen->btn_help, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(helpPages, (std::vector<std::string>{course.dir() + "Htm_r\\h_comp.html", course.dir() + "Htm_r\\h_stat.html"}));
+    EXPECT_EQ(helpPages, (std::vector<std::string>{course.dir() + "Htm_r\\h_comp.html",
+                                                   course.dir() + "Htm_r\\h_stat.html"}));
     EXPECT_EQ(topics, (std::vector<std::string>{"HH_Tekst 5", "HH_Tekst 6"}));
 }
 
@@ -708,20 +731,28 @@ TEST_F(SelectionScreen, EnterOpensTheChosenUnitByTheKeysPrefix) {
     CountingScreen mcScreen(false);
     RegisterExerciseScreen("MC", &mcScreen);
     std::vector<std::string> opened;
-    Navigation.OpenSentencePackage = [&](int n, int mode) { opened.push_back("zda " + std::to_string(n) + " " + std::to_string(mode)); };
+    Navigation.OpenSentencePackage = [&](int n, int mode) {
+        opened.push_back("zda " + std::to_string(n) + " " + std::to_string(mode));
+    };
     Navigation.OpenPictureExercise = [&](int n) { opened.push_back("rpg " + std::to_string(n)); };
-    Navigation.OpenDialogue = [&](int n, int tab) { opened.push_back("dia " + std::to_string(n) + " " + std::to_string(tab)); };
+    Navigation.OpenDialogue = [&](int n, int tab) {
+        opened.push_back("dia " + std::to_string(n) + " " + std::to_string(tab));
+    };
     Navigation.OpenOpenExercise = [&](int n) { opened.push_back("otw " + std::to_string(n)); };
-    ResultsStore.Results = {unit("tek_7", 40, 1, 0, "G", "Na dworcu", 5), unit("zda_3", 50, 1, 0, "G", "DZIAL=G=(3)"),
-               unit("rpg_4", 54, 1, 0, "G", "PK004"),        unit("Otw_2005", 90, 2, 0, "G", "Serwerowe"),
-               unit("otw_1", 90, 3, 0, "G", "Lokalne"),      unit("dia_2", 72, 1, 0, "G", "DIA_B")};
+    ResultsStore.Results = {
+        unit("tek_7", 40, 1, 0, "G", "Na dworcu", 5), unit("zda_3", 50, 1, 0, "G", "DZIAL=G=(3)"),
+        unit("rpg_4", 54, 1, 0, "G", "PK004"),        unit("Otw_2005", 90, 2, 0, "G", "Serwerowe"),
+        unit("otw_1", 90, 3, 0, "G", "Lokalne"),      unit("dia_2", 72, 1, 0, "G", "DIA_B")};
     openScreen(false);
     struct Case {
         std::string key;
         std::string call;
     };
-    const Case cases[] = {{"zda_3", "zda 3 50"}, {"rpg_4", "rpg 4"}, {"Otw_2005", "otw 2005"},
-                          {"otw_1", "otw 1"},    {"dia_2", "dia 2 0"}};
+    const Case cases[] = {{"zda_3", "zda 3 50"},
+                          {"rpg_4", "rpg 4"},
+                          {"Otw_2005", "otw 2005"},
+                          {"otw_1", "otw 1"},
+                          {"dia_2", "dia 2 0"}};
     const std::vector<std::string> keys = rightKeys();
     for (const Case& c : cases) {
         const int r = static_cast<int>(std::find(keys.begin(), keys.end(), c.key) - keys.begin());
@@ -787,7 +818,8 @@ TEST_F(SelectionScreen, ADamagedResultsFileIsReportedAndItsWholeRecordsShown) {
 
 TEST_F(SelectionScreen, ReturningToTheScreenHidesTheMediaWindowAndKeepsTheChoice) {
     Course._grupy = {{"Obrazki", "G"}};
-    for (int k = 1; k <= 25; ++k) ResultsStore.Results.push_back(unit("rpg_" + std::to_string(k), 54, 1, 0, "G"));
+    for (int k = 1; k <= 25; ++k)
+        ResultsStore.Results.push_back(unit("rpg_" + std::to_string(k), 54, 1, 0, "G"));
     TMultimediaForm media;
     openScreen(false);
     QTest::mouseClick(screen->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
@@ -811,7 +843,8 @@ TEST_F(SelectionScreen, ReturningToTheScreenHidesTheMediaWindowAndKeepsTheChoice
     EXPECT_EQ(screen->LeftEntries[0].Percent, RoundHalfEven(90.0 / 25));
 
     // A unit opened after scrolling its row out of view stays chosen when the learner is back.
-    for (int step = 0; step < 4; ++step) QTest::mouseClick(screen->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
+    for (int step = 0; step < 4; ++step)
+        QTest::mouseClick(screen->btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(screen->RightOffset, 6);
     ASSERT_FALSE(screen->Shape3->isVisible());
     activate();
@@ -824,13 +857,18 @@ TEST_F(SelectionScreen, ReturningToTheScreenHidesTheMediaWindowAndKeepsTheChoice
 
 TEST_F(SelectionScreen, TheResultsDocumentCoversTheChosenGroupOrAllGroups) {
     Course._grupy = {{"Dom", "A"}, {"Miasto", "B"}};
-    ResultsStore.Results = {unit("rpg_1", 54, 1, 20, "A", "PK001"), unit("rpg_2", 54, 1, 41, "B", "PK002")};
+    ResultsStore.Results = {unit("rpg_1", 54, 1, 20, "A", "PK001"),
+                            unit("rpg_2", 54, 1, 41, "B", "PK002")};
     openScreen(false);
-    const std::string head = "Obecnie wyniki sa drukowane bez sortowania - kolejnosc brana jest z CW_Info;<br><br>";
-    EXPECT_EQ(screen->BuildResultsDocument(false, false), head + "<b>Dom - 20%</b><br>&nbsp;&nbsp;&nbsp;&nbsp;PK001 - 20%<br>");
+    const std::string head =
+        "Obecnie wyniki sa drukowane bez sortowania - kolejnosc brana jest z CW_Info;<br><br>";
+    EXPECT_EQ(screen->BuildResultsDocument(false, false),
+              head + "<b>Dom - 20%</b><br>&nbsp;&nbsp;&nbsp;&nbsp;PK001 - 20%<br>");
     QTest::mouseClick(screen->pb_dzialy2, Qt::LeftButton, {}, row(1));
-    EXPECT_EQ(screen->BuildResultsDocument(false, true), head + "<b>Miasto - 41%</b><br>&nbsp;&nbsp;&nbsp;&nbsp;PK002 - 41%<br>");
-    EXPECT_EQ(screen->BuildResultsDocument(true, false), head + "<B>Dom - 20%</B><BR><B>Miasto - 41%</B><BR>");
+    EXPECT_EQ(screen->BuildResultsDocument(false, true),
+              head + "<b>Miasto - 41%</b><br>&nbsp;&nbsp;&nbsp;&nbsp;PK002 - 41%<br>");
+    EXPECT_EQ(screen->BuildResultsDocument(true, false),
+              head + "<B>Dom - 20%</B><BR><B>Miasto - 41%</B><BR>");
 }
 
 // The screen on the English demo course, in both views; the pictures are kept in the build
@@ -880,8 +918,9 @@ TEST(SelectionScreenOnTheDemoCourse, BothViewsShowTheCoursesGroupsAndUnits) {
 
     // A text of the list with eight exercises, all tried: the longest summary.
     const auto textEntry = std::find_if(
-        screen.RightEntries.begin(), screen.RightEntries.end(),
-        [](const TUnitEntry& e) { return ResultsStore.Results[e.Record - 1].Key.starts_with("tek_"); });
+        screen.RightEntries.begin(), screen.RightEntries.end(), [](const TUnitEntry& e) {
+            return ResultsStore.Results[e.Record - 1].Key.starts_with("tek_");
+        });
     ASSERT_NE(textEntry, screen.RightEntries.end());
     const int textRow = static_cast<int>(textEntry - screen.RightEntries.begin());
     ASSERT_LT(textRow, TWyborZdanForm::kRightRows);
@@ -905,7 +944,9 @@ TEST(SelectionScreenOnTheDemoCourse, BothViewsShowTheCoursesGroupsAndUnits) {
     // Long lists: more groups than the left box shows and more units than the right one;
     // both lists scrolled by one, so all four arrows show.
     const std::string firstCode = Course._grupy[0].Code;
-    for (int g = 1; g <= 10; ++g) Course._grupy.push_back({"Dodatkowa grupa " + std::to_string(g), "EXTRA" + std::to_string(g)});
+    for (int g = 1; g <= 10; ++g)
+        Course._grupy.push_back(
+            {"Dodatkowa grupa " + std::to_string(g), "EXTRA" + std::to_string(g)});
     TCW_Info extra = ResultsStore.Results[screen.RightEntries[0].Record - 1];
     for (int k = 1; k <= 20; ++k) {
         extra.Key = "rpg_" + std::to_string(900 + k);
@@ -925,10 +966,12 @@ TEST(SelectionScreenOnTheDemoCourse, BothViewsShowTheCoursesGroupsAndUnits) {
     QTest::mouseClick(screen.btn_dn, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(screen.pb_paczki, Qt::LeftButton, {}, QPoint(150, 3 * 18 + 9));
     QTest::mouseMove(&screen, QPoint(450, 585));
-    for (QWidget* arrow : {static_cast<QWidget*>(screen.L_btn_up), static_cast<QWidget*>(screen.L_btn_dn),
-                           static_cast<QWidget*>(screen.btn_up), static_cast<QWidget*>(screen.btn_dn)})
+    for (QWidget* arrow :
+         {static_cast<QWidget*>(screen.L_btn_up), static_cast<QWidget*>(screen.L_btn_dn),
+          static_cast<QWidget*>(screen.btn_up), static_cast<QWidget*>(screen.btn_dn)})
         EXPECT_TRUE(arrow->isVisible());
-    EXPECT_TRUE(screen.grab().toImage().save(QStringLiteral(VANDOREL_SCREENSHOTS "/selection_scrolling.png")));
+    EXPECT_TRUE(screen.grab().toImage().save(
+        QStringLiteral(VANDOREL_SCREENSHOTS "/selection_scrolling.png")));
 
     screen.close();
     ResultsStore.Results.clear();

@@ -7,15 +7,15 @@
 #include "base/fonts.h"
 #include "base/globals.h"
 #include "base/interface_texts.h"
-#include "windows/shell_windows.h"
 #include "controls/holder.h"
 #include "controls/small_controls.h"
 #include "media/media_controls.h"
 #include "media/media_window.h"
-#include "media/voice_analyser_window.h"
 #include "media/video_panel.h"
+#include "media/voice_analyser_window.h"
 #include "media/waveform_view.h"
 #include "platform/paths.h"
+#include "windows/shell_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     bool saved = false;
 
     QTimer::singleShot(0, [&] {
-        if (!QTest::qWaitForWindowExposed(&form, 5000)) std::fprintf(stderr, "the analyser was not exposed\n");
+        if (!QTest::qWaitForWindowExposed(&form, 5000))
+            std::fprintf(stderr, "the analyser was not exposed\n");
         QTest::qWait(700); // let the window manager-less server settle and paint
         waveform = bluePixels(form.Wiev1->Picture());
         saved = grabWindowFromScreen(form).save(output);
@@ -81,8 +82,8 @@ int main(int argc, char** argv) {
         form.Close();
     });
     form.Open(G.ProgramDir + argv[2]);
-    std::printf("analyser on %s: %d blue pixels in the model's view; screenshot %s %s\n", argv[2], waveform,
-                qPrintable(output), saved ? "saved" : "NOT saved");
+    std::printf("analyser on %s: %d blue pixels in the model's view; screenshot %s %s\n", argv[2],
+                waveform, qPrintable(output), saved ? "saved" : "NOT saved");
 
     // The media window on the film, 2 s in, with two marks.
     TMultimediaForm media;
@@ -90,13 +91,15 @@ int main(int argc, char** argv) {
     media.OffsetLeft = 100;
     media.OffsetTop = 80;
     media.Open(mkFilm, G.ProgramDir + "Teksty_mpg_r\\4.mpg");
-    if (!QTest::qWaitForWindowExposed(&media, 5000)) std::fprintf(stderr, "the media window was not exposed\n");
+    if (!QTest::qWaitForWindowExposed(&media, 5000))
+        std::fprintf(stderr, "the media window was not exposed\n");
     QTest::qWait(2000);
     const int frames = media.Panel1->FramesShown();
     const QString filmShot = QFileInfo(output).dir().filePath(QStringLiteral("media_window.png"));
     const bool filmSaved = grabWindowFromScreen(media).save(filmShot);
     std::printf("media window: %d frames shown, knob at %d of the bar; screenshot %s %s\n", frames,
-                media.sHAPE2->x() - media.shape1->x(), qPrintable(filmShot), filmSaved ? "saved" : "NOT saved");
+                media.sHAPE2->x() - media.shape1->x(), qPrintable(filmShot),
+                filmSaved ? "saved" : "NOT saved");
     media.btn_zamknijClick();
     return waveform > 500 && saved && frames > 0 && filmSaved ? 0 : 1;
 }

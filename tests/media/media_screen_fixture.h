@@ -6,14 +6,14 @@
 
 #include "base/globals.h"
 #include "base/interface_texts.h"
-#include "windows/shell_windows.h"
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "media/fake_media.h"
 #include "media/playback.h"
 #include "media_test_support.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
-#include "base/windows.h"
+#include "windows/shell_windows.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

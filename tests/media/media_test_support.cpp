@@ -1,7 +1,7 @@
 #include "media_test_support.h"
 
-#include "windows/shell_windows.h"
 #include "base/windows.h"
+#include "windows/shell_windows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,11 +24,14 @@ void putDword(std::string& out, uint32_t v) {
 uint32_t word(const QByteArray& b, int at) {
     return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8);
 }
-uint32_t dword(const QByteArray& b, int at) { return word(b, at) | (word(b, at + 2) << 16); }
+uint32_t dword(const QByteArray& b, int at) {
+    return word(b, at) | (word(b, at + 2) << 16);
+}
 
 } // namespace
 
-std::string WavBytes(int channels, int bits, int blockAlign, uint32_t dataSize, const std::string& data, int sampleRate) {
+std::string WavBytes(int channels, int bits, int blockAlign, uint32_t dataSize,
+                     const std::string& data, int sampleRate) {
     std::string out = "RIFF";
     putDword(out, 36 + static_cast<uint32_t>(data.size()));
     out += "WAVEfmt ";
@@ -46,14 +49,16 @@ std::string WavBytes(int channels, int bits, int blockAlign, uint32_t dataSize, 
 
 std::string Words(const std::vector<int16_t>& samples) {
     std::string out;
-    for (int16_t s : samples) putWord(out, static_cast<uint16_t>(s));
+    for (int16_t s : samples)
+        putWord(out, static_cast<uint16_t>(s));
     return out;
 }
 
 std::vector<int16_t> ToneSamples(int ms, int hz, double amplitude, int rate) {
     std::vector<int16_t> out(static_cast<size_t>(static_cast<int64_t>(ms) * rate / 1000));
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * std::numbers::pi * hz * double(i) / rate)));
+        out[i] = static_cast<int16_t>(std::lround(
+            amplitude * 32767 * std::sin(2 * std::numbers::pi * hz * double(i) / rate)));
     return out;
 }
 
@@ -62,13 +67,16 @@ MonoRecording ReadRecording(const QString& localPath) {
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) return r;
     const QByteArray b = file.readAll();
-    if (b.size() < 44 || !b.startsWith("RIFF") || b.mid(8, 8) != "WAVEfmt " || b.mid(36, 4) != "data") return r;
+    if (b.size() < 44 || !b.startsWith("RIFF") || b.mid(8, 8) != "WAVEfmt " ||
+        b.mid(36, 4) != "data")
+        return r;
     r.channels = static_cast<int>(word(b, 22));
     r.rate = static_cast<int>(dword(b, 24));
     r.bits = static_cast<int>(word(b, 34));
     const uint32_t size = dword(b, 40);
     if (r.bits != 16 || size != static_cast<uint32_t>(b.size() - 44)) return r;
-    for (int at = 44; at + 1 < b.size(); at += 2) r.samples.push_back(static_cast<int16_t>(word(b, at)));
+    for (int at = 44; at + 1 < b.size(); at += 2)
+        r.samples.push_back(static_cast<int16_t>(word(b, at)));
     r.ok = true;
     return r;
 }
@@ -76,7 +84,8 @@ MonoRecording ReadRecording(const QString& localPath) {
 double Rms(const std::vector<int16_t>& samples) {
     if (samples.empty()) return 0;
     double sum = 0;
-    for (int16_t s : samples) sum += double(s) * s;
+    for (int16_t s : samples)
+        sum += double(s) * s;
     return std::sqrt(sum / samples.size()) / 32768.0;
 }
 

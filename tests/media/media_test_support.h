@@ -13,8 +13,8 @@
 
 // A canonical 44-byte WAV header with the given fields, followed by the data bytes. The data
 // size field says dataSize (which may differ from the bytes that follow).
-std::string WavBytes(int channels, int bits, int blockAlign, uint32_t dataSize, const std::string& data,
-                     int sampleRate = 22050);
+std::string WavBytes(int channels, int bits, int blockAlign, uint32_t dataSize,
+                     const std::string& data, int sampleRate = 22050);
 // 16-bit little-endian samples as bytes.
 std::string Words(const std::vector<int16_t>& samples);
 // A sine tone of 16-bit samples, one channel.

@@ -1,9 +1,9 @@
 #include "controls/image.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
-#include "media/voice_analyser_window.h"
 #include "media/media_controls.h"
 #include "media/media_pictures.h"
+#include "media/voice_analyser_window.h"
 #include "media/waveform_view.h"
 #include "media_screen_fixture.h"
 #include "support/printers.h"
@@ -86,11 +86,13 @@ TEST_F(Analyser, OpensOnTheModelWithTheLearnersPartHidden) {
         EXPECT_EQ(form->btn_exit->BitmapNormal(), 43);
         EXPECT_FALSE(form->Img_tlo->Picture().isNull());
         EXPECT_EQ(form->btn_nagraj->Picture(), MicrophonePicture(1));
-        for (QWidget* button : std::initializer_list<QWidget*>{form->btn_oryginal, form->btn_nagraj, form->btn_odtworz, form->btn_exit})
+        for (QWidget* button : std::initializer_list<QWidget*>{form->btn_oryginal, form->btn_nagraj,
+                                                               form->btn_odtworz, form->btn_exit})
             EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
         // Every control lies within the window and the buttons right of the views.
-        for (QWidget* button : std::initializer_list<QWidget*>{form->btn_oryginal, form->btn_nagraj, form->btn_odtworz,
-                                                                 form->FOM_Cb1, form->FOM_Cb2})
+        for (QWidget* button :
+             std::initializer_list<QWidget*>{form->btn_oryginal, form->btn_nagraj,
+                                             form->btn_odtworz, form->FOM_Cb1, form->FOM_Cb2})
             EXPECT_GE(button->x(), 446);
     });
     EXPECT_TRUE(form->Img_tlo->Picture().isNull()) << "the background is released on closing";
@@ -209,17 +211,21 @@ TEST_F(Analyser, AModelThatCannotBeReadLeavesTheUpperViewEmpty) {
     course.writeBytes("cd/bsgram/bad.wav", WavBytes(3, 16, 6, 600, std::string(600, '\0')));
     LearnerMessages messages;
     whileOpen(model, [] {});
-    whileOpen(course.dir() + "cd/bsgram/bad.wav", [&] { EXPECT_FALSE(hasBlue(form->Wiev1->Picture())); });
+    whileOpen(course.dir() + "cd/bsgram/bad.wav",
+              [&] { EXPECT_FALSE(hasBlue(form->Wiev1->Picture())); });
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].startsWith(QString::fromUtf8("Próbka posiada niedozwoloną liczbę kanałów!")));
+    EXPECT_TRUE(messages.texts[0].startsWith(
+        QString::fromUtf8("Próbka posiada niedozwoloną liczbę kanałów!")));
 }
 
 TEST_F(Analyser, DraggingTheTitleStripMovesTheWindow) {
     whileOpen(model, [&] {
         const QPoint start = form->pos();
         QWidget* strip = form->lbl_drag;
-        auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(local), QPointF(strip->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+        auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button,
+                        Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(local), QPointF(strip->mapToGlobal(local)), button,
+                              buttons, Qt::NoModifier);
             QApplication::sendEvent(strip, &event);
         };
         send(QEvent::MouseButtonPress, QPoint(20, 10), Qt::LeftButton, Qt::LeftButton);

@@ -6,12 +6,12 @@
 #include "base/text_helpers.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
-#include "media/media_window.h"
-#include "media/voice_analyser_window.h"
 #include "media/media_controls.h"
-#include "media/waveform_view.h"
+#include "media/media_window.h"
 #include "media/recorder.h"
 #include "media/video_panel.h"
+#include "media/voice_analyser_window.h"
+#include "media/waveform_view.h"
 #include "media_screen_fixture.h"
 #include "platform/rounding.h"
 #include "sink_listener.h"
@@ -154,7 +154,8 @@ TEST_F(WithSoundDaemon, TheMediaWindowPlaysTheDemoFilmAndJumpsToItsMarks) {
     EXPECT_EQ(form.mp1.Mode(), TMPMode::Playing);
     // Positions count from the film's first frame, not from the stream's start offset: the
     // film cannot have played longer than it has been open.
-    EXPECT_LT(form.mp1.Position(), sinceOpen.elapsed() + 100) << "positions count from the film's first frame";
+    EXPECT_LT(form.mp1.Position(), sinceOpen.elapsed() + 100)
+        << "positions count from the film's first frame";
     const int length = form.mp1.Length();
     EXPECT_NEAR(length, seconds * 1000, 500);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.sHAPE2->x() > form.shape1->x(); }, 10000));
@@ -173,7 +174,8 @@ TEST_F(WithSoundDaemon, TheMediaWindowPlaysTheDemoFilmAndJumpsToItsMarks) {
     const int travel = form.shape1->width() - form.sHAPE2->width();
     const int knob = form.sHAPE2->x() - form.shape1->x();
     EXPECT_NEAR(knob, RoundHalfEven(double(form.mp1.Position()) / length * travel), 3);
-    EXPECT_NEAR(knob, RoundHalfEven(12000.0 / length * travel), 12) << "the knob stands at the 12-second mark";
+    EXPECT_NEAR(knob, RoundHalfEven(12000.0 / length * travel), 12)
+        << "the knob stands at the 12-second mark";
     form.btn_zamknijClick();
     EXPECT_FALSE(form.mp1.IsOpen());
 }

@@ -61,7 +61,8 @@ TEST_F(SharedPlayer, AMissingSoundIsReportedAndAnEmptyNameIgnored) {
     PlaySound("", true);
     PlaySound(course.dir() + "Wav_r\\brak.wav", true);
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_EQ(messages.texts[0], "Brak pliku: " + ResolvePath(course.dir() + "Wav_r\\brak.wav") + ".");
+    EXPECT_EQ(messages.texts[0],
+              "Brak pliku: " + ResolvePath(course.dir() + "Wav_r\\brak.wav") + ".");
     EXPECT_TRUE(log->Loaded.isEmpty());
     EXPECT_EQ(shared().Mode(), TMPMode::NotReady);
 }
@@ -147,7 +148,8 @@ TEST_F(SharedPlayer, PauseTogglesStopKeepsThePlaceAndSeeksStayWithinTheLength) {
 TEST_F(SharedPlayer, AFileThatCannotBeOpenedLeavesThePlayerClosed) {
     TMediaPlayer& player = shared();
     course.writeBytes("bad.wav", "not a sound");
-    for (const std::string& name : {course.dir() + "brak.wav", course.dir() + "bad.wav", std::string()}) {
+    for (const std::string& name :
+         {course.dir() + "brak.wav", course.dir() + "bad.wav", std::string()}) {
         player.FileName = name;
         EXPECT_FALSE(player.Open()) << name;
         EXPECT_FALSE(player.LastError().isEmpty()) << name;
@@ -158,7 +160,8 @@ TEST_F(SharedPlayer, AFileThatCannotBeOpenedLeavesThePlayerClosed) {
     LearnerMessages messages;
     PlaySound(course.dir() + "bad.wav", true);
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].startsWith(QString::fromUtf8("Nie można odtworzyć pliku ") + ResolvePath(course.dir() + "bad.wav")))
+    EXPECT_TRUE(messages.texts[0].startsWith(QString::fromUtf8("Nie można odtworzyć pliku ") +
+                                             ResolvePath(course.dir() + "bad.wav")))
         << messages.texts[0].toStdString();
 }
 

@@ -1,12 +1,12 @@
+#include "base/windows.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
-#include "media/media_window.h"
 #include "media/media_controls.h"
+#include "media/media_window.h"
 #include "media/video_panel.h"
 #include "media_screen_fixture.h"
 #include "platform/rounding.h"
 #include "support/printers.h"
-#include "base/windows.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -28,7 +28,9 @@ protected:
         MediaScreenTest::TearDown();
     }
     // A recording of the given length at a low rate (small files).
-    std::string recording(const std::string& relative, int ms) { return toneFile(relative, ms, 4000); }
+    std::string recording(const std::string& relative, int ms) {
+        return toneFile(relative, ms, 4000);
+    }
     TFakePlaybackEngine* engine() { return static_cast<TFakePlaybackEngine*>(form->mp1.Engine()); }
     QRect knob() const { return form->sHAPE2->geometry(); }
 
@@ -38,7 +40,8 @@ protected:
 
 std::vector<bool> markVisibility(const TMultimediaForm& form) {
     std::vector<bool> shown;
-    for (TTransparentButton* m : form.mark) shown.push_back(m->isVisible());
+    for (TTransparentButton* m : form.mark)
+        shown.push_back(m->isVisible());
     return shown;
 }
 
@@ -85,7 +88,8 @@ TEST_F(MediaWindow, TheKnobFollowsThePositionOfTheFilm) {
     form->Open(mkFilm, film); // 5000 ms in the fake engine
     QTest::qWait(600);
     const int travel = 200 - 8;
-    const int expected = 100 + RoundHalfEven(double(form->mp1.Position()) / form->mp1.Length() * travel);
+    const int expected =
+        100 + RoundHalfEven(double(form->mp1.Position()) / form->mp1.Length() * travel);
     EXPECT_GT(knob().x(), 100);
     EXPECT_NEAR(knob().x(), expected, 4);
     form->btn_stopClick();
@@ -250,8 +254,10 @@ TEST_F(MediaWindow, DraggingTheTitleStripMovesTheWindow) {
     form->Open(mkFilm, film);
     const QPoint start = form->pos();
     QWidget* strip = form->Label1;
-    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(local), QPointF(strip->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button,
+                    Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(local), QPointF(strip->mapToGlobal(local)), button, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(strip, &event);
     };
     send(QEvent::MouseButtonPress, QPoint(50, 5), Qt::LeftButton, Qt::LeftButton);

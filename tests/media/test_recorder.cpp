@@ -84,7 +84,8 @@ TEST_F(Recorders, ARecordingOverwritesTheFileWhateverTheCaseOfItsName) {
     capture->LengthMs = 250;
     FixedFileRecorder().StartRecording();
     ASSERT_TRUE(FixedFileRecorder().StopAndSave());
-    const QStringList files = QDir(QString::fromStdString(course.dir())).entryList({"tmp1*"}, QDir::Files);
+    const QStringList files =
+        QDir(QString::fromStdString(course.dir())).entryList({"tmp1*"}, QDir::Files);
     EXPECT_EQ(files, QStringList{"tmp1.wav"});
     EXPECT_TRUE(ReadRecording(ResolvePath(course.dir() + "tmp1.wav")).ok);
 }
@@ -134,6 +135,7 @@ TEST_F(Recorders, FailedCommandsAreReportedByTheFixedFileRecorderOnly) {
     EXPECT_FALSE(NamedFileRecorder().StopAndSave(course.dir() + "plik/save_1"));
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].endsWith(" Save")) << failures[0].toStdString();
-    EXPECT_TRUE(failures[0].contains(ResolvePath(course.dir() + "plik/tmp1.Wav"))) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].contains(ResolvePath(course.dir() + "plik/tmp1.Wav")))
+        << failures[0].toStdString();
     EXPECT_FALSE(FixedFileRecorder().Recording());
 }

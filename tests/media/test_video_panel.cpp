@@ -25,7 +25,8 @@ Planes twoColours(int w, int h, bool interleaved, bool vFirst) {
     const int yStride = w + 3, cStride = (interleaved ? 2 * cw : cw) + 5;
     p.y.assign(static_cast<size_t>(yStride * h), 0);
     for (int r = 0; r < h; ++r)
-        for (int x = 0; x < w; ++x) p.y[r * yStride + x] = x < 2 ? 81 : 235;
+        for (int x = 0; x < w; ++x)
+            p.y[r * yStride + x] = x < 2 ? 81 : 235;
     p.u.assign(static_cast<size_t>(cStride * ch), 0);
     p.v.assign(static_cast<size_t>(cStride * ch), 0);
     for (int r = 0; r < ch; ++r)
@@ -39,9 +40,19 @@ Planes twoColours(int w, int h, bool interleaved, bool vFirst) {
                 p.v[r * cStride + cx] = v;
             }
         }
-    p.view = TYuv420Planes{w, h, interleaved, vFirst, p.y.data(), yStride, qsizetype(p.y.size()),
-                           p.u.data(), cStride, qsizetype(p.u.size()), interleaved ? nullptr : p.v.data(),
-                           interleaved ? 0 : cStride, interleaved ? 0 : qsizetype(p.v.size())};
+    p.view = TYuv420Planes{w,
+                           h,
+                           interleaved,
+                           vFirst,
+                           p.y.data(),
+                           yStride,
+                           qsizetype(p.y.size()),
+                           p.u.data(),
+                           cStride,
+                           qsizetype(p.u.size()),
+                           interleaved ? nullptr : p.v.data(),
+                           interleaved ? 0 : cStride,
+                           interleaved ? 0 : qsizetype(p.v.size())};
     return p;
 }
 
@@ -65,8 +76,9 @@ TEST(VideoFrames, FourTwoZeroPicturesOfAnySizeAreConvertedWithinTheirPlanes) {
         bool interleaved, vFirst;
     };
     const Case cases[] = {
-        {"planar 5x3", 5, 3, false, false}, {"planar 7x4", 7, 4, false, false}, {"planar 6x4", 6, 4, false, false},
-        {"NV12 5x5", 5, 5, true, false},    {"NV21 3x3", 3, 3, true, true},
+        {"planar 5x3", 5, 3, false, false}, {"planar 7x4", 7, 4, false, false},
+        {"planar 6x4", 6, 4, false, false}, {"NV12 5x5", 5, 5, true, false},
+        {"NV21 3x3", 3, 3, true, true},
     };
     for (const Case& c : cases) {
         Planes planes = twoColours(c.w, c.h, c.interleaved, c.vFirst);
@@ -104,7 +116,8 @@ TEST(VideoFrames, ThePanelShowsTheFramesItsSinkReceives) {
     ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
-            reinterpret_cast<quint32*>(frame.bits(0) + y * frame.bytesPerLine(0))[x] = x < 3 ? 0xFFFF0000u : 0xFF00FF00u;
+            reinterpret_cast<quint32*>(frame.bits(0) + y * frame.bytesPerLine(0))[x] =
+                x < 3 ? 0xFFFF0000u : 0xFF00FF00u;
     frame.unmap();
     panel.Sink()->setVideoFrame(frame);
     EXPECT_EQ(panel.FramesShown(), 1);
@@ -115,7 +128,8 @@ TEST(VideoFrames, ThePanelShowsTheFramesItsSinkReceives) {
     EXPECT_GT(shown.pixelColor(114, 40).green(), 200);
     panel.Clear();
     EXPECT_EQ(panel.grab().toImage().pixelColor(60, 40), QColor(Qt::black));
-    panel.Sink()->setVideoFrame(QVideoFrame(QVideoFrameFormat({5, 3}, QVideoFrameFormat::Format_IMC1)));
+    panel.Sink()->setVideoFrame(
+        QVideoFrame(QVideoFrameFormat({5, 3}, QVideoFrameFormat::Format_IMC1)));
     EXPECT_EQ(panel.FramesShown(), 0) << "a layout that cannot be converted safely is not drawn";
 }
 
@@ -124,9 +138,10 @@ TEST(VideoFrames, AFilmOfOddSizeIsShownOnThePanel) {
     QTemporaryDir dir;
     const QString film = dir.filePath(QStringLiteral("odd.mpg"));
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                            "testsrc=size=321x241:rate=25", "-t", "1", "-pix_fmt", "yuv420p",
-                                            "-c:v", "mpeg1video", film});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                  "testsrc=size=321x241:rate=25", "-t", "1", "-pix_fmt", "yuv420p", "-c:v",
+                  "mpeg1video", film});
     ASSERT_TRUE(ffmpeg.waitForFinished(30000)) << "ffmpeg (scripts/setup installs it)";
     ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
 

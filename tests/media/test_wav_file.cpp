@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string bytesOf(const std::vector<uint8_t>& samples) { return std::string(samples.begin(), samples.end()); }
+std::string bytesOf(const std::vector<uint8_t>& samples) {
+    return std::string(samples.begin(), samples.end());
+}
 
 // A table filled with a marker, to see what a refused load leaves.
 TWaveTables markedTables() {
@@ -23,11 +25,14 @@ TEST(WavReader, MonoEightBitsAtWidth600Takes99SamplesPerColumnAnd39CurvePoints) 
     // 59 900 samples: every column of 99 starts with 10 and ends with 240, the rest 128; a
     // column of any other length would mix two columns' ends.
     std::vector<uint8_t> samples(59900);
-    for (size_t j = 0; j < samples.size(); ++j) samples[j] = j % 99 == 0 ? 10 : (j % 99 == 98 ? 240 : 128);
+    for (size_t j = 0; j < samples.size(); ++j)
+        samples[j] = j % 99 == 0 ? 10 : (j % 99 == 98 ? 240 : 128);
     TWaveTables tables;
-    ASSERT_EQ(ReadWaveTables(WavBytes(1, 8, 1, 59900, bytesOf(samples)), 600, tables), TWavStatus::Ok);
+    ASSERT_EQ(ReadWaveTables(WavBytes(1, 8, 1, 59900, bytesOf(samples)), 600, tables),
+              TWavStatus::Ok);
     EXPECT_EQ(tables.SamplesPerColumn, 99);
-    for (int i = 1; i <= 599; ++i) ASSERT_EQ(tables.Columns[i], (TWavePair{240, 10})) << "column " << i;
+    for (int i = 1; i <= 599; ++i)
+        ASSERT_EQ(tables.Columns[i], (TWavePair{240, 10})) << "column " << i;
     EXPECT_EQ(tables.Columns[600], (TWavePair{0, 0})) << "only columns 1 .. W - 1 are filled";
     EXPECT_EQ(tables.CurveLength, 39);
     EXPECT_EQ(tables.Curve[39], (TWavePair{240, 10}));
@@ -37,9 +42,11 @@ TEST(WavReader, MonoEightBitsAtWidth600Takes99SamplesPerColumnAnd39CurvePoints) 
 TEST(WavReader, SixteenBitSilenceGivesTheCentreValueInEveryColumn) {
     TWaveTables tables;
     const std::vector<int16_t> silence(22050, 0);
-    ASSERT_EQ(ReadWaveTables(WavBytes(1, 16, 2, 44100, Words(silence)), 600, tables), TWavStatus::Ok);
+    ASSERT_EQ(ReadWaveTables(WavBytes(1, 16, 2, 44100, Words(silence)), 600, tables),
+              TWavStatus::Ok);
     EXPECT_EQ(tables.SamplesPerColumn, 2 * (22050 / (2 * 600)));
-    for (int i = 1; i <= 599; ++i) ASSERT_EQ(tables.Columns[i], (TWavePair{128, 128})) << "column " << i;
+    for (int i = 1; i <= 599; ++i)
+        ASSERT_EQ(tables.Columns[i], (TWavePair{128, 128})) << "column " << i;
     EXPECT_EQ(tables.Curve[1], (TWavePair{128, 128}));
 }
 
@@ -50,8 +57,8 @@ TEST(WavReader, SixteenBitValuesFollowTheDocumentedArithmetic) {
         TWavePair pair;
     };
     const Case cases[] = {
-        {0, {128, 128}},     {-1, {128, 128}},    {1, {128, 128}},    {16384, {192, 128}},
-        {-16384, {64, 64}},  {32766, {255, 128}}, {32767, {0, 0}},    {-32768, {0, 0}},
+        {0, {128, 128}},    {-1, {128, 128}},    {1, {128, 128}}, {16384, {192, 128}},
+        {-16384, {64, 64}}, {32766, {255, 128}}, {32767, {0, 0}}, {-32768, {0, 0}},
     };
     for (const Case& c : cases) {
         TWaveTables tables;
@@ -59,8 +66,9 @@ TEST(WavReader, SixteenBitValuesFollowTheDocumentedArithmetic) {
         const std::vector<int16_t> four(4, c.sample);
         ASSERT_EQ(ReadWaveTables(WavBytes(1, 16, 2, 8, Words(four)), 2, tables), TWavStatus::Ok);
         EXPECT_EQ(tables.SamplesPerColumn, 2);
-        EXPECT_EQ(tables.Columns[1], c.pair) << "sample " << c.sample << " gives (" << int(tables.Columns[1].High)
-                                             << ", " << int(tables.Columns[1].Low) << ")";
+        EXPECT_EQ(tables.Columns[1], c.pair)
+            << "sample " << c.sample << " gives (" << int(tables.Columns[1].High) << ", "
+            << int(tables.Columns[1].Low) << ")";
     }
 }
 
@@ -72,7 +80,8 @@ TEST(WavReader, TwoChannelsUseOnlyTheFirst) {
         TWavePair pair;
     };
     std::string eightBits;
-    for (int f = 0; f < 8; ++f) eightBits += std::string{char(200), char(10)};
+    for (int f = 0; f < 8; ++f)
+        eightBits += std::string{char(200), char(10)};
     std::vector<int16_t> sixteen;
     for (int f = 0; f < 16; ++f) {
         sixteen.push_back(-16384);
@@ -92,11 +101,13 @@ TEST(WavReader, TwoChannelsUseOnlyTheFirst) {
 
 TEST(WavReader, ColumnsWithoutSamplesGetTheirStartingValues) {
     TWaveTables tables;
-    ASSERT_EQ(ReadWaveTables(WavBytes(1, 8, 1, 100, std::string(100, char(128))), 600, tables), TWavStatus::Ok);
+    ASSERT_EQ(ReadWaveTables(WavBytes(1, 8, 1, 100, std::string(100, char(128))), 600, tables),
+              TWavStatus::Ok);
     EXPECT_EQ(tables.SamplesPerColumn, 0);
     EXPECT_EQ(tables.Columns[1], (TWavePair{0, 255}));
     EXPECT_EQ(tables.Columns[599], (TWavePair{0, 255}));
-    ASSERT_EQ(ReadWaveTables(WavBytes(1, 16, 2, 100, std::string(100, '\0')), 600, tables), TWavStatus::Ok);
+    ASSERT_EQ(ReadWaveTables(WavBytes(1, 16, 2, 100, std::string(100, '\0')), 600, tables),
+              TWavStatus::Ok);
     EXPECT_EQ(tables.Columns[1], (TWavePair{0, 128}));
 }
 
@@ -117,33 +128,39 @@ TEST(WavReader, RefusesWhatItCannotReadAndLeavesTheTables) {
          "Próbka posiada niedozwoloną liczbę kanałów! <>1 and <>2"},
         {"24 bits", WavBytes(1, 24, 3, 60, std::string(60, '\0')), 600, TWavStatus::BadBits,
          "WavHeader.BytesPerSample is <>8 and <>16!"},
-        {"block align 0", WavBytes(1, 16, 0, 60, std::string(60, '\0')), 600, TWavStatus::BlockAlignZero,
+        {"block align 0", WavBytes(1, 16, 0, 60, std::string(60, '\0')), 600,
+         TWavStatus::BlockAlignZero,
          "Nagłówek pliku podaje zerową długość ramki próbek (BlockAlign = 0)!"},
         {"width 0", WavBytes(1, 16, 2, 60, std::string(60, '\0')), 0, TWavStatus::BadChartWidth,
          "Szerokość wykresu 0 jest poza zakresem 1..1001!"},
         {"width -5", WavBytes(1, 16, 2, 60, std::string(60, '\0')), -5, TWavStatus::BadChartWidth,
          "Szerokość wykresu -5 jest poza zakresem 1..1001!"},
-        {"width 1002", WavBytes(1, 16, 2, 60, std::string(60, '\0')), 1002, TWavStatus::BadChartWidth,
-         "Szerokość wykresu 1002 jest poza zakresem 1..1001!"},
+        {"width 1002", WavBytes(1, 16, 2, 60, std::string(60, '\0')), 1002,
+         TWavStatus::BadChartWidth, "Szerokość wykresu 1002 jest poza zakresem 1..1001!"},
     };
     for (const Case& c : cases) {
         TWaveTables tables = markedTables();
         EXPECT_EQ(ReadWaveTables(c.file, c.width, tables), c.status) << c.what;
         EXPECT_EQ(tables.Columns[1], (TWavePair{7, 7})) << c.what << ": the tables are untouched";
         EXPECT_EQ(tables.CurveLength, 3) << c.what;
-        EXPECT_EQ(WavStatusMessage(c.status, "/k/a.wav", c.width), std::string(c.message) + "\n\nPlik: /k/a.wav") << c.what;
+        EXPECT_EQ(WavStatusMessage(c.status, "/k/a.wav", c.width),
+                  std::string(c.message) + "\n\nPlik: /k/a.wav")
+            << c.what;
     }
-    EXPECT_EQ(WavStatusMessage(TWavStatus::FileMissing, "/k/a.wav"), "Plik /k/a.wav nie został znaleziony!");
+    EXPECT_EQ(WavStatusMessage(TWavStatus::FileMissing, "/k/a.wav"),
+              "Plik /k/a.wav nie został znaleziony!");
 }
 
 TEST(WavReader, TheWidestChartHas1000ColumnsAnd66CurvePoints) {
     TWaveTables tables;
-    ASSERT_EQ(ReadWaveTables(WavBytes(1, 8, 1, 10010, std::string(10010, char(100))), kMaxChartWidth, tables),
+    ASSERT_EQ(ReadWaveTables(WavBytes(1, 8, 1, 10010, std::string(10010, char(100))),
+                             kMaxChartWidth, tables),
               TWavStatus::Ok);
     EXPECT_EQ(tables.SamplesPerColumn, 10);
     EXPECT_EQ(tables.Columns[1000], (TWavePair{100, 100}));
     EXPECT_EQ(tables.CurveLength, 66);
-    ASSERT_EQ(ReadWaveTables(WavBytes(1, 8, 1, 10, std::string(10, char(100))), 1, tables), TWavStatus::Ok);
+    ASSERT_EQ(ReadWaveTables(WavBytes(1, 8, 1, 10, std::string(10, char(100))), 1, tables),
+              TWavStatus::Ok);
     EXPECT_EQ(tables.CurveLength, 0);
 }
 
@@ -154,10 +171,13 @@ TEST(WavReader, SamplesEndingBeforeTheHeaderSaysKeepTheColumnsReadSoFar) {
     TWaveTables tables = markedTables();
     EXPECT_EQ(ReadWaveTables(WavBytes(1, 8, 1, 1000, data), 11, tables), TWavStatus::DataTooShort);
     EXPECT_EQ(tables.SamplesPerColumn, 90);
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(tables.Columns[i], (TWavePair{200, 200})) << i;
-    for (int i = 6; i <= 10; ++i) EXPECT_EQ(tables.Columns[i], (TWavePair{0, 0})) << i;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(tables.Columns[i], (TWavePair{200, 200})) << i;
+    for (int i = 6; i <= 10; ++i)
+        EXPECT_EQ(tables.Columns[i], (TWavePair{0, 0})) << i;
     EXPECT_EQ(tables.CurveLength, 3) << "the curve is not rebuilt";
-    EXPECT_NE(WavStatusMessage(TWavStatus::DataTooShort, "x.wav").find("Plik: x.wav"), std::string::npos);
+    EXPECT_NE(WavStatusMessage(TWavStatus::DataTooShort, "x.wav").find("Plik: x.wav"),
+              std::string::npos);
 
     // A data size far beyond the file reads no further than the file.
     EXPECT_EQ(ReadWaveTables(WavBytes(1, 16, 2, 0xFFFFFFFFu, std::string(64, '\0')), 600, tables),
@@ -166,10 +186,11 @@ TEST(WavReader, SamplesEndingBeforeTheHeaderSaysKeepTheColumnsReadSoFar) {
 
 TEST(WavReader, TheCurveAveragesGroupsOfFifteenColumns) {
     TWaveTables tables;
-    for (int i = 1; i <= 30; ++i) tables.Columns[i] = TWavePair{static_cast<uint8_t>(i), static_cast<uint8_t>(100 + i)};
+    for (int i = 1; i <= 30; ++i)
+        tables.Columns[i] = TWavePair{static_cast<uint8_t>(i), static_cast<uint8_t>(100 + i)};
     BuildCurve(31, tables);
     EXPECT_EQ(tables.CurveLength, 2);
-    EXPECT_EQ(tables.Curve[1], (TWavePair{8, 108}));   // (1 + .. + 15) / 15
+    EXPECT_EQ(tables.Curve[1], (TWavePair{8, 108}));  // (1 + .. + 15) / 15
     EXPECT_EQ(tables.Curve[2], (TWavePair{23, 123})); // (16 + .. + 30) / 15
     BuildCurve(30, tables);
     EXPECT_EQ(tables.CurveLength, 1) << "(30 - 1) / 15 rounds toward zero";

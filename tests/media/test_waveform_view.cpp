@@ -49,7 +49,8 @@ TEST_F(WaveView, SixteenBitSilenceIsAFlatLineAtTheScaledCentre) {
     ASSERT_EQ(picture.size(), QSize(420, 128));
     // round(128 x 0.5) = 64, from the start point x = 1 to the right edge.
     EXPECT_EQ(picture.pixel(0, 64), kWhite);
-    for (int x = 1; x < 420; ++x) ASSERT_EQ(inkRows(x, kBlue), std::vector<int>{64}) << "x " << x;
+    for (int x = 1; x < 420; ++x)
+        ASSERT_EQ(inkRows(x, kBlue), std::vector<int>{64}) << "x " << x;
     EXPECT_TRUE(messages.isEmpty());
 
     view.YScale = 75; // round(128 x 0.75) = 96
@@ -75,9 +76,11 @@ TEST_F(WaveView, EachColumnIsABarFromItsHighestToItsLowestValue) {
     // Every column swings from 0 to 255: the bars join into one zig-zag line that covers
     // each column from y = 0 to y = round(255 x 0.5) = 128 (below the 128-pixel view).
     std::string swing;
-    for (int j = 0; j < 12000; ++j) swing += char(j % 2 ? 255 : 0);
+    for (int j = 0; j < 12000; ++j)
+        swing += char(j % 2 ? 255 : 0);
     view.LoadWav(file("swing.wav", WavBytes(1, 8, 1, 12000, swing)));
-    for (int x : {2, 100, 419}) EXPECT_EQ(inkRows(x, kBlue).size(), 128u) << "x " << x;
+    for (int x : {2, 100, 419})
+        EXPECT_EQ(inkRows(x, kBlue).size(), 128u) << "x " << x;
     EXPECT_EQ(inkRows(0, kBlue).size(), 0u);
 }
 
@@ -95,8 +98,10 @@ TEST_F(WaveView, TheCurveFollowsTheAveragedLowsOfEachGroup) {
     // Lows of 40 (y = 20) in the first 15 columns, 100 (y = 50) in the next 15; the curve
     // runs from (1, 64) to (1, 20), then to (16, 50) and on at y = 50.
     std::string data;
-    for (int column = 1; column <= 599; ++column) data += std::string(10, char(column <= 15 ? 40 : 100));
-    view.LoadWav(file("steps.wav", WavBytes(1, 8, 1, static_cast<uint32_t>(data.size() + 10), data + std::string(10, char(100)))));
+    for (int column = 1; column <= 599; ++column)
+        data += std::string(10, char(column <= 15 ? 40 : 100));
+    view.LoadWav(file("steps.wav", WavBytes(1, 8, 1, static_cast<uint32_t>(data.size() + 10),
+                                            data + std::string(10, char(100)))));
     view.SetKrzywa(true);
     const std::vector<int> atStart = inkRows(1, kRed);
     ASSERT_FALSE(atStart.empty());
@@ -114,8 +119,10 @@ TEST_F(WaveView, ARefusedFileIsReportedAndThePictureKeepsWhatItShowed) {
         const char* message;
     };
     const Case cases[] = {
-        {"three.wav", WavBytes(3, 16, 6, 60, std::string(60, '\0')), "Próbka posiada niedozwoloną liczbę kanałów! <>1 and <>2"},
-        {"deep.wav", WavBytes(1, 24, 3, 60, std::string(60, '\0')), "WavHeader.BytesPerSample is <>8 and <>16!"},
+        {"three.wav", WavBytes(3, 16, 6, 60, std::string(60, '\0')),
+         "Próbka posiada niedozwoloną liczbę kanałów! <>1 and <>2"},
+        {"deep.wav", WavBytes(1, 24, 3, 60, std::string(60, '\0')),
+         "WavHeader.BytesPerSample is <>8 and <>16!"},
         {"short.wav", std::string(30, 'R'), "Błąd podczas odczytu nagłówka pliku! WavHeader <> 44"},
     };
     for (const Case& c : cases) {
@@ -123,13 +130,15 @@ TEST_F(WaveView, ARefusedFileIsReportedAndThePictureKeepsWhatItShowed) {
         const std::string name = file(c.name, c.bytes);
         view.LoadWav(name);
         ASSERT_EQ(messages.size(), 1) << c.name;
-        EXPECT_EQ(messages[0], QString::fromUtf8(c.message) + "\n\nPlik: " + ResolvePath(name)) << c.name;
+        EXPECT_EQ(messages[0], QString::fromUtf8(c.message) + "\n\nPlik: " + ResolvePath(name))
+            << c.name;
         EXPECT_EQ(view.Picture(), before) << c.name;
     }
     messages.clear();
     view.LoadWav(course.dir() + "Brak\\nic.wav");
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "Plik " + ResolvePath(course.dir() + "Brak\\nic.wav") + QString::fromUtf8(" nie został znaleziony!"));
+    EXPECT_EQ(messages[0], "Plik " + ResolvePath(course.dir() + "Brak\\nic.wav") +
+                               QString::fromUtf8(" nie został znaleziony!"));
     EXPECT_EQ(view.Picture(), before);
 }
 
@@ -140,7 +149,8 @@ TEST_F(WaveView, AnOutOfRangeChartWidthIsRefusedWithAMessage) {
         view.LoadWav(file("silence.wav", WavBytes(1, 16, 2, 400, std::string(400, '\0'))));
         EXPECT_EQ(view.LastStatus(), TWavStatus::BadChartWidth);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Szerokość wykresu %1").arg(width))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Szerokość wykresu %1").arg(width)))
+            << messages[0].toStdString();
     }
 }
 

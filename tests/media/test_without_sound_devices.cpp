@@ -5,16 +5,16 @@
 
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
-#include "media/media_window.h"
-#include "media/voice_analyser_window.h"
 #include "media/media_controls.h"
-#include "media/waveform_view.h"
+#include "media/media_window.h"
 #include "media/video_panel.h"
+#include "media/voice_analyser_window.h"
+#include "media/waveform_view.h"
 #include "media_screen_fixture.h"
 #include "support/printers.h"
 
-#include <QElapsedTimer>
 #include <QAudioDevice>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QTest>
 
@@ -32,7 +32,8 @@ protected:
 } // namespace
 
 TEST_F(WithoutSoundDevices, TheMachineHasNoSoundDevices) {
-    EXPECT_TRUE(QMediaDevices::audioInputs().isEmpty()) << "run by CTest, which points PULSE_SERVER nowhere";
+    EXPECT_TRUE(QMediaDevices::audioInputs().isEmpty())
+        << "run by CTest, which points PULSE_SERVER nowhere";
     EXPECT_TRUE(QMediaDevices::audioOutputs().isEmpty());
 }
 

@@ -1,5 +1,5 @@
-#include "support/printers.h"
 #include "platform/codepage.h"
+#include "support/printers.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>

@@ -19,7 +19,8 @@ TEST(Files, LinesSplitOnCrLfOrLfWithNoEmptyLineAfterTheLastEnd) {
         {"\r\n", {""}},
         {"x\ry\r\n", {"x\ry"}}, // a lone CR is part of the line
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
 }
 
 TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
@@ -27,8 +28,9 @@ TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
     course.writeBytes("1/results", std::string(548, 'x'));
     WriteFileAtomic(course.dir() + "1\\results", std::string("\0\1\2", 3));
     EXPECT_EQ(course.read("1/results"), std::string("\0\1\2", 3));
-    EXPECT_EQ(QDir(QString::fromStdString(course.dir() + "1")).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"results"});
+    EXPECT_EQ(
+        QDir(QString::fromStdString(course.dir() + "1")).entryList(QDir::Files | QDir::Hidden),
+        QStringList{"results"});
     EXPECT_EQ(ReadTextLines(course.dir() + "1\\RESULTS").size(), 1u);
 }
 

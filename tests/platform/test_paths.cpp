@@ -1,7 +1,7 @@
-#include "support/printers.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "support/printers.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@ class Paths : public ::testing::Test {
 protected:
     void SetUp() override { ClearPathCache(); }
     FixtureCourse course;
-    QString local(const std::string& relative) { return QString::fromStdString(course.dir() + relative); }
+    QString local(const std::string& relative) {
+        return QString::fromStdString(course.dir() + relative);
+    }
 };
 
 TEST_F(Paths, WindowsStyleNamesFindFilesWhateverTheirCase) {
@@ -45,7 +47,8 @@ TEST_F(Paths, RelativeNamesStartAtTheCurrentDirectory) {
 
 TEST_F(Paths, AMissingNameKeepsItsSpellingAndTheExistingPartsTheirs) {
     course.writeBytes("Lang_r/1/x.txt", "x");
-    EXPECT_EQ(ResolvePath(course.dir() + "LANG_R\\1\\New Name.TXT"), local("Lang_r/1/New Name.TXT"));
+    EXPECT_EQ(ResolvePath(course.dir() + "LANG_R\\1\\New Name.TXT"),
+              local("Lang_r/1/New Name.TXT"));
     EXPECT_FALSE(PathExists(course.dir() + "lang_r\\1\\missing.txt"));
 }
 
@@ -73,23 +76,30 @@ TEST_F(Paths, ANewFileReusesAnExistingCaseVariantOfItsName) {
 
 TEST_F(Paths, MakeFolderCreatesMissingLevelsAndTheCacheSeesThem) {
     course.writeBytes("x.txt", "x");
-    EXPECT_FALSE(FolderExists(course.dir() + "Learners\\7\\")); // fills the cache of the course folder
+    EXPECT_FALSE(
+        FolderExists(course.dir() + "Learners\\7\\")); // fills the cache of the course folder
     EXPECT_TRUE(MakeFolder(course.dir() + "Learners\\7\\"));
     EXPECT_TRUE(FolderExists(course.dir() + "LEARNERS\\7"));
     EXPECT_TRUE(MakeFolder(course.dir() + "learners\\7\\")); // exists already, under another case
-    EXPECT_EQ(QDir(QString::fromStdString(course.dir())).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList{"Learners"});
+    EXPECT_EQ(
+        QDir(QString::fromStdString(course.dir())).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList{"Learners"});
 }
 
 TEST_F(Paths, InstallationFoldersWithPolishNamesWorkBesideWindows1250DataNames) {
     // The folder the course is installed in has a UTF-8 name; a recording named in the data
     // has a Windows-1250 one ("żaba.wav", stored on disk in UTF-8).
-    course.writeBytes("Kurs \xC5\x81ukasza/Dialogi/\xC5\xBC" "aba.wav", "RIFF"); // UTF-8 on disk
-    const std::string installed = course.dir() + "Kurs \xC5\x81ukasza/";                 // UTF-8
-    const std::string fromData = "DIALOGI\\\xBF" "aba.wav";                               // Windows-1250
-    EXPECT_EQ(ResolvePath(installed + fromData), QString::fromUtf8((course.dir() + "Kurs Łukasza/Dialogi/żaba.wav").c_str()));
+    course.writeBytes("Kurs \xC5\x81ukasza/Dialogi/\xC5\xBC"
+                      "aba.wav",
+                      "RIFF");                                           // UTF-8 on disk
+    const std::string installed = course.dir() + "Kurs \xC5\x81ukasza/"; // UTF-8
+    const std::string fromData = "DIALOGI\\\xBF"
+                                 "aba.wav"; // Windows-1250
+    EXPECT_EQ(ResolvePath(installed + fromData),
+              QString::fromUtf8((course.dir() + "Kurs Łukasza/Dialogi/żaba.wav").c_str()));
     EXPECT_TRUE(PathExists(installed + fromData));
     // A new file named by the data keeps its Windows-1250 name, read as Unicode.
-    EXPECT_EQ(ResolvePath(installed + "Dialogi\\\xB3\xF3" "d\x9F.txt"),
+    EXPECT_EQ(ResolvePath(installed + "Dialogi\\\xB3\xF3"
+                                      "d\x9F.txt"),
               QString::fromUtf8((course.dir() + "Kurs Łukasza/Dialogi/łódź.txt").c_str()));
 }

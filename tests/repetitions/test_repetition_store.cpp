@@ -1,8 +1,8 @@
 #include "base/globals.h"
-#include "results/results_store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
+#include "results/results_store.h"
 #include "support/fixture_course.h"
 
 #include <cstring>
@@ -11,7 +11,9 @@
 namespace {
 
 const QDate kToday(2026, 12, 15);
-double at(QDate date, QTime time = QTime(0, 0)) { return DayCountOf(QDateTime(date, time)); }
+double at(QDate date, QTime time = QTime(0, 0)) {
+    return DayCountOf(QDateTime(date, time));
+}
 
 class Repetitions : public ::testing::Test {
 protected:
@@ -38,7 +40,9 @@ protected:
     }
     void setNow(QDate date, QTime time) { FixClock(QDateTime(date, time)); }
     // Records a finished multiple-choice exercise of tab 1, slot 1.
-    void record(int score, bool completed = true) { RecordRepetition(score, "TEK_5", 40, 1, 1, completed); }
+    void record(int score, bool completed = true) {
+        RecordRepetition(score, "TEK_5", 40, 1, 1, completed);
+    }
     FixtureCourse course;
 };
 
@@ -86,14 +90,14 @@ TEST_F(Repetitions, LaterResultsMoveShortenOrDropTheEntry) {
     struct Step {
         QDate day;
         int score;
-        int interval;  // expected afterwards, -1 when the entry is dropped
+        int interval;   // expected afterwards, -1 when the entry is dropped
         double nextDay; // expected due day (at 00:00) when kept
     };
     const Step steps[] = {
-        {kToday, 50, 3, at(kToday) + 3},                      // the same day: no doubling
+        {kToday, 50, 3, at(kToday) + 3},                       // the same day: no doubling
         {kToday.addDays(3), 61, 6, at(kToday.addDays(3)) + 6}, // a new day: doubled; 61 keeps it
         {kToday.addDays(9), 10, 3, at(kToday.addDays(9)) + 3}, // below 15: back to 3
-        {kToday.addDays(12), 62, -1, 0},                      // above the threshold: dropped
+        {kToday.addDays(12), 62, -1, 0},                       // above the threshold: dropped
     };
     record(40); // the first recording
     for (const Step& step : steps) {
@@ -198,7 +202,8 @@ TEST_F(Repetitions, SaveLeavesOutRemovedEntriesAndLoadReadsTheRest) {
 TEST_F(Repetitions, ADamagedFileIsReadUpToItsLastWholeEntryAndKept) {
     RepetitionEntry e;
     e.Name = "tek_1";
-    const std::string file = EncodeRepetitionEntry(e) + EncodeRepetitionEntry(e) + std::string(50, '\x7F');
+    const std::string file =
+        EncodeRepetitionEntry(e) + EncodeRepetitionEntry(e) + std::string(50, '\x7F');
     course.writeBytes("2/powt_lwa2_55", file);
     const RepetitionsLoad load = LoadRepetitions();
     EXPECT_TRUE(load.damaged);
@@ -207,7 +212,8 @@ TEST_F(Repetitions, ADamagedFileIsReadUpToItsLastWholeEntryAndKept) {
 }
 
 TEST_F(Repetitions, TheTableNeverGrowsBeyond1000) {
-    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(RecordRepetition(40, "tek_" + std::to_string(i), 40, 1, 1, true));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(RecordRepetition(40, "tek_" + std::to_string(i), 40, 1, 1, true));
     EXPECT_FALSE(RecordRepetition(40, "tek_new", 40, 1, 1, true)) << "full: not scheduled";
     EXPECT_EQ(RepetitionStore.size(), 1000u);
     EXPECT_TRUE(RecordRepetition(40, "tek_7", 40, 1, 1, true)) << "an existing entry still moves";

@@ -2,15 +2,15 @@
 #include "base/interface_texts.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "course/dialogues.h"
-#include "results/exercise_types.h"
-#include "results/results_build.h"
-#include "results/results_store.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "results/exercise_types.h"
+#include "results/results_build.h"
+#include "results/results_store.h"
 #include "support/fixture_course.h"
-#include "course/course.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -40,12 +40,15 @@ protected:
     void SetUp() override {
         ResetGlobals();
         FixClock(QDateTime(QDate(2026, 12, 15), QTime(9, 30)));
-        Course._grupy = {{"Podr\xF3\xBF" "e i miasto, czyli wszystko o podr\xF3\xBF" "owaniu po mie\x9C" "cie",
-                   "MIASTO_I_PODROZE"},
-                  {"Dom", "DOM"}};
+        Course._grupy = {{"Podr\xF3\xBF"
+                          "e i miasto, czyli wszystko o podr\xF3\xBF"
+                          "owaniu po mie\x9C"
+                          "cie",
+                          "MIASTO_I_PODROZE"},
+                         {"Dom", "DOM"}};
         Course._teksty = {{7, 2, 1, "Na dworcu"}, {3, 1, 2, "W kuchni"}};
-        Course._cwiczenia = {exerciseOf(7, "MC"), exerciseOf(3, "TF"), exerciseOf(7, "DD"), exerciseOf(7, "DV"),
-                      exerciseOf(3, "WP")};
+        Course._cwiczenia = {exerciseOf(7, "MC"), exerciseOf(3, "TF"), exerciseOf(7, "DD"),
+                             exerciseOf(7, "DV"), exerciseOf(3, "WP")};
         TKursCwicz picture;
         picture.Code = "K001xx0302";
         picture.Name = "PK001";
@@ -91,12 +94,15 @@ TEST_F(ResultsBuild, RecordsFollowTheDocumentedOrder) {
     G.Edition = 1;
     BuildResultsTable();
     const Expected expected[] = {
-        {"tek_7", 40, 1, 2, "MIASTO_I_POD"}, {"tek_7", 42, 2, 2, "MIASTO_I_POD"}, {"tek_7", 46, 3, 2, "MIASTO_I_POD"},
-        {"tek_3", 41, 4, 1, "DOM"},          {"tek_3", 44, 5, 1, "DOM"},          {"rpg_1", 54, 0, 3, "DOM"},
-        {"zda_1", 50, 0, 1, "MIASTO_I_POD"}, {"zda_1", 51, 0, 1, "MIASTO_I_POD"}, {"zda_1", 52, 0, 1, "MIASTO_I_POD"},
-        {"zda_2", 50, 0, 2, "DOM"},          {"zda_2", 51, 0, 2, "DOM"},          {"zda_2", 52, 0, 2, "DOM"},
-        {"dia_1", 70, 0, 2, "MIASTO_I_POD"}, {"dia_1", 72, 0, 2, "MIASTO_I_POD"}, {"dia_1", 74, 0, 2, "MIASTO_I_POD"},
-        {"dia_2", 70, 0, 1, "DOM"},          {"dia_2", 71, 0, 1, "DOM"},          {"otw_1", 90, 0, 4, "DOM"},
+        {"tek_7", 40, 1, 2, "MIASTO_I_POD"}, {"tek_7", 42, 2, 2, "MIASTO_I_POD"},
+        {"tek_7", 46, 3, 2, "MIASTO_I_POD"}, {"tek_3", 41, 4, 1, "DOM"},
+        {"tek_3", 44, 5, 1, "DOM"},          {"rpg_1", 54, 0, 3, "DOM"},
+        {"zda_1", 50, 0, 1, "MIASTO_I_POD"}, {"zda_1", 51, 0, 1, "MIASTO_I_POD"},
+        {"zda_1", 52, 0, 1, "MIASTO_I_POD"}, {"zda_2", 50, 0, 2, "DOM"},
+        {"zda_2", 51, 0, 2, "DOM"},          {"zda_2", 52, 0, 2, "DOM"},
+        {"dia_1", 70, 0, 2, "MIASTO_I_POD"}, {"dia_1", 72, 0, 2, "MIASTO_I_POD"},
+        {"dia_1", 74, 0, 2, "MIASTO_I_POD"}, {"dia_2", 70, 0, 1, "DOM"},
+        {"dia_2", 71, 0, 1, "DOM"},          {"otw_1", 90, 0, 4, "DOM"},
     };
     ASSERT_EQ(ResultsStore.Results.size(), std::size(expected));
     for (size_t i = 0; i < ResultsStore.Results.size(); ++i) {
@@ -142,7 +148,8 @@ TEST_F(ResultsBuild, SlotsWrapAt256) {
     Course._Dialogi.clear();
     Course._otwarte.clear();
     // More exercises than one text may have in a course file, which is fine for the table.
-    for (int i = 0; i < 300; ++i) Course._cwiczenia.push_back(exerciseOf(1, "MC"));
+    for (int i = 0; i < 300; ++i)
+        Course._cwiczenia.push_back(exerciseOf(1, "MC"));
     BuildResultsTable();
     ASSERT_EQ(ResultsStore.Results.size(), 300u);
     EXPECT_EQ(ResultsStore.Results[255].Slot, 0);
@@ -170,7 +177,8 @@ TEST_F(ResultsBuild, ServerOpenExercisesAreRegisteredOnce) {
 TEST_F(ResultsBuild, SummariesListTheExercisesWithTheirResults) {
     FixtureCourse course;
     std::vector<std::string> texts;
-    for (int n = 1; n <= 44; ++n) texts.push_back(std::to_string(n) + "==Typ " + std::to_string(n) + "=");
+    for (int n = 1; n <= 44; ++n)
+        texts.push_back(std::to_string(n) + "==Typ " + std::to_string(n) + "=");
     course.write("Lang_r/0/infa_r.txt", texts);
     G.ProgramDir = course.dir();
     ClearPathCache();
@@ -185,7 +193,8 @@ TEST_F(ResultsBuild, SummariesListTheExercisesWithTheirResults) {
     ResultsStore.Results[1].Done = 1;
 
     EXPECT_EQ(TypeName(40), "Typ 29");
-    EXPECT_EQ(UnitSummary("TEK_7", 40), "Typ 29, 2026-12-15, 80%, (1)  !\rTyp 31, 2026-12-15, 100%, (2) \rTyp 35\r");
+    EXPECT_EQ(UnitSummary("TEK_7", 40),
+              "Typ 29, 2026-12-15, 80%, (1)  !\rTyp 31, 2026-12-15, 100%, (2) \rTyp 35\r");
     EXPECT_EQ(ExerciseSummary("tek_7", 40), "Typ 29, 2026-12-15, 80%, (1) , !\r");
     EXPECT_EQ(UnitSummary("rpg_1", 54), "Typ 39\r");
     EXPECT_EQ(UnitSummary("rpg_1", 50), "") << "other units keep to their type";

@@ -1,10 +1,10 @@
 #include "base/globals.h"
-#include "results/results_store.h"
+#include "base/navigation.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "results/results_store.h"
 #include "support/fixture_course.h"
-#include "base/navigation.h"
 
 #include <QFile>
 #include <cstring>
@@ -15,7 +15,9 @@
 namespace {
 
 // Byte-level writers for hand-made images, independent of the code under test.
-void put(std::string& b, size_t at, const void* data, size_t size) { std::memcpy(&b[at], data, size); }
+void put(std::string& b, size_t at, const void* data, size_t size) {
+    std::memcpy(&b[at], data, size);
+}
 void putString(std::string& b, size_t at, const std::string& s) {
     b[at] = static_cast<char>(s.size());
     put(b, at + 1, s.data(), s.size());
@@ -34,7 +36,8 @@ TCW_Info sampleRecord() {
     r.Done = 1;
     r.GroupCode = "PODR\xA3";
     r.LastTime = 0.75;
-    r.ChosenTitle = "Podr\xF3\xBF" "e";
+    r.ChosenTitle = "Podr\xF3\xBF"
+                    "e";
     r.ChosenMode = 1;
     r.ChosenCode = "G7";
     return r;
@@ -55,7 +58,9 @@ std::string handImage() {
     b[372] = 1;
     putString(b, 373, "PODR\xA3");
     put(b, 456, &time, 8);
-    putString(b, 464, "Podr\xF3\xBF" "e");
+    putString(b, 464,
+              "Podr\xF3\xBF"
+              "e");
     b[515] = 1;
     putString(b, 516, "G7");
     return b;
@@ -107,7 +112,8 @@ TEST(CW_Info, TextsAreCutToTheirMaximumAndBadLengthBytesAreBounded) {
 
 TEST(CW_Info, TheResultTextJoinsTheFieldsWithHashes) {
     EXPECT_EQ(ResultText(sampleRecord()),
-              "tek_12#Na dworcu#41#44#3#2026-12-15#80#258#1#PODR\xA3##0#0#18-00-00#Podr\xF3\xBF" "e#1#G7#");
+              "tek_12#Na dworcu#41#44#3#2026-12-15#80#258#1#PODR\xA3##0#0#18-00-00#Podr\xF3\xBF"
+              "e#1#G7#");
     TCW_Info longName = sampleRecord();
     longName.StoredName = std::string(300, 'n');
     const std::string text = ResultText(longName);

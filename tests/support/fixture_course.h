@@ -29,8 +29,8 @@ public:
     // interface folder Lang_r/0; and an empty course of the edition of the letter: the
     // groups and names of Lang_r/0, rozumienie_*.txt, zd*_rozum.txt, kurs_cwicz.zlm,
     // rozum_pig.txt, St_*.txt and dialogi.txt, all without lines.
-    void writeInstallation(const std::string& caption = "Kurs testowy", const std::string& edition = "1",
-                           const std::string& letter = "h");
+    void writeInstallation(const std::string& caption = "Kurs testowy",
+                           const std::string& edition = "1", const std::string& letter = "h");
 
     // The interface of a language folder: infa_r.txt with texts "Tekst 1" to "Tekst 133",
     // the main menu's background and captions, the message and exit window backgrounds, and

@@ -19,7 +19,8 @@ inline void MakeLongestTextSummary(const std::string& key) {
     TCW_Info exercise = ResultsStore.Results[last];
     for (int type = 40; count < 8; ++count, type = type == 46 ? 40 : type + 1) {
         exercise.Type = type;
-        ResultsStore.Results.insert(ResultsStore.Results.begin() + static_cast<long>(++last), exercise);
+        ResultsStore.Results.insert(ResultsStore.Results.begin() + static_cast<long>(++last),
+                                    exercise);
     }
     for (TCW_Info& r : ResultsStore.Results)
         if (r.Key == key) {

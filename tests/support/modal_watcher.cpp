@@ -3,8 +3,8 @@
 #include "windows/shell_windows.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Watches for message boxes and the program's message window while the code under test runs, records their
-// text and closes them, as a learner pressing OK would. The program's message window counts
-// with the text of its label.
+// Watches for message boxes and the program's message window while the code under test runs,
+// records their text and closes them, as a learner pressing OK would. The program's message window
+// counts with the text of its label.
 
 #include <QObject>
 #include <QStringList>

@@ -11,7 +11,8 @@
 class CountingScreen : public TForm, public TExerciseScreen {
 public:
     // With showWhenPrepared the window shows itself as a real screen's load step does.
-    explicit CountingScreen(bool showWhenPrepared = true) : TForm(100, 100), m_show(showWhenPrepared) {}
+    explicit CountingScreen(bool showWhenPrepared = true)
+        : TForm(100, 100), m_show(showWhenPrepared) {}
     ~CountingScreen() override { UnregisterExerciseScreen(this); }
     TForm* Window() override { return this; }
     void Prepare() override {

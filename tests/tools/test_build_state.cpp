@@ -1,5 +1,5 @@
-#include "support/printers.h"
 #include "demo_gen/build_state.h"
+#include "support/printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

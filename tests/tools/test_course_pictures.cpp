@@ -5,8 +5,8 @@
 #include "demo_gen/course_pictures.h"
 #include "demo_gen/course_sources.h"
 #include "demo_gen/generator.h"
-#include "exercises/sorting_screen.h"
 #include "exercises/exercise_screen_fixture.h"
+#include "exercises/sorting_screen.h"
 #include "sorting_picture_checks.h"
 
 #include <QApplication>
@@ -104,7 +104,8 @@ protected:
                 QRect(QPoint(taken.Left, taken.Top), QPoint(taken.Right - 1, taken.Bottom - 1)),
                 drawn)
                 << s.name << ", column " << c + 1;
-            EXPECT_EQ(dd->State.CategoryTitles()[static_cast<size_t>(c + 1)], ToCp1250(table.titles[c]))
+            EXPECT_EQ(dd->State.CategoryTitles()[static_cast<size_t>(c + 1)],
+                      ToCp1250(table.titles[c]))
                 << s.name;
         }
         // Every word dragged into its column stands in a slot of the drawn column.

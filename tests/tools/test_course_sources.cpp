@@ -1,6 +1,6 @@
-#include "support/printers.h"
 #include "demo_gen/course_sources.h"
 #include "demo_gen/source_text.h"
+#include "support/printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +17,10 @@ public:
         set("rozumienie_n.txt", "/ comment\n1=1=1=Ein Tag=\n");
         set("St_n.txt", "/ comment\n\nST#1#park#i2#i0#i1#-####\nMC#Wo?=T_hier=dort#\n10=10=\n");
         set("zdn_rozum.txt", "10101_n01_01    Guten Tag.====n01_01.wav=-=Dzień dobry.=\n");
-        set("rozum_pig.txt", "// comment\nw1=n_w1=Pada.=Es regnet.=weather_rain=weather_sun=weather_snow=\n");
-        set("dialogi.txt", "D_cafe=K=-=-=1=1=TTTTT=1=\nn_d1=1=Anna: Hallo, Tom!=Cześć, Tom!=\nn_d2=2=Tom: Hallo!=Cześć!=\n*\n");
+        set("rozum_pig.txt",
+            "// comment\nw1=n_w1=Pada.=Es regnet.=weather_rain=weather_sun=weather_snow=\n");
+        set("dialogi.txt", "D_cafe=K=-=-=1=1=TTTTT=1=\nn_d1=1=Anna: Hallo, Tom!=Cześć, "
+                           "Tom!=\nn_d2=2=Tom: Hallo!=Cześć!=\n*\n");
         set("otwarte.txt", "/ comment\n1=1=1=park.bmp=Schreib.=\n2=1=1==Schreib.=\n");
     }
     void set(const QString& name, const QByteArray& text) { m_files[name] = text; }
@@ -54,7 +56,8 @@ TEST(CourseSources, ReadsEveryMediaReferenceOfTheCourse) {
     ASSERT_EQ(c.pictureItems.size(), 1);
     EXPECT_EQ(c.pictureItems[0].recording, "n_w1");
     EXPECT_EQ(c.pictureItems[0].foreignText, "Es regnet.");
-    EXPECT_EQ(c.pictureItems[0].pictures, (QStringList{"weather_rain", "weather_sun", "weather_snow"}));
+    EXPECT_EQ(c.pictureItems[0].pictures,
+              (QStringList{"weather_rain", "weather_sun", "weather_snow"}));
     ASSERT_EQ(c.dialogues.size(), 1);
     EXPECT_EQ(c.dialogues[0].pictureCode, "D_cafe");
     ASSERT_EQ(c.dialogues[0].lines.size(), 2);
@@ -75,12 +78,16 @@ TEST(CourseSources, FaultsNameTheFileAndTheLine) {
     const Case cases[] = {
         {"rozumienie_n.txt", "1=1=1=Ein Tag=\n2=1=Kein Ende\n", "course/rozumienie_n.txt", 2},
         {"St_n.txt", "ST#1#park#a#b#c#-####\nMC#x=T_y#\n", "course/St_n.txt", 1},
-        {"zdn_rozum.txt", "10101_n01_01    Guten Tag.====n01_01.wav=-=x=\n10101_n01_02    Ohne Aufnahme.=\n",
+        {"zdn_rozum.txt",
+         "10101_n01_01    Guten Tag.====n01_01.wav=-=x=\n10101_n01_02    Ohne Aufnahme.=\n",
          "course/zdn_rozum.txt", 2},
         {"rozum_pig.txt", "w1=n_w1=Pada.=Es regnet.=weather_rain=\n", "course/rozum_pig.txt", 1},
-        {"dialogi.txt", "D_cafe=K=-=-=1=1=TTTTT=1=\nn_d1=7=Anna: Hallo!=Cześć!=\n*\n", "course/dialogi.txt", 2},
-        {"dialogi.txt", "D_cafe=K=-=-=1=1=TTTTT=1=\nn_d1=1=Hallo!=Cześć!=\n*\n", "course/dialogi.txt", 2},
-        {"dialogi.txt", "D_cafe=K=-=-=1=1=TTTTT=1=\nn_d1=1=Anna: Hallo!=Cześć!=\n", "course/dialogi.txt", 2},
+        {"dialogi.txt", "D_cafe=K=-=-=1=1=TTTTT=1=\nn_d1=7=Anna: Hallo!=Cześć!=\n*\n",
+         "course/dialogi.txt", 2},
+        {"dialogi.txt", "D_cafe=K=-=-=1=1=TTTTT=1=\nn_d1=1=Hallo!=Cześć!=\n*\n",
+         "course/dialogi.txt", 2},
+        {"dialogi.txt", "D_cafe=K=-=-=1=1=TTTTT=1=\nn_d1=1=Anna: Hallo!=Cześć!=\n",
+         "course/dialogi.txt", 2},
         {"otwarte.txt", "1=1=1=park.bmp=\n", "course/otwarte.txt", 1},
     };
     for (const Case& c : cases) {
@@ -110,9 +117,11 @@ TEST(CourseSources, TheMediaDescriptionGivesVoicesPassagesAndFilms) {
         f.open(QIODevice::WriteOnly);
         f.write(text);
     };
-    write("# voices\nvoice narrator de+m3 140\nvoice speaker2 de+f2\n\npassage 1\nErster Satz.\n\nZweiter Satz.\nend\n"
+    write("# voices\nvoice narrator de+m3 140\nvoice speaker2 de+f2\n\npassage 1\nErster "
+          "Satz.\n\nZweiter Satz.\nend\n"
           "film 2 market\nEin Markt.\nend\n");
-    const demo::MediaDescription m = demo::ReadMediaDescription(dir.filePath("media.txt"), "media.txt");
+    const demo::MediaDescription m =
+        demo::ReadMediaDescription(dir.filePath("media.txt"), "media.txt");
     EXPECT_EQ(m.VoiceOf("narrator").name, "de+m3");
     EXPECT_EQ(m.VoiceOf("narrator").speed, 140);
     EXPECT_EQ(m.VoiceOf("speaker2").speed, 150) << "the default speed";

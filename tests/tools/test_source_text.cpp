@@ -1,5 +1,5 @@
-#include "support/printers.h"
 #include "demo_gen/source_text.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,13 @@ TEST(SourceText, ConvertsLettersToWindows1250AndEndsEveryLineWithCrLf) {
         std::string expected;
     };
     const Case cases[] = {
-        {"Polish letters", QByteArray("Zażółć gęślą jaźń\n"), "Za\xBF\xF3\xB3\xE6 g\xEA\x9C\x6C\xB9 ja\x9F\xF1\r\n"},
-        {"German letters", QByteArray("Größe Äpfel\n"), "Gr\xF6\xDF" "e \xC4pfel\r\n"},
-        {"French letters the code page has", QByteArray("café garçon hôtel\n"), "caf\xE9 gar\xE7on h\xF4tel\r\n"},
+        {"Polish letters", QByteArray("Zażółć gęślą jaźń\n"),
+         "Za\xBF\xF3\xB3\xE6 g\xEA\x9C\x6C\xB9 ja\x9F\xF1\r\n"},
+        {"German letters", QByteArray("Größe Äpfel\n"),
+         "Gr\xF6\xDF"
+         "e \xC4pfel\r\n"},
+        {"French letters the code page has", QByteArray("café garçon hôtel\n"),
+         "caf\xE9 gar\xE7on h\xF4tel\r\n"},
         {"dash and quotes", QByteArray("„tak” – nie\n"), "\x84tak\x94 \x96 nie\r\n"},
         {"LF and CR LF both become CR LF", QByteArray("a\r\nb\nc\n"), "a\r\nb\r\nc\r\n"},
         {"a last line without a line end gets one", QByteArray("a\nb"), "a\r\nb\r\n"},
@@ -24,7 +28,8 @@ TEST(SourceText, ConvertsLettersToWindows1250AndEndsEveryLineWithCrLf) {
         {"tabs stay", QByteArray("a\tb\n"), "a\tb\r\n"},
         {"an empty file stays empty", QByteArray(""), ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ConvertSourceText(c.utf8, "x.txt"), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertSourceText(c.utf8, "x.txt"), c.expected) << c.name;
 }
 
 TEST(SourceText, RefusesACharacterTheCodePageLacksNamingFileLineAndColumn) {
@@ -47,7 +52,8 @@ TEST(SourceText, RefusesACharacterTheCodePageLacksNamingFileLineAndColumn) {
             EXPECT_EQ(e.file(), QStringLiteral("demo/fr/course/St_f.txt"));
             EXPECT_EQ(e.line(), c.line);
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.fragment))) << e.what();
-            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("demo/fr/course/St_f.txt:%1: ").arg(c.line)))
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("demo/fr/course/St_f.txt:%1: ").arg(c.line)))
                 << e.what();
         }
     }
@@ -59,9 +65,9 @@ TEST(SourceText, RefusesBytesThatAreNotUtf8AndControlCharacters) {
         int line;
     };
     const Case cases[] = {
-        {QByteArray("fine\nLatin-1 caf\xE9\n"), 2},      // a Windows-1250 file given by mistake
-        {QByteArray("a\nb\x01 c\n"), 2},                  // a control character
-        {QByteArray("\xC3\n"), 1},                        // a cut multi-byte sequence
+        {QByteArray("fine\nLatin-1 caf\xE9\n"), 2}, // a Windows-1250 file given by mistake
+        {QByteArray("a\nb\x01 c\n"), 2},            // a control character
+        {QByteArray("\xC3\n"), 1},                  // a cut multi-byte sequence
     };
     for (const Case& c : cases) {
         try {

@@ -2,22 +2,23 @@
 #include "base/settings.h"
 #include "course/catalogue.h"
 #include "course/content.h"
-#include "results/results_build.h"
-#include "results/results_store.h"
+#include "course/course.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
+#include "results/results_build.h"
+#include "results/results_store.h"
 #include "support/fixture_course.h"
 #include "users/learners.h"
-#include "course/course.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 #include <random>
 
 TEST(LearnersFile, LinesAreNumberEqualsName) {
-    const auto learners = ParseLearners({"1=Anna", "  2=x", "bez znaku", "", "7=  Piotr Nowak  ", "3="}, "usr.t");
+    const auto learners =
+        ParseLearners({"1=Anna", "  2=x", "bez znaku", "", "7=  Piotr Nowak  ", "3="}, "usr.t");
     ASSERT_EQ(learners.size(), 4u);
     EXPECT_EQ(learners[0].Number, 1);
     EXPECT_EQ(learners[0].Name, "Anna");
@@ -101,7 +102,8 @@ TEST_F(LocalLearners, NewLearnersTakeTheNextNumberAndUniqueNames) {
     EXPECT_EQ(course.read("usr.t"), "1=Anna\r\n5=Ola\r\n6=Jan\r\n");
 
     Learners.clear();
-    for (int i = 1; i <= 250; ++i) Learners.push_back({i, "u" + std::to_string(i)});
+    for (int i = 1; i <= 250; ++i)
+        Learners.push_back({i, "u" + std::to_string(i)});
     EXPECT_EQ(AddLearner("one too many"), AddLearnerResult::Full);
     EXPECT_EQ(Learners.size(), 250u);
 }
@@ -110,13 +112,15 @@ TEST_F(LocalLearners, LoggingInPreparesTheLearnersFolderAndFiles) {
     course.write("usr.t", {"1=Anna", "2=Ola", "3=Jan"});
     ReadLearners();
     bool closed = false;
-    const LoginReport report = LogInLearner(3, [&] { closed = true; }, 1);
+    const LoginReport report = LogInLearner(
+        3, [&] { closed = true; }, 1);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_TRUE(closed);
     EXPECT_EQ(G.LearnerDir, course.dir() + "3\\");
     EXPECT_TRUE(course.exists("3/lwa2_55")) << "the built results are saved at once";
     EXPECT_TRUE(course.exists("3/ustaw_lwa2_55.txt"));
-    EXPECT_EQ(course.read("3/ustaw_lwa2_55.txt").substr(0, 3), "1\r\n") << "the new learner's language";
+    EXPECT_EQ(course.read("3/ustaw_lwa2_55.txt").substr(0, 3), "1\r\n")
+        << "the new learner's language";
     EXPECT_EQ(G.LangDir, "Lang_r\\1\\");
     EXPECT_EQ(G.Settings, DefaultSettings());
 }
@@ -140,7 +144,8 @@ TEST_F(LocalLearners, DamagedFilesAreReportedAndKept) {
     EXPECT_NE(report.problems[2].find("ustaw_lwa2_55.txt"), std::string::npos);
     EXPECT_EQ(ResultsStore.Results.size(), 1u) << "the whole record is kept, not rebuilt";
     EXPECT_EQ(course.read("1/lwa2_55.damaged"), results);
-    EXPECT_EQ(course.read("1/ustaw_lwa2_55.txt"), "jeden\r\n") << "the settings file is left to mend";
+    EXPECT_EQ(course.read("1/ustaw_lwa2_55.txt"), "jeden\r\n")
+        << "the settings file is left to mend";
     EXPECT_EQ(G.Settings, DefaultSettings());
 }
 

@@ -1,23 +1,23 @@
 #include "base/globals.h"
-#include "windows/help_hooks.h"
 #include "base/interface_texts.h"
+#include "base/navigation.h"
 #include "base/settings.h"
-#include "windows/shell_windows.h"
+#include "base/windows.h"
 #include "controls/holder.h"
 #include "controls/transparent_button.h"
 #include "course/catalogue.h"
-#include "results/results_store.h"
+#include "course/course.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
+#include "results/results_store.h"
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
 #include "support/printers.h"
 #include "users/learners.h"
 #include "users/local_login.h"
-#include "base/windows.h"
-#include "base/navigation.h"
-#include "course/course.h"
+#include "windows/help_hooks.h"
+#include "windows/shell_windows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -41,7 +41,10 @@ protected:
         course.write("Lang_r/1/nazwy_r.txt", {});
         std::vector<std::string> texts;
         for (int n = 1; n <= 133; ++n)
-            texts.push_back(std::to_string(n) + "==" + (n == 83 ? std::string("Taki ucze\xF1 ju\xBF istnieje.") : "T" + std::to_string(n)) + "=");
+            texts.push_back(std::to_string(n) + "==" +
+                            (n == 83 ? std::string("Taki ucze\xF1 ju\xBF istnieje.")
+                                     : "T" + std::to_string(n)) +
+                            "=");
         course.write("Lang_r/0/infa_r.txt", texts);
         G.ProgramDir = course.dir();
         G.EditionCode = "lwa2_55";
@@ -133,7 +136,8 @@ TEST_F(LocalLogin, TheLastLearnerIsPreselectedAndEnterLogsIn) {
     EXPECT_EQ(form9->ComboBox1->size(), QSize(257, 98));
     QStringList names;
     whenShown(form9.get(), [&] {
-        for (int i = 0; i < form9->ComboBox1->count(); ++i) names << form9->ComboBox1->item(i)->text();
+        for (int i = 0; i < form9->ComboBox1->count(); ++i)
+            names << form9->ComboBox1->item(i)->text();
         EXPECT_EQ(form9->ComboBox1->currentRow(), 1);
         EXPECT_TRUE(form9->B_OK->isVisible());
         QTest::keyClick(form9.get(), Qt::Key_F1);
@@ -226,12 +230,15 @@ TEST_F(LocalLogin, TheLanguageListFollowsTheFoldersAndTheEdition) {
         QStringList items;
         int selected;
     };
-    const Case cases[] = {{1, {"polski", "english"}, 1}, {2, {"polski", "english"}, 0}, {3, {"polski", "english"}, 0}};
+    const Case cases[] = {{1, {"polski", "english"}, 1},
+                          {2, {"polski", "english"}, 0},
+                          {3, {"polski", "english"}, 0}};
     for (const auto& c : cases) {
         G.Edition = c.edition;
         form10->show();
         QStringList items;
-        for (int i = 0; i < form10->cb_lang->count(); ++i) items << form10->cb_lang->itemText(i);
+        for (int i = 0; i < form10->cb_lang->count(); ++i)
+            items << form10->cb_lang->itemText(i);
         EXPECT_EQ(items, c.items);
         EXPECT_EQ(form10->cb_lang->currentIndex(), c.selected) << "edition " << c.edition;
         form10->Close();

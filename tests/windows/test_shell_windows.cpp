@@ -1,12 +1,12 @@
-#include "support/printers.h"
 #include "base/globals.h"
-#include "windows/shell_windows.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
+#include "support/printers.h"
+#include "windows/shell_windows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,8 +68,9 @@ TEST_F(ShellWindows, TheMessageWindowShowsTheTextAndClosesOnItsKeysAndButton) {
     for (const auto& close : closers) {
         bool sawTextAndBackground = false;
         whenShown(form20.get(), [&] {
-            sawTextAndBackground = form20->Label1->text() == QString::fromUtf8("Brak pliku: a.wav.\nDruga linia") &&
-                                   !form20->Image1->Picture().isNull();
+            sawTextAndBackground =
+                form20->Label1->text() == QString::fromUtf8("Brak pliku: a.wav.\nDruga linia") &&
+                !form20->Image1->Picture().isNull();
             close();
         });
         ShowMessage(ToCp1250(QString::fromUtf8("Brak pliku: a.wav.\rDruga linia")));
@@ -149,10 +150,12 @@ TEST_F(ShellWindows, TheExitQuestionOnTheDemoCourseStandsClearOfTitleAndButtons)
         whenShown(form24.get(), [&] {
             const QImage shot = form24->grab().toImage();
             QDir().mkpath(build + "/screenshots");
-            EXPECT_TRUE(shot.save(build + QStringLiteral("/screenshots/exit_question_%1.png").arg(language)));
+            EXPECT_TRUE(shot.save(
+                build + QStringLiteral("/screenshots/exit_question_%1.png").arg(language)));
             // The title band: dark rows from the top; then the light page.
             int bandEnd = 0;
-            while (bandEnd < 45 && shot.pixelColor(150, bandEnd).lightness() < 200) ++bandEnd;
+            while (bandEnd < 45 && shot.pixelColor(150, bandEnd).lightness() < 200)
+                ++bandEnd;
             EXPECT_GT(bandEnd, 10);
             EXPECT_LT(bandEnd, 30);
             // Rows of the question's dark ink between the band and the buttons.

@@ -12,13 +12,13 @@
 #include "controls/holder.h"
 #include "course/catalogue.h"
 #include "course/content.h"
+#include "course/course.h"
 #include "course/course_parsing.h"
 #include "course/dialogues.h"
 #include "course/sentence_judging.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "course/course.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,8 +33,8 @@ namespace {
 // The highest interface text number the screens use, and the numbers they use.
 constexpr int kHighestInterfaceText = 133;
 bool interfaceTextUsed(int n) {
-    return (n >= 1 && n <= 12) || (n >= 21 && n <= 84) || n == 89 || (n >= 91 && n <= 104) || n == 107 ||
-           (n >= 109 && n <= 115) || (n >= 117 && n <= kHighestInterfaceText);
+    return (n >= 1 && n <= 12) || (n >= 21 && n <= 84) || n == 89 || (n >= 91 && n <= 104) ||
+           n == 107 || (n >= 109 && n <= 115) || (n >= 117 && n <= kHighestInterfaceText);
 }
 
 constexpr size_t kStoredNameLength = 250; // the results record keeps this much of a unit's name
@@ -50,17 +50,24 @@ constexpr int kButtonFrames = 2;
 
 const char* editionName(int edition) {
     switch (edition) {
-    case 1: return "English";
-    case 2: return "German";
-    case 3: return "French";
-    default: return "unknown";
+    case 1:
+        return "English";
+    case 2:
+        return "German";
+    case 3:
+        return "French";
+    default:
+        return "unknown";
     }
 }
 
-int editionOfLetter(const std::string& letter) { return letter == "a" ? 1 : letter == "n" ? 2 : letter == "f" ? 3 : 0; }
+int editionOfLetter(const std::string& letter) {
+    return letter == "a" ? 1 : letter == "n" ? 2 : letter == "f" ? 3 : 0;
+}
 
 bool endsWithNoCase(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && LowerAZ(text.substr(text.size() - suffix.size())) == suffix;
+    return text.size() >= suffix.size() &&
+           LowerAZ(text.substr(text.size() - suffix.size())) == suffix;
 }
 
 // Where a record begins in its file (line from 1).
@@ -103,7 +110,8 @@ private:
     void needButton(const std::string& path, size_t index);
 
     // The lines of a course file, or nothing (reported) when it cannot be read.
-    std::optional<std::vector<std::string>> linesOf(const std::string& file, const std::string& role);
+    std::optional<std::vector<std::string>> linesOf(const std::string& file,
+                                                    const std::string& role);
     template <typename Parse>
     auto parsed(const std::string& file, const std::vector<std::string>& lines, Parse parse)
         -> std::optional<decltype(parse(lines, file))> {
@@ -136,7 +144,8 @@ private:
 
     // A file of one record a line, each ending with its terminator: a last record that does
     // not is what a file cut short looks like (its last fields are lost).
-    void cutLastLine(const std::string& file, const std::vector<std::string>& lines, char terminator);
+    void cutLastLine(const std::string& file, const std::vector<std::string>& lines,
+                     char terminator);
 
     // A unit's group number, checked against the groups of every language.
     void checkGroup(const At& at, int group, const std::string& unit);
@@ -151,12 +160,12 @@ private:
     std::vector<Language> m_languages;
 
     // What the course holds, as far as it could be read.
-    std::vector<int> m_textLines;      // line of each text in rozumienie_*.txt
-    std::vector<int> m_exerciseLines;  // header line of each text exercise
-    std::vector<int> m_pictureLines;   // first line of each picture-comprehension exercise
-    std::vector<int> m_itemLines;      // line of each picture item
-    std::vector<int> m_openLines;      // line of each open exercise
-    std::vector<int> m_dialogueLines;  // header line of each dialogue
+    std::vector<int> m_textLines;     // line of each text in rozumienie_*.txt
+    std::vector<int> m_exerciseLines; // header line of each text exercise
+    std::vector<int> m_pictureLines;  // first line of each picture-comprehension exercise
+    std::vector<int> m_itemLines;     // line of each picture item
+    std::vector<int> m_openLines;     // line of each open exercise
+    std::vector<int> m_dialogueLines; // header line of each dialogue
     std::vector<std::vector<int>> m_dialogueLineLines; // line of each spoken line
     bool m_textsRead = false, m_exercisesRead = false, m_itemsRead = false;
     std::set<int> m_speakers;          // speakers 1 to 5 that some dialogue line has
@@ -166,7 +175,8 @@ private:
 
 std::string Checker::relative(const QString& local) const {
     if (!m_root.isEmpty() && local == m_root) return {};
-    if (!m_root.isEmpty() && local.startsWith(m_root + '/')) return local.mid(m_root.size() + 1).toStdString();
+    if (!m_root.isEmpty() && local.startsWith(m_root + '/'))
+        return local.mid(m_root.size() + 1).toStdString();
     return local.toStdString();
 }
 
@@ -183,7 +193,8 @@ bool Checker::need(const At& at, const std::string& path, MediaKind kind, const 
     return true;
 }
 
-const MediaFile* Checker::needOwn(const std::string& path, MediaKind kind, const std::string& role) {
+const MediaFile* Checker::needOwn(const std::string& path, MediaKind kind,
+                                  const std::string& role) {
     const MediaFile& file = m_media.look(path, kind);
     if (!file.found) {
         report(path, 0, std::string(MediaKindName(kind)) + " not found (" + role + ")");
@@ -200,11 +211,13 @@ void Checker::needButton(const std::string& path, size_t index) {
     const std::string role = "button picture " + std::to_string(index);
     if (const MediaFile* file = needOwn(path, MediaKind::Picture, role))
         if (file->size.width() % kButtonFrames != 0)
-            report(path, 0, "width " + std::to_string(file->size.width()) + " is not divisible by its " +
-                                std::to_string(kButtonFrames) + " frames (" + role + ")");
+            report(path, 0,
+                   "width " + std::to_string(file->size.width()) + " is not divisible by its " +
+                       std::to_string(kButtonFrames) + " frames (" + role + ")");
 }
 
-std::optional<std::vector<std::string>> Checker::linesOf(const std::string& file, const std::string& role) {
+std::optional<std::vector<std::string>> Checker::linesOf(const std::string& file,
+                                                         const std::string& role) {
     try {
         return CourseFileLines(file);
     } catch (const FileError&) {
@@ -230,7 +243,8 @@ bool Checker::installation() {
     // its line.
     bool fatal = false;
     if (!PathExists(programDir + "vr55.ini")) {
-        report(programDir + "vr55.ini", 0, "file not found (the program does not start without it)");
+        report(programDir + "vr55.ini", 0,
+               "file not found (the program does not start without it)");
         fatal = true;
     }
     int letterEdition = 0;
@@ -247,7 +261,8 @@ bool Checker::installation() {
         try {
             titleEdition = EditionOfText(lines->size() > 1 ? (*lines)[1] : std::string());
             if (titleEdition < 1 || titleEdition > 3) {
-                report(titleFile, 2, "edition " + std::to_string(titleEdition) + "; it must be 1, 2 or 3");
+                report(titleFile, 2,
+                       "edition " + std::to_string(titleEdition) + "; it must be 1, 2 or 3");
                 titleEdition = 0;
             }
         } catch (const ConversionError& e) {
@@ -255,11 +270,15 @@ bool Checker::installation() {
         }
     }
     if (letterEdition && titleEdition && letterEdition != titleEdition)
-        report(letterFile, 1, "names the " + std::string(editionName(letterEdition)) + " edition, while vand_r.txt names the " +
-                                  editionName(titleEdition) + " edition");
+        report(letterFile, 1,
+               "names the " + std::string(editionName(letterEdition)) +
+                   " edition, while vand_r.txt names the " + editionName(titleEdition) +
+                   " edition");
     if (!fatal && letterEdition && titleEdition) {
         try {
-            FindFolders(programDir, [&](const QString& warning) { report(programDir, 0, warning.toStdString()); });
+            FindFolders(programDir, [&](const QString& warning) {
+                report(programDir, 0, warning.toStdString());
+            });
         } catch (const StartupFailure& failure) {
             report(titleFile, 0, failure.message().toStdString());
         }
@@ -284,13 +303,16 @@ void Checker::interfaceLanguage(int number) {
     if (const auto lines = linesOf(textsFile, "the interface texts")) {
         if (const auto texts = parsed(textsFile, *lines, ParseInterfaceTexts)) {
             if (texts->size() < static_cast<size_t>(kHighestInterfaceText))
-                report(textsFile, 0, "holds " + std::to_string(texts->size()) + " texts; the screens use texts up to " +
-                                         std::to_string(kHighestInterfaceText));
+                report(textsFile, 0,
+                       "holds " + std::to_string(texts->size()) +
+                           " texts; the screens use texts up to " +
+                           std::to_string(kHighestInterfaceText));
             for (size_t n = 1; n <= texts->size(); ++n)
                 if (interfaceTextUsed(static_cast<int>(n)) && Trim((*texts)[n - 1]).empty())
                     report(textsFile, static_cast<int>(n),
                            "interface text " + std::to_string(n) +
-                               " is empty, but the screens show it (a text without its closing \"=\" reads as empty)");
+                               " is empty, but the screens show it (a text without its closing "
+                               "\"=\" reads as empty)");
         }
     }
 
@@ -298,7 +320,8 @@ void Checker::interfaceLanguage(int number) {
     if (const auto lines = linesOf(language.namesFile, "the display names"))
         language.names = parsed(language.namesFile, *lines, ParseNames);
     if (language.names)
-        for (const TNazwa& name : *language.names) language.nameKeys.insert(name.Key);
+        for (const TNazwa& name : *language.names)
+            language.nameKeys.insert(name.Key);
 
     language.groupsFile = GroupsFileName();
     if (const auto lines = linesOf(language.groupsFile, "the groups")) {
@@ -308,18 +331,24 @@ void Checker::interfaceLanguage(int number) {
             for (size_t g = 0; g < language.groups->size(); ++g) {
                 const TGrupa& group = (*language.groups)[g];
                 const int line = static_cast<int>(g + 1);
-                if (Trim(group.Title).empty()) report(language.groupsFile, line, "group " + std::to_string(line) + " has no title (field 3)");
+                if (Trim(group.Title).empty())
+                    report(language.groupsFile, line,
+                           "group " + std::to_string(line) + " has no title (field 3)");
                 if (group.Code.empty()) {
-                    report(language.groupsFile, line, "group " + std::to_string(line) + " has no code (field 4)");
+                    report(language.groupsFile, line,
+                           "group " + std::to_string(line) + " has no code (field 4)");
                     continue;
                 }
                 if (group.Code.size() > kGroupCodeLength)
                     report(language.groupsFile, line,
-                           "group code " + QuoteText(group.Code) + " is longer than 12 characters; the results keep 12, so its units would be listed under no group");
+                           "group code " + QuoteText(group.Code) +
+                               " is longer than 12 characters; the results keep 12, so its units "
+                               "would be listed under no group");
                 const auto [it, added] = lineOfCode.emplace(group.Code, g + 1);
                 if (!added)
                     report(language.groupsFile, line,
-                           "group code " + QuoteText(group.Code) + " is also the code of group " + std::to_string(it->second));
+                           "group code " + QuoteText(group.Code) + " is also the code of group " +
+                               std::to_string(it->second));
             }
         }
     }
@@ -327,7 +356,8 @@ void Checker::interfaceLanguage(int number) {
     languagePictures(language);
     for (size_t index = 0; index < ButtonPictures().size(); ++index)
         if (ButtonPictures()[index].fromLanguage)
-            needButton(G.ProgramDir + G.LangDir + "but_r\\" + ButtonPictures()[index].name + ".bmp", index);
+            needButton(G.ProgramDir + G.LangDir + "but_r\\" + ButtonPictures()[index].name + ".bmp",
+                       index);
 
     m_languages.push_back(std::move(language));
 }
@@ -346,13 +376,15 @@ void Checker::compareGroups() {
         const auto& b = *language.groups;
         if (a.size() != b.size())
             report(language.groupsFile, 0,
-                   "has " + std::to_string(b.size()) + " groups, " + relative(first->groupsFile) + " has " +
-                       std::to_string(a.size()) + "; every interface language needs the same groups");
+                   "has " + std::to_string(b.size()) + " groups, " + relative(first->groupsFile) +
+                       " has " + std::to_string(a.size()) +
+                       "; every interface language needs the same groups");
         for (size_t g = 0; g < std::min(a.size(), b.size()); ++g)
             if (a[g].Code != b[g].Code)
                 report(language.groupsFile, static_cast<int>(g + 1),
-                       "group code " + QuoteText(b[g].Code) + " differs from " + QuoteText(a[g].Code) + " in " +
-                           relative(first->groupsFile) + "; results are found by the code, whatever the language");
+                       "group code " + QuoteText(b[g].Code) + " differs from " +
+                           QuoteText(a[g].Code) + " in " + relative(first->groupsFile) +
+                           "; results are found by the code, whatever the language");
     }
 }
 
@@ -386,7 +418,8 @@ void Checker::languagePictures(const Language& language) {
         {"wybor_cw_rozum_" + G.EditionLetter + ".bmp", "background of the selection screen"},
         {"mowa.bmp", "background of the voice analyser"},
     };
-    for (const auto& [name, role] : pictures) needOwn(folder + name, MediaKind::Picture, role);
+    for (const auto& [name, role] : pictures)
+        needOwn(folder + name, MediaKind::Picture, role);
     // The network windows always take their pictures from the folder of language 0.
     if (language.number == 0)
         for (const char* name : {"net_logowanie.bmp", "net_zmiana.bmp", "net_koniec.bmp"})
@@ -405,8 +438,10 @@ void Checker::checkGroup(const At& at, int group, const std::string& unit) {
     for (const Language& language : m_languages) {
         if (!language.groups) continue;
         if (group < 1 || group > static_cast<int>(language.groups->size())) {
-            report(at, unit + ": group " + std::to_string(group) + " is not a line of " + relative(language.groupsFile) +
-                           " (" + std::to_string(language.groups->size()) + " groups), so no list shows the unit");
+            report(at, unit + ": group " + std::to_string(group) + " is not a line of " +
+                           relative(language.groupsFile) + " (" +
+                           std::to_string(language.groups->size()) +
+                           " groups), so no list shows the unit");
             return;
         }
     }
@@ -415,11 +450,12 @@ void Checker::checkGroup(const At& at, int group, const std::string& unit) {
 void Checker::checkName(const At& at, const std::string& key, const std::string& unit) {
     for (const Language& language : m_languages)
         if (language.names && !language.nameKeys.count(key))
-            report(at, unit + ": its name " + QuoteText(key) + " has no entry in " + relative(language.namesFile) +
-                           ", so the lists show the bare key");
+            report(at, unit + ": its name " + QuoteText(key) + " has no entry in " +
+                           relative(language.namesFile) + ", so the lists show the bare key");
 }
 
-// ---- the course files ----------------------------------------------------------------------------
+// ---- the course files
+// ----------------------------------------------------------------------------
 
 void Checker::equivalences() {
     const std::string file = EquivalencesFileName(G.ProgramDir);
@@ -430,8 +466,9 @@ void Checker::equivalences() {
     size_t pairs = 0;
     for (size_t i = 0; i < lines->size(); ++i)
         if ((*lines)[i].find('=') != std::string::npos && ++pairs == kEquivalenceCapacity + 1) {
-            report(file, static_cast<int>(i + 1), "pair " + std::to_string(pairs) +
-                                                      ": the program reads only the first 70 pairs and ignores the rest");
+            report(file, static_cast<int>(i + 1),
+                   "pair " + std::to_string(pairs) +
+                       ": the program reads only the first 70 pairs and ignores the rest");
             break;
         }
 }
@@ -446,7 +483,8 @@ void Checker::texts() {
     m_textsRead = true;
     cutLastLine(file, *lines, '=');
     for (size_t i = 0; i < lines->size(); ++i)
-        if ((*lines)[i].empty() || (*lines)[i][0] != '/') m_textLines.push_back(static_cast<int>(i + 1));
+        if ((*lines)[i].empty() || (*lines)[i][0] != '/')
+            m_textLines.push_back(static_cast<int>(i + 1));
     std::map<int, int> lineOfNumber;
     for (size_t k = 0; k < Course._teksty.size(); ++k) {
         const TTekst& text = Course._teksty[k];
@@ -460,19 +498,21 @@ void Checker::texts() {
         if (Trim(text.TextName).empty()) report(at, unit + " has no name (field 4)");
         const auto [it, added] = lineOfNumber.emplace(text.Number, m_textLines[k]);
         if (!added)
-            report(at, unit + ": the number is also that of the text on line " + std::to_string(it->second) +
-                           "; their results would be mixed");
+            report(at, unit + ": the number is also that of the text on line " +
+                           std::to_string(it->second) + "; their results would be mixed");
     }
 }
 
-void Checker::cutLastLine(const std::string& file, const std::vector<std::string>& lines, char terminator) {
+void Checker::cutLastLine(const std::string& file, const std::vector<std::string>& lines,
+                          char terminator) {
     for (size_t i = lines.size(); i-- > 0;) {
         const std::string line = Trim(lines[i]);
         if (line.empty() || lines[i][0] == '/') continue;
         if (line.back() != terminator)
             report(file, static_cast<int>(i + 1),
                    std::string("the line does not end with „") + terminator +
-                       "”: the file looks cut short in the middle of its last record, whose last field is lost");
+                       "”: the file looks cut short in the middle of its last record, whose last "
+                       "field is lost");
         return;
     }
 }
@@ -500,7 +540,9 @@ void Checker::sentences() {
             report(at, unit + " names no recording (field 5)");
         else
             need(at, G.MediaDir + "bsgram\\" + sentence.Recording,
-                 endsWithNoCase(sentence.Recording, ".wav") ? MediaKind::Recording : MediaKind::Page, "recording");
+                 endsWithNoCase(sentence.Recording, ".wav") ? MediaKind::Recording
+                                                            : MediaKind::Page,
+                 "recording");
     }
 }
 
@@ -514,13 +556,15 @@ void Checker::pictureComprehension() {
             cutLastLine(itemsFile, *lines, '=');
             m_itemsRead = true;
             for (size_t i = 0; i < lines->size(); ++i)
-                if ((*lines)[i].compare(0, 2, "//") != 0) m_itemLines.push_back(static_cast<int>(i + 1));
+                if ((*lines)[i].compare(0, 2, "//") != 0)
+                    m_itemLines.push_back(static_cast<int>(i + 1));
             for (size_t k = 0; k < Course._RozumieniaKurs_zdania.size(); ++k) {
                 const std::string& key = Course._RozumieniaKurs_zdania[k].Key;
                 if (key.empty()) report(itemsFile, m_itemLines[k], "the item has no key (field 1)");
                 if (const auto found = itemOfKey.find(key); found != itemOfKey.end())
                     report(itemsFile, m_itemLines[k],
-                           "item key " + QuoteText(key) + " is also on line " + std::to_string(m_itemLines[found->second]) +
+                           "item key " + QuoteText(key) + " is also on line " +
+                               std::to_string(m_itemLines[found->second]) +
                                "; the exercises take this later item");
                 itemOfKey[key] = k;
             }
@@ -529,7 +573,9 @@ void Checker::pictureComprehension() {
 
     const std::string file = PictureCatalogueFileName();
     if (!PathExists(file)) {
-        report(file, 0, "file not found (the learner is told \"Nie znaleziono pliku\" at every start, and there is no picture comprehension)");
+        report(file, 0,
+               "file not found (the learner is told \"Nie znaleziono pliku\" at every start, and "
+               "there is no picture comprehension)");
         return;
     }
     const auto lines = linesOf(file, "the picture-comprehension exercises");
@@ -554,12 +600,14 @@ void Checker::pictureComprehension() {
         const std::string unit = "picture exercise " + std::to_string(n + 1);
         checkGroup(at, exercise.Group, unit);
         checkName(at, exercise.Name, unit);
-        if (exercise.Keys.empty()) report({file, at.line + 3}, unit + " lists no items (line 4 of the record)");
+        if (exercise.Keys.empty())
+            report({file, at.line + 3}, unit + " lists no items (line 4 of the record)");
         if (!m_itemsRead) continue;
         for (const std::string& key : exercise.Keys) {
             const auto item = itemOfKey.find(key);
             if (item == itemOfKey.end())
-                report({file, at.line + 3}, unit + ": item key " + QuoteText(key) + " is not in " + relative(itemsFile));
+                report({file, at.line + 3},
+                       unit + ": item key " + QuoteText(key) + " is not in " + relative(itemsFile));
             else
                 usedItems.insert(item->second);
         }
@@ -570,11 +618,15 @@ void Checker::pictureComprehension() {
     for (size_t k : usedItems) {
         const TRozumienieZdanie& item = Course._RozumieniaKurs_zdania[k];
         const At at{itemsFile, m_itemLines[k]};
-        need(at, G.ProgramDir + "rozumienia_wav_r\\" + item.Recording + ".wav", MediaKind::Recording, "recording");
-        for (const std::string* picture : {&item.RightPicture, &item.WrongPicture1, &item.WrongPicture2}) {
-            const MediaFile& file = m_media.look(G.MediaDir + "Rozumienia_gfx_r\\" + *picture + ".bmp", MediaKind::Picture);
+        need(at, G.ProgramDir + "rozumienia_wav_r\\" + item.Recording + ".wav",
+             MediaKind::Recording, "recording");
+        for (const std::string* picture :
+             {&item.RightPicture, &item.WrongPicture1, &item.WrongPicture2}) {
+            const MediaFile& file = m_media.look(
+                G.MediaDir + "Rozumienia_gfx_r\\" + *picture + ".bmp", MediaKind::Picture);
             if (!file.found) {
-                report(at, "picture " + relative(file.local) + " not found; the screen shows a placeholder instead");
+                report(at, "picture " + relative(file.local) +
+                               " not found; the screen shows a placeholder instead");
                 placeholderNeeded = true;
             } else if (!file.fault.empty()) {
                 report(at, "picture " + relative(file.local) + " " + file.fault);
@@ -583,8 +635,8 @@ void Checker::pictureComprehension() {
     }
     if (placeholderNeeded)
         for (int k = 1; k <= kPictureChoices; ++k)
-            needOwn(G.MediaDir + "Rozumienia_gfx_r\\tmp_" + std::to_string(k) + ".bmp", MediaKind::Picture,
-                    "placeholder for a missing picture-comprehension picture");
+            needOwn(G.MediaDir + "Rozumienia_gfx_r\\tmp_" + std::to_string(k) + ".bmp",
+                    MediaKind::Picture, "placeholder for a missing picture-comprehension picture");
 }
 
 void Checker::textExercises() {
@@ -607,7 +659,8 @@ void Checker::textExercises() {
     // A record's three lines run past the end of a file that was cut short.
     if (!m_exerciseLines.empty()) {
         const int last = m_exerciseLines.back();
-        const int present = static_cast<int>(lines->size()) - last + 1; // lines of the last record in the file
+        const int present =
+            static_cast<int>(lines->size()) - last + 1; // lines of the last record in the file
         if (present < 3)
             report(file, last,
                    std::string("the file ends in the middle of this exercise: its ") +
@@ -616,11 +669,14 @@ void Checker::textExercises() {
         else if (const std::string parameters = Trim((*lines)[static_cast<size_t>(last + 1)]);
                  !parameters.empty() && parameters.back() != '=')
             report(file, last + 2,
-                   "the parameter line does not end with „=”: the file looks cut short in the middle of it");
+                   "the parameter line does not end with „=”: the file looks cut short in the "
+                   "middle of it");
     }
 
-    const bool polish = std::any_of(m_languages.begin(), m_languages.end(), [](const Language& l) { return l.number == 0; });
-    const bool english = std::any_of(m_languages.begin(), m_languages.end(), [](const Language& l) { return l.number == 1; });
+    const bool polish = std::any_of(m_languages.begin(), m_languages.end(),
+                                    [](const Language& l) { return l.number == 0; });
+    const bool english = std::any_of(m_languages.begin(), m_languages.end(),
+                                     [](const Language& l) { return l.number == 1; });
     std::set<std::string> mediaChecked;
     std::map<int, size_t> tabsOfText;
     for (size_t k = 0; k < Course._cwiczenia.size(); ++k) {
@@ -631,11 +687,14 @@ void Checker::textExercises() {
 
         const auto number = TextNumberOf(exercise);
         if (!number) {
-            report(header, unit + ": header field 1 must be the number of its text, found " + QuoteText(exercise.TextField));
+            report(header, unit + ": header field 1 must be the number of its text, found " +
+                               QuoteText(exercise.TextField));
         } else {
             m_mostTabs = std::max(m_mostTabs, ++tabsOfText[*number]);
-            if (m_textsRead && std::none_of(Course._teksty.begin(), Course._teksty.end(), [&](const TTekst& t) { return t.Number == *number; }))
-                report(header, unit + ": text " + std::to_string(*number) + " is not in " + relative(TextsFileName()) +
+            if (m_textsRead && std::none_of(Course._teksty.begin(), Course._teksty.end(),
+                                            [&](const TTekst& t) { return t.Number == *number; }))
+                report(header, unit + ": text " + std::to_string(*number) + " is not in " +
+                                   relative(TextsFileName()) +
                                    ", so the exercise is never offered");
         }
         if (polish && Trim(exercise.Instruction0).empty())
@@ -644,16 +703,23 @@ void Checker::textExercises() {
             report(header, unit + " has no instruction for the English interface (header field 5)");
 
         if (Trim(exercise.Body).empty()) {
-            report(header, unit + " has no body after its header (line " + std::to_string(body.line) +
+            report(header, unit + " has no body after its header (line " +
+                               std::to_string(body.line) +
                                " is blank or missing): its tab would open nothing");
         } else if (!IsExerciseCode(exercise.Code)) {
-            report(body, unit + ": type code " + QuoteText(exercise.Code) +
-                             " is not one of MC, TF, DD, HH, WP, DF, DV, so the exercise opens no screen");
+            report(
+                body,
+                unit + ": type code " + QuoteText(exercise.Code) +
+                    " is not one of MC, TF, DD, HH, WP, DF, DV, so the exercise opens no screen");
         } else {
-            const std::string content = exercise.Body.size() > 3 ? exercise.Body.substr(3) : std::string();
-            for (const std::string& message : ExerciseBodyProblems(exercise.Code, content, exercise.P))
+            const std::string content =
+                exercise.Body.size() > 3 ? exercise.Body.substr(3) : std::string();
+            for (const std::string& message :
+                 ExerciseBodyProblems(exercise.Code, content, exercise.P))
                 report(body, unit + " (" + exercise.Code + "): " + message);
-            need(header, G.MediaDir + "teksty\\" + exercise.Picture + (exercise.Code == "DD" ? ".bmp" : ".jpg"),
+            need(header,
+                 G.MediaDir + "teksty\\" + exercise.Picture +
+                     (exercise.Code == "DD" ? ".bmp" : ".jpg"),
                  MediaKind::Picture, "background picture");
             if (exercise.Code == "WP" && !Trim(content).empty()) typingFile(body, content);
         }
@@ -665,8 +731,8 @@ void Checker::textExercises() {
                 m_filmTexts.insert(exercise.TextField);
                 need(header, film, MediaKind::Film, "film");
             } else {
-                need(header, G.MediaDir + "Teksty_wav\\" + exercise.TextField + ".wav", MediaKind::Recording,
-                     "the text has no film, and its recording");
+                need(header, G.MediaDir + "Teksty_wav\\" + exercise.TextField + ".wav",
+                     MediaKind::Recording, "the text has no film, and its recording");
             }
         }
     }
@@ -675,7 +741,8 @@ void Checker::textExercises() {
         for (size_t k = 0; k < Course._teksty.size(); ++k)
             if (!tabsOfText.count(Course._teksty[k].Number))
                 report(TextsFileName(), m_textLines[k],
-                       "text " + std::to_string(Course._teksty[k].Number) + " has no exercises in " + relative(file) +
+                       "text " + std::to_string(Course._teksty[k].Number) +
+                           " has no exercises in " + relative(file) +
                            "; opening it would show nothing");
 }
 
@@ -684,7 +751,8 @@ void Checker::typingFile(const At& at, const std::string& name) {
     if (!need(at, path, MediaKind::Page, "typing exercise file")) return;
     const auto lines = linesOf(path, "a typing exercise");
     if (!lines) return;
-    for (const TypingFileProblem& problem : ReadTypingFile(*lines).problems) report(path, problem.line, problem.message);
+    for (const TypingFileProblem& problem : ReadTypingFile(*lines).problems)
+        report(path, problem.line, problem.message);
 }
 
 void Checker::openExercises() {
@@ -697,23 +765,29 @@ void Checker::openExercises() {
     Course._otwarte = *table;
     cutLastLine(file, *lines, '=');
     for (size_t i = 0; i < lines->size(); ++i)
-        if ((*lines)[i].empty() || (*lines)[i][0] != '/') m_openLines.push_back(static_cast<int>(i + 1));
+        if ((*lines)[i].empty() || (*lines)[i][0] != '/')
+            m_openLines.push_back(static_cast<int>(i + 1));
     std::map<int, int> lineOfIdentifier;
     for (size_t k = 0; k < Course._otwarte.size(); ++k) {
         const TOtwarte& exercise = Course._otwarte[k];
         const At at{file, m_openLines[k]};
         const std::string unit = "open exercise " + std::to_string(k + 1);
         checkGroup(at, exercise.Group, unit);
-        if (exercise.Picture.empty() && exercise.Task.empty()) report(at, unit + " has neither a picture nor a task");
+        if (exercise.Picture.empty() && exercise.Task.empty())
+            report(at, unit + " has neither a picture nor a task");
         else if (exercise.Task.empty())
-            report(at, unit + " has no task (field 5): the learner is not told what to write, and the lists, which "
-                              "show an open exercise under the first words of its task, show it without a name");
+            report(at, unit + " has no task (field 5): the learner is not told what to write, and "
+                              "the lists, which "
+                              "show an open exercise under the first words of its task, show it "
+                              "without a name");
         if (!exercise.Picture.empty())
-            need(at, G.ProgramDir + "Otwarte_r\\" + exercise.Picture, MediaKind::Picture, "picture");
+            need(at, G.ProgramDir + "Otwarte_r\\" + exercise.Picture, MediaKind::Picture,
+                 "picture");
         const auto [it, added] = lineOfIdentifier.emplace(exercise.Identifier, at.line);
         if (!added)
-            report(at, unit + ": identifier " + std::to_string(exercise.Identifier) + " is also that of line " +
-                           std::to_string(it->second) + "; the server could not tell their answers apart");
+            report(at, unit + ": identifier " + std::to_string(exercise.Identifier) +
+                           " is also that of line " + std::to_string(it->second) +
+                           "; the server could not tell their answers apart");
     }
 }
 
@@ -729,7 +803,8 @@ void Checker::dialogues() {
         m_dialogueLines.push_back(static_cast<int>(i + 1));
         std::vector<int> spoken;
         ++i;
-        do spoken.push_back(static_cast<int>(++i));
+        do
+            spoken.push_back(static_cast<int>(++i));
         while (i < lines->size() && Trim((*lines)[i]) != "*");
         ++i;
         m_dialogueLineLines.push_back(spoken);
@@ -744,38 +819,47 @@ void Checker::dialogues() {
         checkName(header, dialog.NameKey, unit);
         const std::string tabs = dialog.Tabs.substr(0, kDialogueTabs);
         if (std::count(tabs.begin(), tabs.end(), 'T') == 0)
-            report(header, unit + ": header field 7 offers no tab (no \"T\" in its five letters), so no list shows the dialogue");
+            report(header, unit + ": header field 7 offers no tab (no \"T\" in its five letters), "
+                                  "so no list shows the dialogue");
         if (dialog.Layout != 0 && dialog.Layout != 1)
-            report(header, unit + ": layout (header field 8) is " + std::to_string(dialog.Layout) + "; it must be 0 or 1");
-        const std::string background = "dial_tlo_" + (dialog.PictureCode.size() > 2 ? dialog.PictureCode.substr(2) : std::string());
-        const MediaFile& picture = m_media.look(G.MediaDir + "dialogi_tlo\\" + background + ".jpg", MediaKind::Picture);
+            report(header, unit + ": layout (header field 8) is " + std::to_string(dialog.Layout) +
+                               "; it must be 0 or 1");
+        const std::string background =
+            "dial_tlo_" +
+            (dialog.PictureCode.size() > 2 ? dialog.PictureCode.substr(2) : std::string());
+        const MediaFile& picture =
+            m_media.look(G.MediaDir + "dialogi_tlo\\" + background + ".jpg", MediaKind::Picture);
         if (!picture.found) {
             report(header, unit + ": background picture " + relative(picture.local) +
-                               " not found (from header field 1 without its first two characters); the screen shows "
+                               " not found (from header field 1 without its first two characters); "
+                               "the screen shows "
                                "dialogi_tlo/tmp.jpg instead");
             placeholderNeeded = true;
         } else if (!picture.fault.empty()) {
-            report(header, unit + ": background picture " + relative(picture.local) + " " + picture.fault);
+            report(header,
+                   unit + ": background picture " + relative(picture.local) + " " + picture.fault);
         }
         for (int n = 0; n < dialog.LineCount; ++n) {
             const At at{file, m_dialogueLineLines[d][static_cast<size_t>(n)]};
             const int speaker = dialog.Speaker[static_cast<size_t>(n)];
             if (speaker < 1 || speaker > kSpeakers)
-                report(at, unit + ", line " + std::to_string(n + 1) + ": speaker " + std::to_string(speaker) +
-                               "; speakers are 1 to 5 (persons A to E)");
+                report(at, unit + ", line " + std::to_string(n + 1) + ": speaker " +
+                               std::to_string(speaker) + "; speakers are 1 to 5 (persons A to E)");
             else
                 m_speakers.insert(speaker);
-            need(at, G.MediaDir + "Dialogi\\" + dialog.Recording[static_cast<size_t>(n)] + ".wav", MediaKind::Recording,
-                 "recording");
+            need(at, G.MediaDir + "Dialogi\\" + dialog.Recording[static_cast<size_t>(n)] + ".wav",
+                 MediaKind::Recording, "recording");
         }
     }
     if (placeholderNeeded)
-        needOwn(G.MediaDir + "dialogi_tlo\\tmp.jpg", MediaKind::Picture, "placeholder for a missing dialogue background");
+        needOwn(G.MediaDir + "dialogi_tlo\\tmp.jpg", MediaKind::Picture,
+                "placeholder for a missing dialogue background");
 }
 
 void Checker::course() {
     // In the order of the start-up, with the names and groups of language 0.
-    if (const auto first = std::find_if(m_languages.begin(), m_languages.end(), [](const Language& l) { return l.number == 0; });
+    if (const auto first = std::find_if(m_languages.begin(), m_languages.end(),
+                                        [](const Language& l) { return l.number == 0; });
         first != m_languages.end()) {
         G.LangNumber = 0;
         G.LangDir = first->dir;
@@ -800,17 +884,20 @@ void Checker::course() {
     m_result.summary.dialogues = static_cast<int>(Course._Dialogi.size());
 }
 
-// ---- pictures and sounds of the program folder ----------------------------------------------------
+// ---- pictures and sounds of the program folder
+// ----------------------------------------------------
 
 void Checker::programPictures() {
     const std::string gfx = G.ProgramDir + "gfx_r\\";
     const std::string tabs = G.ProgramDir + "but_r\\zakl\\";
     needOwn(gfx + "kropka.avi", MediaKind::Animation, "the main menu's dot animation");
-    needOwn(G.ProgramDir + "wav_r\\r_open.wav", MediaKind::Recording, "the main menu's opening sound");
+    needOwn(G.ProgramDir + "wav_r\\r_open.wav", MediaKind::Recording,
+            "the main menu's opening sound");
     needOwn(gfx + "pod_pasek_help.bmp", MediaKind::Picture, "the help window's side strip");
 
     if (!Course._cwiczenia.empty()) {
-        needOwn(gfx + "panel_prawy_teksty_" + G.EditionLetter + ".bmp", MediaKind::Picture, "side panel of the text exercises");
+        needOwn(gfx + "panel_prawy_teksty_" + G.EditionLetter + ".bmp", MediaKind::Picture,
+                "side panel of the text exercises");
         for (size_t k = 1; k <= m_mostTabs; ++k)
             for (const char* state : {"", "a"})
                 needOwn(tabs + "_" + std::to_string(k) + state + ".bmp", MediaKind::Picture,
@@ -822,7 +909,9 @@ void Checker::programPictures() {
             needOwn(G.MediaDir + "Zdania\\Zdania" + std::to_string(k) + ".jpg", MediaKind::Picture,
                     "background of the sentences screen");
     }
-    const int tabPictures = !Course._Dialogi.empty() ? kDialogueTabs : !Course._paczki.empty() ? 3 : 0;
+    const int tabPictures = !Course._Dialogi.empty()  ? kDialogueTabs
+                            : !Course._paczki.empty() ? 3
+                                                      : 0;
     for (int k = 1; k <= tabPictures; ++k)
         for (const char* state : {"", "a"})
             needOwn(tabs + "dial_" + std::to_string(k) + state + ".bmp", MediaKind::Picture,
@@ -832,11 +921,15 @@ void Checker::programPictures() {
             needOwn(gfx + "rozum_tlo" + std::to_string(k) + ".bmp", MediaKind::Picture,
                     "background of the picture-comprehension screen");
     if (!Course._Dialogi.empty()) {
-        needOwn(gfx + "panel_dialogi.bmp", MediaKind::Picture, "side panel of the dialogues screen");
-        needOwn(G.ProgramDir + "Wav_r\\ok.wav", MediaKind::Recording, "the sound of a right answer in the dialogue exercises");
-        needOwn(G.ProgramDir + "Wav_r\\no.wav", MediaKind::Recording, "the sound of a wrong answer in the dialogue exercises");
+        needOwn(gfx + "panel_dialogi.bmp", MediaKind::Picture,
+                "side panel of the dialogues screen");
+        needOwn(G.ProgramDir + "Wav_r\\ok.wav", MediaKind::Recording,
+                "the sound of a right answer in the dialogue exercises");
+        needOwn(G.ProgramDir + "Wav_r\\no.wav", MediaKind::Recording,
+                "the sound of a wrong answer in the dialogue exercises");
         for (int speaker : m_speakers)
-            needOwn(gfx + "dialog" + std::string(1, static_cast<char>('A' + speaker - 1)) + ".bmp", MediaKind::Picture,
+            needOwn(gfx + "dialog" + std::string(1, static_cast<char>('A' + speaker - 1)) + ".bmp",
+                    MediaKind::Picture,
                     "speaker " + std::to_string(speaker) + " in the dialogue printout");
     }
 }
@@ -874,7 +967,8 @@ void Checker::helpPages() {
         {"h_comp.html", "e3", "F1 on the score window"},
         {"h_comp.html", "zdj", "F1 on the picture-comprehension screen"},
     };
-    needOwn(G.ProgramDir + "htm_r\\style.css", MediaKind::Page, "style sheet of the printed typing exercises");
+    needOwn(G.ProgramDir + "htm_r\\style.css", MediaKind::Page,
+            "style sheet of the printed typing exercises");
 
     std::map<QString, std::optional<HtmlPage>> pages; // by resolved path; empty when missing
     auto pageAt = [&](const std::string& path) -> const HtmlPage* {
@@ -896,13 +990,15 @@ void Checker::helpPages() {
         const bool known = pages.count(ResolvePath(path));
         const HtmlPage* page = pageAt(path);
         if (!page) {
-            if (!known) report(path, 0, std::string("help page not found (opened by ") + opened.by + ")");
+            if (!known)
+                report(path, 0, std::string("help page not found (opened by ") + opened.by + ")");
             continue;
         }
         if (!known) toFollow.push_back(path);
         if (*opened.anchor && !page->anchors.count(opened.anchor))
-            report(path, 0, std::string("no anchor \"") + opened.anchor + "\" (" + opened.by + " opens " + opened.page + "#" +
-                                opened.anchor + ")");
+            report(path, 0,
+                   std::string("no anchor \"") + opened.anchor + "\" (" + opened.by + " opens " +
+                       opened.page + "#" + opened.anchor + ")");
     }
 
     // The links the learner can follow from there, page by page.
@@ -919,36 +1015,47 @@ void Checker::helpPages() {
             if (IsExternalTarget(reference.target)) continue;
             const size_t hash = reference.target.find('#');
             const std::string target = reference.target.substr(0, hash);
-            const std::string anchor = hash == std::string::npos ? std::string() : reference.target.substr(hash + 1);
+            const std::string anchor =
+                hash == std::string::npos ? std::string() : reference.target.substr(hash + 1);
             const std::string targetPath = target.empty() ? path : pageFolder + target;
-            const bool html = target.empty() || endsWithNoCase(target, ".html") || endsWithNoCase(target, ".htm");
+            const bool html =
+                target.empty() || endsWithNoCase(target, ".html") || endsWithNoCase(target, ".htm");
             const bool picture = endsWithNoCase(target, ".bmp") || endsWithNoCase(target, ".jpg") ||
                                  endsWithNoCase(target, ".png") || endsWithNoCase(target, ".gif");
             const At at{path, reference.line};
-            if (!need(at, targetPath, picture ? MediaKind::Picture : MediaKind::Page, "link target")) continue;
+            if (!need(at, targetPath, picture ? MediaKind::Picture : MediaKind::Page,
+                      "link target"))
+                continue;
             if (!html) continue;
             const HtmlPage* linked = pageAt(targetPath);
             if (!anchor.empty() && linked && !linked->anchors.count(anchor))
-                report(at, "link to " + QuoteText(reference.target) + ": " + relative(targetPath) + " has no anchor \"" +
-                               anchor + "\"");
+                report(at, "link to " + QuoteText(reference.target) + ": " + relative(targetPath) +
+                               " has no anchor \"" + anchor + "\"");
             if (!target.empty()) toFollow.push_back(targetPath);
         }
     }
 }
 
-// ---- capacities of the lists ---------------------------------------------------------------------
+// ---- capacities of the lists
+// ---------------------------------------------------------------------
 
 void Checker::unitsPerGroup() {
     std::map<int, size_t> units;
-    for (const TTekst& text : Course._teksty) ++units[text.Group];
-    for (const TPaczka& package : Course._paczki) ++units[package.Group];
-    for (const TKursCwicz& exercise : Course._kurs_cwicz) ++units[exercise.Group];
-    for (const TDialog& dialog : Course._Dialogi) ++units[dialog.Group];
-    for (const TOtwarte& exercise : Course._otwarte) ++units[exercise.Group];
+    for (const TTekst& text : Course._teksty)
+        ++units[text.Group];
+    for (const TPaczka& package : Course._paczki)
+        ++units[package.Group];
+    for (const TKursCwicz& exercise : Course._kurs_cwicz)
+        ++units[exercise.Group];
+    for (const TDialog& dialog : Course._Dialogi)
+        ++units[dialog.Group];
+    for (const TOtwarte& exercise : Course._otwarte)
+        ++units[exercise.Group];
     for (const Language& language : m_languages)
         if (language.groups)
             for (const auto& [group, count] : units)
-                if (count > kUnitsPerGroup && group >= 1 && group <= static_cast<int>(language.groups->size()))
+                if (count > kUnitsPerGroup && group >= 1 &&
+                    group <= static_cast<int>(language.groups->size()))
                     report(language.groupsFile, group,
                            "group " + std::to_string(group) + " holds " + std::to_string(count) +
                                " units; the selection screen lists at most 150");
@@ -959,13 +1066,15 @@ void Checker::unitsPerGroup() {
     const std::pair<size_t, std::string> lists[] = {
         {films, "texts with a film"},
         {recordings, "texts with a recording"},
-        {Course._paczki.size() + Course._kurs_cwicz.size(), "sentence packages and picture exercises"},
+        {Course._paczki.size() + Course._kurs_cwicz.size(),
+         "sentence packages and picture exercises"},
         {Course._Dialogi.size(), "dialogues"},
     };
     for (const auto& [count, what] : lists)
         if (count > kChoiceRows)
-            report(G.ProgramDir, 0, "the course has " + std::to_string(count) + " " + what +
-                                        "; the selective choice screen lists at most 200");
+            report(G.ProgramDir, 0,
+                   "the course has " + std::to_string(count) + " " + what +
+                       "; the selective choice screen lists at most 200");
 }
 
 CourseCheckResult Checker::run() {
@@ -976,9 +1085,11 @@ CourseCheckResult Checker::run() {
 
     if (installation()) {
         if (!FolderExists(G.ProgramDir + "Lang_r\\0"))
-            report(G.ProgramDir + "Lang_r\\0", 0, "interface folder not found (the program starts in language 0)");
+            report(G.ProgramDir + "Lang_r\\0", 0,
+                   "interface folder not found (the program starts in language 0)");
         for (int number : {0, 1})
-            if (FolderExists(G.ProgramDir + "Lang_r\\" + std::to_string(number))) interfaceLanguage(number);
+            if (FolderExists(G.ProgramDir + "Lang_r\\" + std::to_string(number)))
+                interfaceLanguage(number);
         compareGroups();
         buttonPictures();
         course();
@@ -1001,7 +1112,9 @@ CourseCheckResult Checker::run() {
 
 } // namespace
 
-CourseCheckResult CheckCourse(const std::string& folder) { return Checker(folder).run(); }
+CourseCheckResult CheckCourse(const std::string& folder) {
+    return Checker(folder).run();
+}
 
 std::string FormatProblem(const CourseProblem& problem, const std::string& shownFolder) {
     std::string file = shownFolder;
@@ -1009,18 +1122,22 @@ std::string FormatProblem(const CourseProblem& problem, const std::string& shown
         if (!file.empty() && file.back() != '/') file += '/';
         file += problem.file;
     }
-    return file + (problem.line > 0 ? ":" + std::to_string(problem.line) : std::string()) + ": " + problem.message;
+    return file + (problem.line > 0 ? ":" + std::to_string(problem.line) : std::string()) + ": " +
+           problem.message;
 }
 
 namespace {
-std::string counted(int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+std::string counted(int n, const std::string& what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
 } // namespace
 
 std::string FormatSummary(const CourseCheckSummary& s, const std::string& shownFolder) {
-    return shownFolder + ": " + editionName(s.edition) + " edition, " + counted(s.languages, "interface language") + ", " +
-           counted(s.texts, "text") + " with " + counted(s.textExercises, "exercise") + ", " +
-           counted(s.sentences, "sentence") + " in " + counted(s.packages, "package") + ", " +
-           counted(s.pictureExercises, "picture exercise") + " with " + counted(s.pictureItems, "item") + ", " +
-           counted(s.openExercises, "open exercise") + ", " + counted(s.dialogues, "dialogue") + "; " +
-           counted(s.filesChecked, "file") + " checked";
+    return shownFolder + ": " + editionName(s.edition) + " edition, " +
+           counted(s.languages, "interface language") + ", " + counted(s.texts, "text") + " with " +
+           counted(s.textExercises, "exercise") + ", " + counted(s.sentences, "sentence") + " in " +
+           counted(s.packages, "package") + ", " + counted(s.pictureExercises, "picture exercise") +
+           " with " + counted(s.pictureItems, "item") + ", " +
+           counted(s.openExercises, "open exercise") + ", " + counted(s.dialogues, "dialogue") +
+           "; " + counted(s.filesChecked, "file") + " checked";
 }

@@ -21,14 +21,18 @@ std::string valueOf(const QRegularExpressionMatch& match) {
 HtmlPage ReadHtmlPage(const std::string& bytes) {
     // Latin-1 keeps every byte at its offset, whatever the page's code page.
     const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    static const QString kValue = QStringLiteral(R"re(\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))re");
-    static const QRegularExpression kTag(QStringLiteral(R"re(<([a-zA-Z][a-zA-Z0-9]*)\b([^>]*)>)re"));
-    static const QRegularExpression kAttribute(QStringLiteral(R"re((?:^|\s)(name|id|href|src))re") + kValue,
+    static const QString kValue =
+        QStringLiteral(R"re(\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))re");
+    static const QRegularExpression kTag(
+        QStringLiteral(R"re(<([a-zA-Z][a-zA-Z0-9]*)\b([^>]*)>)re"));
+    static const QRegularExpression kAttribute(QStringLiteral(R"re((?:^|\s)(name|id|href|src))re") +
+                                                   kValue,
                                                QRegularExpression::CaseInsensitiveOption);
     HtmlPage page;
     for (auto tags = kTag.globalMatch(text); tags.hasNext();) {
         const auto tag = tags.next();
-        const bool anchorTag = tag.captured(1).compare(QStringLiteral("a"), Qt::CaseInsensitive) == 0;
+        const bool anchorTag =
+            tag.captured(1).compare(QStringLiteral("a"), Qt::CaseInsensitive) == 0;
         const QString attributes = tag.captured(2);
         for (auto found = kAttribute.globalMatch(attributes); found.hasNext();) {
             const auto attribute = found.next();
@@ -47,5 +51,6 @@ HtmlPage ReadHtmlPage(const std::string& bytes) {
 
 bool IsExternalTarget(const std::string& target) {
     static const QRegularExpression kScheme(QStringLiteral("^[a-zA-Z][a-zA-Z0-9+.-]*:"));
-    return kScheme.match(QString::fromLatin1(target.data(), static_cast<qsizetype>(target.size()))).hasMatch();
+    return kScheme.match(QString::fromLatin1(target.data(), static_cast<qsizetype>(target.size())))
+        .hasMatch();
 }

@@ -11,11 +11,12 @@
 namespace {
 
 int usage() {
-    std::fputs("usage: vandorel-course check DIR\n"
-               "  Loads the course installed in DIR with the program's loaders and checks every file,\n"
-               "  picture, recording, film, help page and anchor it refers to; prints each problem as\n"
-               "  file:line: message and exits with 1 when there is any.\n",
-               stderr);
+    std::fputs(
+        "usage: vandorel-course check DIR\n"
+        "  Loads the course installed in DIR with the program's loaders and checks every file,\n"
+        "  picture, recording, film, help page and anchor it refers to; prints each problem as\n"
+        "  file:line: message and exits with 1 when there is any.\n",
+        stderr);
     return 2;
 }
 

@@ -29,7 +29,8 @@ std::string headerFault(const QByteArray& head, MediaKind kind) {
         // An MPEG program stream starts with a pack header, a bare video stream with a
         // sequence header.
         if (head.size() >= 4 && head.startsWith(QByteArray("\x00\x00\x01", 3)) &&
-            (static_cast<unsigned char>(head[3]) == 0xBA || static_cast<unsigned char>(head[3]) == 0xB3))
+            (static_cast<unsigned char>(head[3]) == 0xBA ||
+             static_cast<unsigned char>(head[3]) == 0xB3))
             return {};
         return "is not an MPEG film (no pack or sequence header)";
     default:
@@ -41,11 +42,16 @@ std::string headerFault(const QByteArray& head, MediaKind kind) {
 
 const char* MediaKindName(MediaKind kind) {
     switch (kind) {
-    case MediaKind::Picture: return "picture";
-    case MediaKind::Recording: return "recording";
-    case MediaKind::Film: return "film";
-    case MediaKind::Animation: return "animation";
-    default: return "file";
+    case MediaKind::Picture:
+        return "picture";
+    case MediaKind::Recording:
+        return "recording";
+    case MediaKind::Film:
+        return "film";
+    case MediaKind::Animation:
+        return "animation";
+    default:
+        return "file";
     }
 }
 
@@ -74,9 +80,12 @@ const MediaFile& MediaFiles::look(const std::string& path, MediaKind kind) {
                 file.size = picture.size();
         } else {
             QFile data(local);
-            if (!data.open(QIODevice::ReadOnly)) file.fault = "cannot be read";
-            else if (info.size() == 0) file.fault = "is empty";
-            else file.fault = headerFault(data.read(12), kind);
+            if (!data.open(QIODevice::ReadOnly))
+                file.fault = "cannot be read";
+            else if (info.size() == 0)
+                file.fault = "is empty";
+            else
+                file.fault = headerFault(data.read(12), kind);
         }
     }
     return m_files.emplace(local, std::move(file)).first->second;

@@ -18,10 +18,10 @@ enum class MediaKind {
 };
 
 struct MediaFile {
-    bool found = false;  // the name resolves to an existing file
-    std::string fault;   // why the program cannot use it; empty when it can
-    QSize size;          // pictures: their size
-    QString local;       // the resolved local path
+    bool found = false; // the name resolves to an existing file
+    std::string fault;  // why the program cannot use it; empty when it can
+    QSize size;         // pictures: their size
+    QString local;      // the resolved local path
 };
 
 class MediaFiles {

@@ -38,22 +38,26 @@ std::vector<std::string> TypingLineTokens(const std::string& line) {
 TypingFileContent ReadTypingFile(const std::vector<std::string>& lines) {
     TypingFileContent content;
     if (lines.size() < 3) {
-        content.problems.push_back({0, "has " + std::to_string(lines.size()) +
-                                           " lines; the typing screen reads three header lines (gap width, glossary, "
-                                           "gap style) before the text"});
+        content.problems.push_back(
+            {0, "has " + std::to_string(lines.size()) +
+                    " lines; the typing screen reads three header lines (gap width, glossary, "
+                    "gap style) before the text"});
         return content;
     }
-    const std::string width = lines[0].size() > kWidthLabel ? lines[0].substr(kWidthLabel) : std::string();
+    const std::string width =
+        lines[0].size() > kWidthLabel ? lines[0].substr(kWidthLabel) : std::string();
     try {
         content.gapWidth = IntOfText(width);
         if (content.gapWidth <= kEditMargin)
-            content.problems.push_back({1, "the gap width after the 8-character label is " +
-                                               (Trim(width).empty() ? std::string("missing")
-                                                                    : std::to_string(content.gapWidth)) +
-                                               "; it must be more than 5 pixels"});
+            content.problems.push_back(
+                {1, "the gap width after the 8-character label is " +
+                        (Trim(width).empty() ? std::string("missing")
+                                             : std::to_string(content.gapWidth)) +
+                        "; it must be more than 5 pixels"});
     } catch (const ConversionError& e) {
         content.problems.push_back(
-            {1, "the gap width after the 8-character label is not a whole number: " + QuoteText(e.text())});
+            {1, "the gap width after the 8-character label is not a whole number: " +
+                    QuoteText(e.text())});
     }
 
     bool capacityReported = false;
@@ -63,8 +67,9 @@ TypingFileContent ReadTypingFile(const std::vector<std::string>& lines) {
             if (token[0] == '*') continue; // the hint of the next word
             ++content.words;
             if (content.words > kTypingWordCapacity && !capacityReported) {
-                content.problems.push_back({at, "word " + std::to_string(content.words) +
-                                                    ": the typing screen holds at most 1400 words"});
+                content.problems.push_back(
+                    {at, "word " + std::to_string(content.words) +
+                             ": the typing screen holds at most 1400 words"});
                 capacityReported = true;
             }
             if (token[0] != '&') continue;
@@ -73,6 +78,7 @@ TypingFileContent ReadTypingFile(const std::vector<std::string>& lines) {
                 content.problems.push_back({at, "a gap (\"&\") without its answer"});
         }
     }
-    if (content.gaps == 0) content.problems.push_back({0, "the text has no gap (a word written \"&answer\")"});
+    if (content.gaps == 0)
+        content.problems.push_back({0, "the text has no gap (a word written \"&answer\")"});
     return content;
 }

@@ -27,7 +27,8 @@ void BuildState::Save() const {
     QStringList paths = m_current.keys();
     std::sort(paths.begin(), paths.end());
     QByteArray text;
-    for (const QString& path : paths) text += m_current.value(path) + '\t' + path.toUtf8() + '\n';
+    for (const QString& path : paths)
+        text += m_current.value(path) + '\t' + path.toUtf8() + '\n';
     QDir().mkpath(QFileInfo(m_stateFile).absolutePath());
     QSaveFile file(m_stateFile);
     if (file.open(QIODevice::WriteOnly)) {
@@ -42,7 +43,8 @@ QByteArray BuildState::Digest(const QByteArray& recipe) {
 
 bool BuildState::IsCurrent(const QString& relativePath, const QByteArray& digest) const {
     const auto it = m_previous.find(relativePath);
-    return it != m_previous.end() && it.value() == digest && QFileInfo::exists(m_root + "/" + relativePath);
+    return it != m_previous.end() && it.value() == digest &&
+           QFileInfo::exists(m_root + "/" + relativePath);
 }
 
 void BuildState::Produced(const QString& relativePath, const QByteArray& digest) {

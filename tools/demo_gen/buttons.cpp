@@ -100,7 +100,8 @@ QImage drawFrame(const ButtonPicture& b, const QString& label, bool lit) {
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
         iconColor = lit ? style::Ink : style::Paper;
         const qreal side = qMin(r.width(), r.height()) * 0.58;
-        DrawIcon(p, b.icon, QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side),
+        DrawIcon(p, b.icon,
+                 QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side),
                  iconColor);
         break;
     }
@@ -119,9 +120,11 @@ QImage drawFrame(const ButtonPicture& b, const QString& label, bool lit) {
         if (b.look == Look::Round)
             p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
         else
-            p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), r.width() * 0.22, r.height() * 0.22);
+            p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), r.width() * 0.22,
+                              r.height() * 0.22);
         const qreal side = qMin(r.width(), r.height()) * (b.look == Look::Round ? 0.62 : 0.72);
-        DrawIcon(p, b.icon, QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side),
+        DrawIcon(p, b.icon,
+                 QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side),
                  style::Navy);
         break;
     }
@@ -140,20 +143,24 @@ QImage drawFrame(const ButtonPicture& b, const QString& label, bool lit) {
         iconColor = lit ? style::Ink : style::Paper;
         const qreal side = r.height() * 0.62;
         if (label.isEmpty()) {
-            DrawIcon(p, b.icon, QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side),
+            DrawIcon(p, b.icon,
+                     QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side),
                      iconColor);
         } else {
             // The largest type, up to 14 pixels, with which the label fits beside its icon.
             const qreal room = r.width() - side - 6 - r.height() * 0.7;
             int size = qMin(14, int(r.height() * 0.48));
             QFont font = style::Font(size, true);
-            while (size > 9 && QFontMetricsF(font).horizontalAdvance(label) > room) font = style::Font(--size, true);
+            while (size > 9 && QFontMetricsF(font).horizontalAdvance(label) > room)
+                font = style::Font(--size, true);
             const qreal textWidth = QFontMetricsF(font).horizontalAdvance(label);
             const qreal total = side + 6 + textWidth;
             qreal x = r.center().x() - total / 2;
             if (x < r.left() + r.height() * 0.35) x = r.left() + r.height() * 0.35;
             DrawIcon(p, b.icon, QRectF(x, r.center().y() - side / 2, side, side), iconColor);
-            style::Text(p, QRectF(x + side + 6, r.top(), r.right() - (x + side + 6) - r.height() * 0.3, r.height()),
+            style::Text(p,
+                        QRectF(x + side + 6, r.top(), r.right() - (x + side + 6) - r.height() * 0.3,
+                               r.height()),
                         label, font, iconColor);
         }
         break;

@@ -13,12 +13,12 @@ namespace demo {
 
 struct ButtonPicture {
     enum class Look { Tile, Module, Pill, Round };
-    QString name;       // file name without folder and extension ("ok2" is but_r\ok2.bmp)
-    bool language;      // lies in the interface language folder (Lang_r\N\but_r\)
-    int width, height;  // one frame
+    QString name;      // file name without folder and extension ("ok2" is but_r\ok2.bmp)
+    bool language;     // lies in the interface language folder (Lang_r\N\but_r\)
+    int width, height; // one frame
     Look look;
-    QString icon;       // icon name (see icons.h), may be empty for a text button
-    QString labelKey;   // key of its wording in the picture texts, for text buttons
+    QString icon;     // icon name (see icons.h), may be empty for a text button
+    QString labelKey; // key of its wording in the picture texts, for text buttons
 };
 
 // The 58 button pictures in the order of the shared bitmap list.

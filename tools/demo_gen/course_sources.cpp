@@ -37,7 +37,8 @@ QStringList TerminatedFields(const QString& text, QChar separator) {
     return fields;
 }
 
-CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDir, const QString& letter) {
+CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDir,
+                                const QString& letter) {
     CourseSources c;
     auto shown = [&](const QString& name) { return shownDir + "/" + name; };
 
@@ -48,7 +49,9 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].startsWith('/')) continue;
             const QStringList f = TerminatedFields(lines[i], '=');
-            if (f.size() < 4) throw SourceError(shown(name), i + 1, QStringLiteral("a text needs four fields ended by \"=\""));
+            if (f.size() < 4)
+                throw SourceError(shown(name), i + 1,
+                                  QStringLiteral("a text needs four fields ended by \"=\""));
             TextEntry t;
             t.file = shown(name);
             t.line = i + 1;
@@ -68,10 +71,14 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
                 continue;
             }
             if (i + 2 >= lines.size())
-                throw SourceError(shown(name), i + 1, QStringLiteral("an exercise needs a header, a body and a parameter line"));
+                throw SourceError(
+                    shown(name), i + 1,
+                    QStringLiteral("an exercise needs a header, a body and a parameter line"));
             const QStringList header = lines[i].trimmed().split('#');
             if (header.size() < 7)
-                throw SourceError(shown(name), i + 1, QStringLiteral("the header needs at least six fields ended by \"#\""));
+                throw SourceError(
+                    shown(name), i + 1,
+                    QStringLiteral("the header needs at least six fields ended by \"#\""));
             TextExerciseEntry e;
             e.file = shown(name);
             e.line = i + 1;
@@ -83,7 +90,8 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
             const QStringList parameters = TerminatedFields(lines[i + 2].trimmed(), '=');
             for (int k = 0; k < 10; ++k) {
                 bool number = false;
-                const int value = k < parameters.size() ? parameters[k].trimmed().toInt(&number) : -1;
+                const int value =
+                    k < parameters.size() ? parameters[k].trimmed().toInt(&number) : -1;
                 e.parameters << (number ? value : -1);
             }
             c.exercises << e;
@@ -96,10 +104,13 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
         const QStringList lines = readLines(findFile(courseDir, name), shown(name));
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].size() < 17)
-                throw SourceError(shown(name), i + 1, QStringLiteral("a sentence line starts with 16 fixed characters"));
+                throw SourceError(
+                    shown(name), i + 1,
+                    QStringLiteral("a sentence line starts with 16 fixed characters"));
             const QStringList f = TerminatedFields(lines[i].mid(16), '=');
             if (f.size() < 5 || f[4].trimmed().isEmpty())
-                throw SourceError(shown(name), i + 1, QStringLiteral("the sentence has no recording (field 5)"));
+                throw SourceError(shown(name), i + 1,
+                                  QStringLiteral("the sentence has no recording (field 5)"));
             SentenceEntry s;
             s.file = shown(name);
             s.line = i + 1;
@@ -115,7 +126,9 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].startsWith(QStringLiteral("//"))) continue;
             const QStringList f = TerminatedFields(lines[i], '=');
-            if (f.size() < 7) throw SourceError(shown(name), i + 1, QStringLiteral("an item needs seven fields ended by \"=\""));
+            if (f.size() < 7)
+                throw SourceError(shown(name), i + 1,
+                                  QStringLiteral("an item needs seven fields ended by \"=\""));
             PictureItemEntry item;
             item.file = shown(name);
             item.line = i + 1;
@@ -133,7 +146,9 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
         while (i < lines.size()) {
             const QStringList header = TerminatedFields(lines[i], '=');
             if (header.size() < 8)
-                throw SourceError(shown(name), i + 1, QStringLiteral("a dialogue header needs eight fields ended by \"=\""));
+                throw SourceError(
+                    shown(name), i + 1,
+                    QStringLiteral("a dialogue header needs eight fields ended by \"=\""));
             DialogueEntry d;
             d.file = shown(name);
             d.line = i + 1;
@@ -141,10 +156,14 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
             ++i;
             while (true) {
                 if (i >= lines.size())
-                    throw SourceError(shown(name), i, QStringLiteral("the dialogue does not end with a \"*\" line"));
+                    throw SourceError(
+                        shown(name), i,
+                        QStringLiteral("the dialogue does not end with a \"*\" line"));
                 const QStringList f = TerminatedFields(lines[i], '=');
                 if (f.size() < 4)
-                    throw SourceError(shown(name), i + 1, QStringLiteral("a dialogue line needs four fields ended by \"=\""));
+                    throw SourceError(
+                        shown(name), i + 1,
+                        QStringLiteral("a dialogue line needs four fields ended by \"=\""));
                 DialogueLineEntry l;
                 l.file = shown(name);
                 l.line = i + 1;
@@ -152,11 +171,14 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
                 bool ok = false;
                 l.speaker = f[1].trimmed().toInt(&ok);
                 if (!ok || l.speaker < 1 || l.speaker > 5)
-                    throw SourceError(shown(name), i + 1, QStringLiteral("the speaker must be a number from 1 to 5"));
+                    throw SourceError(shown(name), i + 1,
+                                      QStringLiteral("the speaker must be a number from 1 to 5"));
                 const QString spoken = f[2].trimmed();
                 const qsizetype colon = spoken.indexOf(':');
                 if (colon < 0)
-                    throw SourceError(shown(name), i + 1, QStringLiteral("the text must start with a speaker label and a colon"));
+                    throw SourceError(
+                        shown(name), i + 1,
+                        QStringLiteral("the text must start with a speaker label and a colon"));
                 l.text = spoken.mid(colon + 1).trimmed();
                 d.lines << l;
                 ++i;
@@ -176,7 +198,9 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
             if (lines[i].startsWith('/')) continue;
             const QStringList f = TerminatedFields(lines[i], '=');
             if (f.size() < 5)
-                throw SourceError(shown(name), i + 1, QStringLiteral("an open exercise needs five fields ended by \"=\""));
+                throw SourceError(
+                    shown(name), i + 1,
+                    QStringLiteral("an open exercise needs five fields ended by \"=\""));
             OpenExerciseEntry o;
             o.file = shown(name);
             o.line = i + 1;
@@ -189,7 +213,8 @@ CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDi
 
 Voice MediaDescription::VoiceOf(const QString& role) const {
     const auto it = voices.find(role);
-    if (it == voices.end()) throw SourceError(shownName, 0, QStringLiteral("no voice is given for \"%1\"").arg(role));
+    if (it == voices.end())
+        throw SourceError(shownName, 0, QStringLiteral("no voice is given for \"%1\"").arg(role));
     return it.value();
 }
 
@@ -204,14 +229,18 @@ MediaDescription ReadMediaDescription(const QString& path, const QString& shown)
         const QStringList words = line.split(' ', Qt::SkipEmptyParts);
         if (words[0] == "voice") {
             if (words.size() < 3 || words.size() > 4 || !roleRe.match(words[1]).hasMatch())
-                throw SourceError(shown, i + 1, QStringLiteral("expected: voice <role> <voice> [words per minute]"));
+                throw SourceError(
+                    shown, i + 1,
+                    QStringLiteral("expected: voice <role> <voice> [words per minute]"));
             Voice v;
             v.name = words[2];
             if (words.size() == 4) {
                 bool ok = false;
                 v.speed = words[3].toInt(&ok);
                 if (!ok || v.speed < 80 || v.speed > 300)
-                    throw SourceError(shown, i + 1, QStringLiteral("the speed must be 80 to 300 words per minute"));
+                    throw SourceError(
+                        shown, i + 1,
+                        QStringLiteral("the speed must be 80 to 300 words per minute"));
             }
             m.voices.insert(words[1], v);
         } else if (words[0] == "passage" || words[0] == "film") {
@@ -227,19 +256,23 @@ MediaDescription ReadMediaDescription(const QString& path, const QString& shown)
             if (film) {
                 n.scene = words[2];
                 if (!SceneExists(n.scene))
-                    throw SourceError(shown, i + 1, QStringLiteral("no scene is called \"%1\"; scenes: %2")
-                                                        .arg(n.scene, SceneNames().join(", ")));
+                    throw SourceError(shown, i + 1,
+                                      QStringLiteral("no scene is called \"%1\"; scenes: %2")
+                                          .arg(n.scene, SceneNames().join(", ")));
             }
             ++i;
             while (i < lines.size() && lines[i].trimmed() != QStringLiteral("end")) {
                 if (!lines[i].trimmed().isEmpty()) n.sentences << lines[i].trimmed();
                 ++i;
             }
-            if (i >= lines.size()) throw SourceError(shown, n.line, QStringLiteral("the block has no \"end\" line"));
-            if (n.sentences.isEmpty()) throw SourceError(shown, n.line, QStringLiteral("the block has no text"));
+            if (i >= lines.size())
+                throw SourceError(shown, n.line, QStringLiteral("the block has no \"end\" line"));
+            if (n.sentences.isEmpty())
+                throw SourceError(shown, n.line, QStringLiteral("the block has no text"));
             (film ? m.films : m.passages) << n;
         } else {
-            throw SourceError(shown, i + 1, QStringLiteral("unknown line; expected voice, passage or film"));
+            throw SourceError(shown, i + 1,
+                              QStringLiteral("unknown line; expected voice, passage or film"));
         }
     }
     return m;

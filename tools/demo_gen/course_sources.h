@@ -58,7 +58,8 @@ struct CourseSources {
 
 // Reads the course files of an edition from its source folder (files laid out as
 // installed). editionLetter is "a", "n" or "f". Throws SourceError naming file and line.
-CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDir, const QString& editionLetter);
+CourseSources ReadCourseSources(const QString& courseDir, const QString& shownDir,
+                                const QString& editionLetter);
 
 // Splits "a=b=c=" into its "="-terminated fields (a last field without "=" is dropped).
 QStringList TerminatedFields(const QString& text, QChar separator);

@@ -16,9 +16,9 @@ struct GeneratorOptions {
 };
 
 struct GeneratorReport {
-    int made = 0;    // files written by this run
-    int kept = 0;    // files left as they were
-    int removed = 0; // files of an earlier run that are no longer made
+    int made = 0;              // files written by this run
+    int kept = 0;              // files left as they were
+    int removed = 0;           // files of an earlier run that are no longer made
     QMap<QString, int> byKind; // files by kind ("text", "picture", "button", "recording", ...)
 };
 

@@ -14,7 +14,9 @@ namespace {
 // Icons are designed in a 100 x 100 square.
 using Drawer = std::function<void(QPainter&, const QColor&)>;
 
-QPen line(const QColor& c, qreal w = 8) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen line(const QColor& c, qreal w = 8) {
+    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 void speaker(QPainter& p, const QColor& c, qreal dx = 0, qreal scale = 1) {
     p.save();
@@ -54,7 +56,8 @@ void arrowHead(QPainter& p, QPointF tip, qreal angleDeg, qreal size, const QColo
     p.drawPath(head);
 }
 
-void glyph(QPainter& p, const QColor& c, const QString& text, int px, QRectF r = QRectF(0, 0, 100, 100)) {
+void glyph(QPainter& p, const QColor& c, const QString& text, int px,
+           QRectF r = QRectF(0, 0, 100, 100)) {
     style::Text(p, r, text, style::Font(px, true), c, Qt::AlignCenter);
 }
 
@@ -217,8 +220,7 @@ const std::map<QString, Drawer>& icons() {
              p.drawEllipse(QRectF(44, 26, 12, 12));
              p.drawRoundedRect(QRectF(44, 44, 12, 30), 4, 4);
          }},
-        {"help",
-         [](QPainter& p, const QColor& c) { glyph(p, c, "?", 78); }},
+        {"help", [](QPainter& p, const QColor& c) { glyph(p, c, "?", 78); }},
         {"close",
          [](QPainter& p, const QColor& c) {
              p.setPen(line(c, 14));
@@ -242,7 +244,8 @@ const std::map<QString, Drawer>& icons() {
              p.setBrush(Qt::NoBrush);
              p.drawPath(page);
              p.setPen(line(c, 5));
-             for (int i = 0; i < 4; ++i) p.drawLine(QPointF(34, 36 + 13 * i), QPointF(i == 3 ? 56 : 68, 36 + 13 * i));
+             for (int i = 0; i < 4; ++i)
+                 p.drawLine(QPointF(34, 36 + 13 * i), QPointF(i == 3 ? 56 : 68, 36 + 13 * i));
          }},
         {"film",
          [](QPainter& p, const QColor& c) {
@@ -401,7 +404,8 @@ const std::map<QString, Drawer>& icons() {
         {"play_all",
          [](QPainter& p, const QColor& c) {
              p.setPen(line(c, 6));
-             for (int i = 0; i < 3; ++i) p.drawLine(QPointF(10, 26 + 22 * i), QPointF(40, 26 + 22 * i));
+             for (int i = 0; i < 3; ++i)
+                 p.drawLine(QPointF(10, 26 + 22 * i), QPointF(40, 26 + 22 * i));
              QPainterPath t;
              t.moveTo(52, 22);
              t.lineTo(90, 48);

@@ -8,7 +8,8 @@ namespace demo {
 
 Labels Labels::Load(const QString& path, const QString& shownName) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw SourceError(shownName, 0, QStringLiteral("cannot read the file"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw SourceError(shownName, 0, QStringLiteral("cannot read the file"));
     Labels labels;
     labels.m_shownName = shownName;
     const QStringList lines = SourceLines(file.readAll(), shownName);
@@ -20,11 +21,13 @@ Labels Labels::Load(const QString& path, const QString& shownName) {
         const QString key = line.left(eq).trimmed();
         const QString text = line.mid(eq + 1).trimmed();
         if (labels.m_texts.contains(key))
-            throw SourceError(shownName, i + 1, QStringLiteral("the key \"%1\" is given twice").arg(key));
+            throw SourceError(shownName, i + 1,
+                              QStringLiteral("the key \"%1\" is given twice").arg(key));
         const qsizetype bad = FirstCharacterOutsideCp1250(text);
         if (bad >= 0)
-            throw SourceError(shownName, i + 1,
-                              QStringLiteral("\"%1\" is not in Windows-1250").arg(text.mid(bad, 1)));
+            throw SourceError(
+                shownName, i + 1,
+                QStringLiteral("\"%1\" is not in Windows-1250").arg(text.mid(bad, 1)));
         labels.m_texts.insert(key, QString(text).replace('|', '\n'));
     }
     return labels;

@@ -30,7 +30,8 @@ qint64 folderBytes(const QString& dir) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: vandorel-demo-gen --demo DIR --edition en|de|fr --out DIR [--state FILE] [--stamp FILE]\n");
+    std::fprintf(stderr, "usage: vandorel-demo-gen --demo DIR --edition en|de|fr --out DIR "
+                         "[--state FILE] [--stamp FILE]\n");
     return 2;
 }
 
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
         // Qt asks for a runtime folder even without a screen; give it a private one.
         const QString runtime = QDir::tempPath() + "/vandorel-demo-gen-runtime";
         QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
     QGuiApplication app(argc, argv);
@@ -66,10 +68,12 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (options.demoDir.isEmpty() || options.edition.isEmpty() || options.outDir.isEmpty()) return usage();
+    if (options.demoDir.isEmpty() || options.edition.isEmpty() || options.outDir.isEmpty())
+        return usage();
     options.demoDir = QDir(options.demoDir).absolutePath();
     options.outDir = QDir(options.outDir).absolutePath();
-    if (options.stateFile.isEmpty()) options.stateFile = options.outDir + "/../." + options.edition + ".state";
+    if (options.stateFile.isEmpty())
+        options.stateFile = options.outDir + "/../." + options.edition + ".state";
 
     QElapsedTimer timer;
     timer.start();
@@ -77,11 +81,15 @@ int main(int argc, char** argv) {
         const demo::GeneratorReport report = demo::Generator(options).Run();
         QString kinds;
         for (auto it = report.byKind.begin(); it != report.byKind.end(); ++it)
-            kinds += QStringLiteral("%1%2 %3").arg(kinds.isEmpty() ? "" : ", ").arg(it.value()).arg(it.key());
-        std::printf("demo course %s: %d files made, %d kept, %d removed in %.1f s; %.1f MB in %s\n  (%s)\n",
-                    qPrintable(options.edition), report.made, report.kept, report.removed, timer.elapsed() / 1000.0,
-                    folderBytes(options.outDir) / 1e6, qPrintable(QFileInfo(options.outDir).absoluteFilePath()),
-                    qPrintable(kinds));
+            kinds += QStringLiteral("%1%2 %3")
+                         .arg(kinds.isEmpty() ? "" : ", ")
+                         .arg(it.value())
+                         .arg(it.key());
+        std::printf(
+            "demo course %s: %d files made, %d kept, %d removed in %.1f s; %.1f MB in %s\n  (%s)\n",
+            qPrintable(options.edition), report.made, report.kept, report.removed,
+            timer.elapsed() / 1000.0, folderBytes(options.outDir) / 1e6,
+            qPrintable(QFileInfo(options.outDir).absoluteFilePath()), qPrintable(kinds));
     } catch (const demo::SourceError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

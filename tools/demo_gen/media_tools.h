@@ -28,7 +28,8 @@ public:
 
     // Speaks the text with an espeak-ng voice into a 16-bit mono WAV, normalised, with a
     // short silence around it.
-    void Speak(const QString& text, const QString& voice, int wordsPerMinute, const QString& outWav) const;
+    void Speak(const QString& text, const QString& voice, int wordsPerMinute,
+               const QString& outWav) const;
 
     // Runs sox with these arguments (repeatable mode and no dither are added).
     void Sox(const QStringList& arguments) const;
@@ -49,7 +50,8 @@ public:
     ~MediaTools();
 
 private:
-    QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input = {}) const;
+    QByteArray run(const QString& program, const QStringList& arguments,
+                   const QByteArray& input = {}) const;
     QString m_versions;
     QString m_tempDir;
 };

@@ -26,23 +26,30 @@ struct Stage {
 
 QColor skyTop(int variant) {
     switch (variant % 4) {
-    case 1: return QColor(0x8F, 0xC1, 0xE8);
-    case 2: return QColor(0xF6, 0xB2, 0x7A);
-    case 3: return QColor(0x9A, 0xB4, 0xD6);
-    default: return QColor(0x7F, 0xB8, 0xE6);
+    case 1:
+        return QColor(0x8F, 0xC1, 0xE8);
+    case 2:
+        return QColor(0xF6, 0xB2, 0x7A);
+    case 3:
+        return QColor(0x9A, 0xB4, 0xD6);
+    default:
+        return QColor(0x7F, 0xB8, 0xE6);
     }
 }
 QColor skyBottom(int variant) {
     switch (variant % 4) {
-    case 2: return QColor(0xFD, 0xE2, 0xB8);
-    case 3: return QColor(0xDD, 0xE8, 0xF2);
-    default: return QColor(0xE4, 0xF1, 0xFA);
+    case 2:
+        return QColor(0xFD, 0xE2, 0xB8);
+    case 3:
+        return QColor(0xDD, 0xE8, 0xF2);
+    default:
+        return QColor(0xE4, 0xF1, 0xFA);
     }
 }
 
 void sky(QPainter& p, const Stage& s) {
-    FillVertical(p, QRectF(s.r.left(), s.r.top(), s.r.width(), s.ground - s.r.top() + 1), skyTop(s.variant),
-                 skyBottom(s.variant));
+    FillVertical(p, QRectF(s.r.left(), s.r.top(), s.r.width(), s.ground - s.r.top() + 1),
+                 skyTop(s.variant), skyBottom(s.variant));
 }
 
 void sun(QPainter& p, const Stage& s, qreal fx, qreal fy) {
@@ -68,8 +75,8 @@ void cloud(QPainter& p, QPointF c, qreal size, qreal opacity = 0.95) {
     p.drawEllipse(QPointF(c.x() - size * 0.45, c.y() + size * 0.08), size * 0.38, size * 0.26);
     p.drawEllipse(QPointF(c.x(), c.y() - size * 0.06), size * 0.45, size * 0.36);
     p.drawEllipse(QPointF(c.x() + size * 0.48, c.y() + size * 0.1), size * 0.36, size * 0.24);
-    p.drawRoundedRect(QRectF(c.x() - size * 0.8, c.y() + size * 0.02, size * 1.6, size * 0.3), size * 0.15,
-                      size * 0.15);
+    p.drawRoundedRect(QRectF(c.x() - size * 0.8, c.y() + size * 0.02, size * 1.6, size * 0.3),
+                      size * 0.15, size * 0.15);
 }
 
 void clouds(QPainter& p, const Stage& s) {
@@ -78,7 +85,8 @@ void clouds(QPainter& p, const Stage& s) {
     const qreal xs[] = {0.18, 0.55, 0.86};
     const qreal ys[] = {0.25, 0.15, 0.35};
     for (int i = 0; i < 3; ++i) {
-        qreal x = s.r.left() + std::fmod(s.r.width() * xs[i] + drift * (1 + 0.3 * i), s.r.width() + s.unit) -
+        qreal x = s.r.left() +
+                  std::fmod(s.r.width() * xs[i] + drift * (1 + 0.3 * i), s.r.width() + s.unit) -
                   s.unit * 0.3;
         cloud(p, QPointF(x, s.r.top() + h * ys[i]), s.unit * (0.55 + 0.12 * i), 0.9);
     }
@@ -103,10 +111,12 @@ void hills(QPainter& p, const Stage& s, const QColor& back, const QColor& front)
     p.fillRect(QRectF(r.left(), s.ground, r.width(), r.bottom() - s.ground + 1), front);
 }
 
-void tree(QPainter& p, qreal x, qreal ground, qreal size, const QColor& leaves = QColor(0x5E, 0x9E, 0x4E)) {
+void tree(QPainter& p, qreal x, qreal ground, qreal size,
+          const QColor& leaves = QColor(0x5E, 0x9E, 0x4E)) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x7A, 0x55, 0x3A));
-    p.drawRoundedRect(QRectF(x - size * 0.06, ground - size * 0.55, size * 0.12, size * 0.55), 2, 2);
+    p.drawRoundedRect(QRectF(x - size * 0.06, ground - size * 0.55, size * 0.12, size * 0.55), 2,
+                      2);
     p.setBrush(leaves);
     p.drawEllipse(QPointF(x, ground - size * 0.72), size * 0.34, size * 0.34);
     p.setBrush(leaves.lighter(115));
@@ -132,8 +142,8 @@ void pine(QPainter& p, qreal x, qreal ground, qreal size) {
 }
 
 // A simple person: head, body, legs; phase animates walking.
-void person(QPainter& p, qreal x, qreal ground, qreal height, const QColor& clothes, const QColor& hair,
-            double phase = 0, bool facingRight = true) {
+void person(QPainter& p, qreal x, qreal ground, qreal height, const QColor& clothes,
+            const QColor& hair, double phase = 0, bool facingRight = true) {
     const qreal u = height / 10;
     p.save();
     p.setPen(QPen(Ink, u * 0.9, Qt::SolidLine, Qt::RoundCap));
@@ -182,7 +192,8 @@ void building(QPainter& p, qreal x, qreal ground, qreal w, qreal h, const QColor
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r) {
             const qreal cw = w / cols, rh = h / (rows + 0.5);
-            p.drawRect(QRectF(x + c * cw + cw * 0.25, ground - h + r * rh + rh * 0.3, cw * 0.5, rh * 0.45));
+            p.drawRect(QRectF(x + c * cw + cw * 0.25, ground - h + r * rh + rh * 0.3, cw * 0.5,
+                              rh * 0.45));
         }
 }
 
@@ -190,7 +201,8 @@ void awning(QPainter& p, const QRectF& r, const QColor& a, const QColor& b) {
     const int stripes = 6;
     for (int i = 0; i < stripes; ++i) {
         QPainterPath s;
-        const qreal x0 = r.left() + r.width() * i / stripes, x1 = r.left() + r.width() * (i + 1) / stripes;
+        const qreal x0 = r.left() + r.width() * i / stripes,
+                    x1 = r.left() + r.width() * (i + 1) / stripes;
         s.moveTo(x0, r.top());
         s.lineTo(x1, r.top());
         s.lineTo(x1, r.bottom() - r.height() * 0.2);
@@ -206,7 +218,8 @@ void fruitPile(QPainter& p, qreal x, qreal y, qreal size, const QColor& c) {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 5; ++i) {
         p.setBrush(i % 2 ? c : c.lighter(112));
-        p.drawEllipse(QPointF(x + (i - 2) * size * 0.5, y - (i == 2 ? size * 0.4 : 0)), size * 0.32, size * 0.32);
+        p.drawEllipse(QPointF(x + (i - 2) * size * 0.5, y - (i == 2 ? size * 0.4 : 0)), size * 0.32,
+                      size * 0.32);
     }
 }
 
@@ -228,11 +241,14 @@ void station(QPainter& p, const Stage& s) {
     p.setBrush(Paper);
     p.drawEllipse(QPointF(bx + u * 1.3, s.ground - u * 1.2), u * 0.28, u * 0.28);
     p.setPen(QPen(Ink, qMax<qreal>(1, u * 0.04)));
-    p.drawLine(QPointF(bx + u * 1.3, s.ground - u * 1.2), QPointF(bx + u * 1.3, s.ground - u * 1.38));
-    p.drawLine(QPointF(bx + u * 1.3, s.ground - u * 1.2), QPointF(bx + u * 1.42, s.ground - u * 1.2));
+    p.drawLine(QPointF(bx + u * 1.3, s.ground - u * 1.2),
+               QPointF(bx + u * 1.3, s.ground - u * 1.38));
+    p.drawLine(QPointF(bx + u * 1.3, s.ground - u * 1.2),
+               QPointF(bx + u * 1.42, s.ground - u * 1.2));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xFF, 0xEE, 0xC0));
-    for (int i = 0; i < 3; ++i) p.drawRect(QRectF(bx + u * (0.25 + 0.8 * i), s.ground - u * 0.75, u * 0.45, u * 0.5));
+    for (int i = 0; i < 3; ++i)
+        p.drawRect(QRectF(bx + u * (0.25 + 0.8 * i), s.ground - u * 0.75, u * 0.45, u * 0.5));
     // Platform and rails.
     p.setBrush(QColor(0xC9, 0xC2, 0xB5));
     p.drawRect(QRectF(s.r.left(), s.ground, s.r.width(), u * 0.18));
@@ -245,11 +261,16 @@ void station(QPainter& p, const Stage& s) {
     p.setBrush(Amber);
     p.drawRect(QRectF(tx, s.ground - u * 0.45, u * 4.2, u * 0.12));
     p.setBrush(QColor(0xE8, 0xF3, 0xFB));
-    for (int i = 0; i < 5; ++i) p.drawRoundedRect(QRectF(tx + u * (0.25 + 0.78 * i), s.ground - u * 0.9, u * 0.5, u * 0.35), 3, 3);
+    for (int i = 0; i < 5; ++i)
+        p.drawRoundedRect(QRectF(tx + u * (0.25 + 0.78 * i), s.ground - u * 0.9, u * 0.5, u * 0.35),
+                          3, 3);
     p.setBrush(Ink);
-    for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(tx + u * (0.5 + 1.05 * i), s.ground + u * 0.02), u * 0.14, u * 0.14);
-    person(p, s.r.left() + s.r.width() * 0.86, s.ground + u * 0.1, u * 1.0, Coral, QColor(0x4A, 0x32, 0x2A), s.t * 3, false);
-    person(p, s.r.left() + s.r.width() * 0.93, s.ground + u * 0.1, u * 0.9, Teal, QColor(0x2A, 0x2A, 0x2A));
+    for (int i = 0; i < 4; ++i)
+        p.drawEllipse(QPointF(tx + u * (0.5 + 1.05 * i), s.ground + u * 0.02), u * 0.14, u * 0.14);
+    person(p, s.r.left() + s.r.width() * 0.86, s.ground + u * 0.1, u * 1.0, Coral,
+           QColor(0x4A, 0x32, 0x2A), s.t * 3, false);
+    person(p, s.r.left() + s.r.width() * 0.93, s.ground + u * 0.1, u * 0.9, Teal,
+           QColor(0x2A, 0x2A, 0x2A));
 }
 
 void cafe(QPainter& p, const Stage& s) {
@@ -289,7 +310,8 @@ void market(QPainter& p, const Stage& s) {
     hills(p, s, QColor(0xB9, 0xD1, 0xA4), QColor(0xD6, 0xCC, 0xB8));
     const qreal u = s.unit;
     const QColor awn[][2] = {{Coral, Paper}, {Teal, Paper}, {Amber, Paper}};
-    const QColor fruit[] = {QColor(0xD6, 0x3A, 0x2F), QColor(0x8C, 0xC0, 0x4A), QColor(0xF3, 0x9C, 0x2B)};
+    const QColor fruit[] = {QColor(0xD6, 0x3A, 0x2F), QColor(0x8C, 0xC0, 0x4A),
+                            QColor(0xF3, 0x9C, 0x2B)};
     for (int i = 0; i < 3; ++i) {
         const qreal x = s.r.left() + s.r.width() * (0.05 + 0.32 * i);
         p.setPen(Qt::NoPen);
@@ -304,8 +326,8 @@ void market(QPainter& p, const Stage& s) {
     }
     person(p, s.r.left() + s.r.width() * 0.3 + s.t * u * 0.3, s.ground + u * 0.05, u * 1.0, Sea,
            QColor(0x5A, 0x3A, 0x22), s.t * 4);
-    person(p, s.r.left() + s.r.width() * 0.62, s.ground + u * 0.05, u * 0.95, Coral, QColor(0x22, 0x22, 0x22), 0,
-           false);
+    person(p, s.r.left() + s.r.width() * 0.62, s.ground + u * 0.05, u * 0.95, Coral,
+           QColor(0x22, 0x22, 0x22), 0, false);
 }
 
 void park(QPainter& p, const Stage& s) {
@@ -326,10 +348,11 @@ void park(QPainter& p, const Stage& s) {
     p.drawPath(path);
     p.setBrush(QColor(0x6F, 0xB2, 0xD8));
     p.drawEllipse(QRectF(s.r.left() + s.r.width() * 0.68, s.ground + u * 0.15, u * 2.4, u * 0.5));
-    house(p, s.r.left() + s.r.width() * 0.83, s.ground - u * 0.05, u * 1.1, QColor(0xF0, 0xD9, 0xB5), Coral);
+    house(p, s.r.left() + s.r.width() * 0.83, s.ground - u * 0.05, u * 1.1,
+          QColor(0xF0, 0xD9, 0xB5), Coral);
     for (int i = 0; i < 5; ++i)
-        tree(p, s.r.left() + s.r.width() * (0.06 + 0.2 * i) + (i % 2) * u * 0.3, s.ground + u * 0.05,
-             u * (1.4 + 0.25 * (i % 3)));
+        tree(p, s.r.left() + s.r.width() * (0.06 + 0.2 * i) + (i % 2) * u * 0.3,
+             s.ground + u * 0.05, u * (1.4 + 0.25 * (i % 3)));
     // Bench and lamp.
     const qreal bx = s.r.left() + s.r.width() * 0.2;
     p.setBrush(QColor(0x8A, 0x5A, 0x3A));
@@ -340,7 +363,8 @@ void park(QPainter& p, const Stage& s) {
     p.drawRect(QRectF(bx + u * 0.94, s.ground - u * 0.3, u * 0.06, u * 0.3));
     p.drawRect(QRectF(s.r.left() + s.r.width() * 0.58, s.ground - u * 1.5, u * 0.06, u * 1.5));
     p.setBrush(AmberLight);
-    p.drawEllipse(QPointF(s.r.left() + s.r.width() * 0.58 + u * 0.03, s.ground - u * 1.55), u * 0.14, u * 0.14);
+    p.drawEllipse(QPointF(s.r.left() + s.r.width() * 0.58 + u * 0.03, s.ground - u * 1.55),
+                  u * 0.14, u * 0.14);
     person(p, s.r.left() + s.r.width() * 0.45 + s.t * u * 0.25, s.ground + u * 0.25, u * 1.0, Coral,
            QColor(0x6A, 0x3A, 0x1A), s.t * 4);
     // A dog.
@@ -351,16 +375,21 @@ void park(QPainter& p, const Stage& s) {
 }
 
 void interiorWall(QPainter& p, const Stage& s, const QColor& wall, const QColor& floor) {
-    FillVertical(p, QRectF(s.r.left(), s.r.top(), s.r.width(), s.ground - s.r.top()), wall.lighter(106), wall);
-    FillVertical(p, QRectF(s.r.left(), s.ground, s.r.width(), s.r.bottom() - s.ground + 1), floor, floor.darker(112));
-    p.fillRect(QRectF(s.r.left(), s.ground - s.unit * 0.08, s.r.width(), s.unit * 0.08), wall.darker(125));
+    FillVertical(p, QRectF(s.r.left(), s.r.top(), s.r.width(), s.ground - s.r.top()),
+                 wall.lighter(106), wall);
+    FillVertical(p, QRectF(s.r.left(), s.ground, s.r.width(), s.r.bottom() - s.ground + 1), floor,
+                 floor.darker(112));
+    p.fillRect(QRectF(s.r.left(), s.ground - s.unit * 0.08, s.r.width(), s.unit * 0.08),
+               wall.darker(125));
 }
 
 void window(QPainter& p, const QRectF& w, const Stage& s, bool rain) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xF6, 0xF0, 0xE6));
-    p.drawRect(w.adjusted(-w.width() * 0.06, -w.width() * 0.06, w.width() * 0.06, w.width() * 0.06));
-    FillVertical(p, w, rain ? QColor(0x8A, 0x9B, 0xAE) : skyTop(s.variant), rain ? QColor(0xB8, 0xC4, 0xD0) : skyBottom(s.variant));
+    p.drawRect(
+        w.adjusted(-w.width() * 0.06, -w.width() * 0.06, w.width() * 0.06, w.width() * 0.06));
+    FillVertical(p, w, rain ? QColor(0x8A, 0x9B, 0xAE) : skyTop(s.variant),
+                 rain ? QColor(0xB8, 0xC4, 0xD0) : skyBottom(s.variant));
     p.save();
     p.setClipRect(w);
     if (rain) {
@@ -372,7 +401,8 @@ void window(QPainter& p, const QRectF& w, const Stage& s, bool rain) {
             p.drawLine(QPointF(x, y), QPointF(x - w.width() * 0.03, y + w.height() * 0.08));
         }
     } else {
-        cloud(p, QPointF(w.left() + w.width() * 0.35, w.top() + w.height() * 0.35), w.width() * 0.3);
+        cloud(p, QPointF(w.left() + w.width() * 0.35, w.top() + w.height() * 0.35),
+              w.width() * 0.3);
         tree(p, w.left() + w.width() * 0.75, w.bottom() + w.height() * 0.1, w.height() * 0.8);
     }
     p.restore();
@@ -384,14 +414,16 @@ void window(QPainter& p, const QRectF& w, const Stage& s, bool rain) {
 void home(QPainter& p, const Stage& s) {
     interiorWall(p, s, QColor(0xE8, 0xD8, 0xC4), QColor(0xB5, 0x8B, 0x62));
     const qreal u = s.unit;
-    window(p, QRectF(s.r.left() + s.r.width() * 0.1, s.ground - u * 2.1, u * 1.6, u * 1.3), s, true);
+    window(p, QRectF(s.r.left() + s.r.width() * 0.1, s.ground - u * 2.1, u * 1.6, u * 1.3), s,
+           true);
     // Sofa.
     const qreal sx = s.r.left() + s.r.width() * 0.45;
     p.setPen(Qt::NoPen);
     p.setBrush(Teal);
     p.drawRoundedRect(QRectF(sx, s.ground - u * 1.1, u * 2.6, u * 0.7), u * 0.15, u * 0.15);
     p.setBrush(Teal.darker(115));
-    p.drawRoundedRect(QRectF(sx - u * 0.15, s.ground - u * 0.7, u * 2.9, u * 0.5), u * 0.15, u * 0.15);
+    p.drawRoundedRect(QRectF(sx - u * 0.15, s.ground - u * 0.7, u * 2.9, u * 0.5), u * 0.15,
+                      u * 0.15);
     p.setBrush(Amber);
     p.drawRoundedRect(QRectF(sx + u * 0.2, s.ground - u * 0.95, u * 0.5, u * 0.35), 4, 4);
     // Lamp, plant, cat.
@@ -415,7 +447,8 @@ void home(QPainter& p, const Stage& s) {
 void office(QPainter& p, const Stage& s) {
     interiorWall(p, s, QColor(0xD9, 0xE4, 0xEC), QColor(0x9C, 0xA5, 0xAE));
     const qreal u = s.unit;
-    window(p, QRectF(s.r.left() + s.r.width() * 0.62, s.ground - u * 2.2, u * 2.2, u * 1.4), s, false);
+    window(p, QRectF(s.r.left() + s.r.width() * 0.62, s.ground - u * 2.2, u * 2.2, u * 1.4), s,
+           false);
     const qreal dx = s.r.left() + s.r.width() * 0.18;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xA8, 0x7B, 0x55));
@@ -440,8 +473,8 @@ void beach(QPainter& p, const Stage& s) {
     clouds(p, s);
     const qreal u = s.unit;
     p.setPen(Qt::NoPen);
-    FillVertical(p, QRectF(s.r.left(), s.ground - u * 0.4, s.r.width(), u * 0.6), QColor(0x3E, 0x8E, 0xC2),
-                 QColor(0x6C, 0xB8, 0xDE));
+    FillVertical(p, QRectF(s.r.left(), s.ground - u * 0.4, s.r.width(), u * 0.6),
+                 QColor(0x3E, 0x8E, 0xC2), QColor(0x6C, 0xB8, 0xDE));
     p.setPen(QPen(White, qMax<qreal>(1, u * 0.04)));
     for (int i = 0; i < 6; ++i) {
         const qreal x = s.r.left() + s.r.width() * (i + 0.3) / 6 + qSin(s.t + i) * u * 0.1;
@@ -487,8 +520,9 @@ void city(QPainter& p, const Stage& s) {
     sun(p, s, 0.5, 0.25);
     clouds(p, s);
     const qreal u = s.unit;
-    const QColor walls[] = {QColor(0xC9, 0x8A, 0x6B), QColor(0x9F, 0xB4, 0xC8), QColor(0xE0, 0xC0, 0x8A),
-                            QColor(0x8F, 0xA8, 0x8C), QColor(0xD4, 0xA5, 0xA5)};
+    const QColor walls[] = {QColor(0xC9, 0x8A, 0x6B), QColor(0x9F, 0xB4, 0xC8),
+                            QColor(0xE0, 0xC0, 0x8A), QColor(0x8F, 0xA8, 0x8C),
+                            QColor(0xD4, 0xA5, 0xA5)};
     qreal x = s.r.left();
     int i = 0;
     while (x < s.r.right()) {
@@ -498,19 +532,21 @@ void city(QPainter& p, const Stage& s) {
         x += w + u * 0.08;
         ++i;
     }
-    p.fillRect(QRectF(s.r.left(), s.ground, s.r.width(), s.r.bottom() - s.ground + 1), QColor(0x8C, 0x8F, 0x94));
+    p.fillRect(QRectF(s.r.left(), s.ground, s.r.width(), s.r.bottom() - s.ground + 1),
+               QColor(0x8C, 0x8F, 0x94));
     // A bus.
     const qreal bx = s.r.left() + s.r.width() * 0.25 + s.t * u * 0.4;
     p.setPen(Qt::NoPen);
     p.setBrush(Coral);
     p.drawRoundedRect(QRectF(bx, s.ground - u * 0.75, u * 2.4, u * 0.8), u * 0.15, u * 0.15);
     p.setBrush(QColor(0xE8, 0xF3, 0xFB));
-    for (int k = 0; k < 4; ++k) p.drawRect(QRectF(bx + u * (0.15 + 0.55 * k), s.ground - u * 0.65, u * 0.4, u * 0.3));
+    for (int k = 0; k < 4; ++k)
+        p.drawRect(QRectF(bx + u * (0.15 + 0.55 * k), s.ground - u * 0.65, u * 0.4, u * 0.3));
     p.setBrush(Ink);
     p.drawEllipse(QPointF(bx + u * 0.5, s.ground + u * 0.05), u * 0.14, u * 0.14);
     p.drawEllipse(QPointF(bx + u * 1.9, s.ground + u * 0.05), u * 0.14, u * 0.14);
-    person(p, s.r.left() + s.r.width() * 0.8, s.ground + u * 0.2, u * 0.95, Teal, QColor(0x33, 0x22, 0x11), s.t * 4,
-           false);
+    person(p, s.r.left() + s.r.width() * 0.8, s.ground + u * 0.2, u * 0.95, Teal,
+           QColor(0x33, 0x22, 0x11), s.t * 4, false);
 }
 
 void mountains(QPainter& p, const Stage& s) {
@@ -526,7 +562,8 @@ void mountains(QPainter& p, const Stage& s) {
         for (int i = 0; i < peaks; ++i) {
             const qreal x0 = r.left() + r.width() * i / peaks;
             const qreal x1 = r.left() + r.width() * (i + 1) / peaks;
-            const qreal top = s.ground - u * (layer ? 1.4 : 2.3) * (0.8 + 0.3 * ((i * 3 + layer) % 3) / 2.0);
+            const qreal top =
+                s.ground - u * (layer ? 1.4 : 2.3) * (0.8 + 0.3 * ((i * 3 + layer) % 3) / 2.0);
             m.lineTo((x0 + x1) / 2, top);
             m.lineTo(x1, s.ground - u * 0.3);
         }
@@ -554,8 +591,11 @@ void mountains(QPainter& p, const Stage& s) {
             }
         }
     }
-    p.fillRect(QRectF(r.left(), s.ground, r.width(), r.bottom() - s.ground + 1), QColor(0x7F, 0xAE, 0x6A));
-    for (int i = 0; i < 7; ++i) pine(p, r.left() + r.width() * (0.05 + 0.14 * i), s.ground + u * 0.1, u * (0.8 + 0.2 * (i % 3)));
+    p.fillRect(QRectF(r.left(), s.ground, r.width(), r.bottom() - s.ground + 1),
+               QColor(0x7F, 0xAE, 0x6A));
+    for (int i = 0; i < 7; ++i)
+        pine(p, r.left() + r.width() * (0.05 + 0.14 * i), s.ground + u * 0.1,
+             u * (0.8 + 0.2 * (i % 3)));
 }
 
 void classroom(QPainter& p, const Stage& s) {
@@ -569,12 +609,14 @@ void classroom(QPainter& p, const Stage& s) {
     p.drawRect(board);
     p.setPen(QPen(QColor(0xF0, 0xF0, 0xE8), qMax<qreal>(1, u * 0.04)));
     for (int i = 0; i < 3; ++i)
-        p.drawLine(QPointF(board.left() + u * 0.3, board.top() + u * (0.35 + 0.35 * i)),
-                   QPointF(board.left() + u * (2.6 - 0.6 * i), board.top() + u * (0.35 + 0.35 * i)));
+        p.drawLine(
+            QPointF(board.left() + u * 0.3, board.top() + u * (0.35 + 0.35 * i)),
+            QPointF(board.left() + u * (2.6 - 0.6 * i), board.top() + u * (0.35 + 0.35 * i)));
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 3; ++i) {
         const qreal dx = s.r.left() + s.r.width() * (0.08 + 0.32 * i);
-        person(p, dx + u * 0.6, s.ground + u * 0.1, u * 0.85, i == 1 ? Coral : Teal, QColor(0x44, 0x30, 0x20));
+        person(p, dx + u * 0.6, s.ground + u * 0.1, u * 0.85, i == 1 ? Coral : Teal,
+               QColor(0x44, 0x30, 0x20));
         p.setBrush(QColor(0xC8, 0x9B, 0x6A));
         p.drawRect(QRectF(dx, s.ground - u * 0.4, u * 1.4, u * 0.1));
         p.drawRect(QRectF(dx + u * 0.1, s.ground - u * 0.3, u * 0.08, u * 0.35));
@@ -586,9 +628,11 @@ void shop(QPainter& p, const Stage& s) {
     sky(p, s);
     clouds(p, s);
     const qreal u = s.unit;
-    p.fillRect(QRectF(s.r.left(), s.r.top() + (s.ground - s.r.top()) * 0.3, s.r.width(), (s.ground - s.r.top()) * 0.7 + 1),
+    p.fillRect(QRectF(s.r.left(), s.r.top() + (s.ground - s.r.top()) * 0.3, s.r.width(),
+                      (s.ground - s.r.top()) * 0.7 + 1),
                QColor(0xE9, 0xD6, 0xB8));
-    p.fillRect(QRectF(s.r.left(), s.ground, s.r.width(), s.r.bottom() - s.ground + 1), QColor(0xB9, 0xB4, 0xAC));
+    p.fillRect(QRectF(s.r.left(), s.ground, s.r.width(), s.r.bottom() - s.ground + 1),
+               QColor(0xB9, 0xB4, 0xAC));
     for (int i = 0; i < 2; ++i) {
         const qreal x = s.r.left() + s.r.width() * (0.08 + 0.5 * i);
         awning(p, QRectF(x, s.ground - u * 1.9, u * 3.0, u * 0.45), i ? Teal : Coral, Paper);
@@ -601,20 +645,22 @@ void shop(QPainter& p, const Stage& s) {
         for (int k = 0; k < 3; ++k) {
             p.setBrush(i ? QColor(0xC2, 0x4E, 0x3C) : QColor(0xD9, 0x9A, 0x4E));
             if (i)
-                p.drawRect(QRectF(x + u * (0.35 + 0.45 * k), s.ground - u * 0.75, u * 0.25, u * 0.4));
+                p.drawRect(
+                    QRectF(x + u * (0.35 + 0.45 * k), s.ground - u * 0.75, u * 0.25, u * 0.4));
             else
-                p.drawEllipse(QRectF(x + u * (0.3 + 0.48 * k), s.ground - u * 0.6, u * 0.42, u * 0.24));
+                p.drawEllipse(
+                    QRectF(x + u * (0.3 + 0.48 * k), s.ground - u * 0.6, u * 0.42, u * 0.24));
         }
     }
-    person(p, s.r.left() + s.r.width() * 0.46 + s.t * u * 0.3, s.ground + u * 0.15, u * 1.0, Sea, QColor(0x3A, 0x2A, 0x1A),
-           s.t * 4);
+    person(p, s.r.left() + s.r.width() * 0.46 + s.t * u * 0.3, s.ground + u * 0.15, u * 1.0, Sea,
+           QColor(0x3A, 0x2A, 0x1A), s.t * 4);
 }
 
 using SceneFn = std::function<void(QPainter&, const Stage&)>;
 const std::map<QString, SceneFn>& scenes() {
     static const std::map<QString, SceneFn> table = {
-        {"station", station}, {"cafe", cafe},         {"market", market},   {"park", park},
-        {"home", home},       {"office", office},     {"beach", beach},     {"city", city},
+        {"station", station},     {"cafe", cafe},           {"market", market}, {"park", park},
+        {"home", home},           {"office", office},       {"beach", beach},   {"city", city},
         {"mountains", mountains}, {"classroom", classroom}, {"shop", shop},
     };
     return table;
@@ -624,11 +670,14 @@ const std::map<QString, SceneFn>& scenes() {
 
 QStringList SceneNames() {
     QStringList names;
-    for (const auto& [name, fn] : scenes()) names << name;
+    for (const auto& [name, fn] : scenes())
+        names << name;
     return names;
 }
 
-bool SceneExists(const QString& name) { return scenes().count(name) > 0; }
+bool SceneExists(const QString& name) {
+    return scenes().count(name) > 0;
+}
 
 void PaintScene(QPainter& p, const QRectF& r, const QString& name, int variant, double t) {
     const auto it = scenes().find(name);
@@ -667,21 +716,24 @@ void card(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom)
 
 void weather(QPainter& p, const QRectF& r, const QString& kind) {
     const bool grey = kind == "rain" || kind == "storm" || kind == "snow" || kind == "cloud";
-    card(p, r, grey ? QColor(0x9A, 0xA8, 0xB8) : QColor(0x7F, 0xB8, 0xE6), grey ? QColor(0xD4, 0xDC, 0xE4) : QColor(0xE4, 0xF1, 0xFA));
+    card(p, r, grey ? QColor(0x9A, 0xA8, 0xB8) : QColor(0x7F, 0xB8, 0xE6),
+         grey ? QColor(0xD4, 0xDC, 0xE4) : QColor(0xE4, 0xF1, 0xFA));
     const QRectF in = r.adjusted(6, 6, -6, -6);
     p.save();
     QPainterPath clip;
     clip.addRoundedRect(in, 12, 12);
     p.setClipPath(clip);
     const qreal groundY = in.top() + in.height() * 0.78;
-    p.fillRect(QRectF(in.left(), groundY, in.width(), in.bottom() - groundY), kind == "snow" ? White : QColor(0x86, 0xBE, 0x6C));
+    p.fillRect(QRectF(in.left(), groundY, in.width(), in.bottom() - groundY),
+               kind == "snow" ? White : QColor(0x86, 0xBE, 0x6C));
     const QPointF c(in.center().x(), in.top() + in.height() * 0.32);
     const qreal u = in.width();
     if (kind == "sun") {
         p.setPen(QPen(QColor(0xFF, 0xC2, 0x3C), 5, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 12; ++i) {
             const qreal a = i * M_PI / 6;
-            p.drawLine(c + QPointF(qCos(a), qSin(a)) * u * 0.26, c + QPointF(qCos(a), qSin(a)) * u * 0.36);
+            p.drawLine(c + QPointF(qCos(a), qSin(a)) * u * 0.26,
+                       c + QPointF(qCos(a), qSin(a)) * u * 0.36);
         }
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xFF, 0xD4, 0x5C));
@@ -701,10 +753,12 @@ void weather(QPainter& p, const QRectF& r, const QString& kind) {
         } else if (kind == "snow") {
             p.setPen(QPen(White, 2.5, Qt::SolidLine, Qt::RoundCap));
             for (int i = 0; i < 10; ++i) {
-                const QPointF f(in.left() + in.width() * (0.12 + 0.085 * i), c.y() + u * (0.28 + 0.11 * ((i * 2) % 3)));
+                const QPointF f(in.left() + in.width() * (0.12 + 0.085 * i),
+                                c.y() + u * (0.28 + 0.11 * ((i * 2) % 3)));
                 for (int k = 0; k < 3; ++k) {
                     const qreal a = k * M_PI / 3;
-                    p.drawLine(f - QPointF(qCos(a), qSin(a)) * 5, f + QPointF(qCos(a), qSin(a)) * 5);
+                    p.drawLine(f - QPointF(qCos(a), qSin(a)) * 5,
+                               f + QPointF(qCos(a), qSin(a)) * 5);
                 }
             }
         } else {
@@ -726,21 +780,27 @@ void weather(QPainter& p, const QRectF& r, const QString& kind) {
         p.setPen(QPen(QColor(0x7A, 0x55, 0x3A), 8, Qt::SolidLine, Qt::RoundCap));
         QPainterPath trunk;
         trunk.moveTo(in.left() + in.width() * 0.35, groundY);
-        trunk.quadTo(in.left() + in.width() * 0.38, groundY - u * 0.3, in.left() + in.width() * 0.55, groundY - u * 0.5);
+        trunk.quadTo(in.left() + in.width() * 0.38, groundY - u * 0.3,
+                     in.left() + in.width() * 0.55, groundY - u * 0.5);
         p.setBrush(Qt::NoBrush);
         p.drawPath(trunk);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x5E, 0x9E, 0x4E));
-        p.drawEllipse(QPointF(in.left() + in.width() * 0.62, groundY - u * 0.6), u * 0.24, u * 0.17);
+        p.drawEllipse(QPointF(in.left() + in.width() * 0.62, groundY - u * 0.6), u * 0.24,
+                      u * 0.17);
         p.setBrush(QColor(0x8C, 0xC0, 0x4A));
-        for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(in.left() + in.width() * (0.72 + 0.06 * i), in.top() + u * (0.35 + 0.09 * i)), 4, 2.5);
+        for (int i = 0; i < 4; ++i)
+            p.drawEllipse(QPointF(in.left() + in.width() * (0.72 + 0.06 * i),
+                                  in.top() + u * (0.35 + 0.09 * i)),
+                          4, 2.5);
         p.setPen(QPen(White, 3, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         for (int i = 0; i < 3; ++i) {
             QPainterPath w;
             const qreal y = in.top() + u * (0.22 + 0.14 * i);
             w.moveTo(in.left() + 10, y);
-            w.cubicTo(in.left() + u * 0.35, y - 8, in.left() + u * 0.55, y + 8, in.left() + u * 0.8, y - 2);
+            w.cubicTo(in.left() + u * 0.35, y - 8, in.left() + u * 0.55, y + 8, in.left() + u * 0.8,
+                      y - 2);
             p.drawPath(w);
         }
     }
@@ -758,7 +818,8 @@ void clockFace(QPainter& p, const QRectF& r, int hours, int minutes) {
     for (int i = 0; i < 12; ++i) {
         const qreal a = i * M_PI / 6;
         const qreal inner = i % 3 == 0 ? rad * 0.74 : rad * 0.84;
-        p.drawLine(c + QPointF(qSin(a), -qCos(a)) * inner, c + QPointF(qSin(a), -qCos(a)) * rad * 0.92);
+        p.drawLine(c + QPointF(qSin(a), -qCos(a)) * inner,
+                   c + QPointF(qSin(a), -qCos(a)) * rad * 0.92);
     }
     const qreal minuteAngle = minutes * M_PI / 30;
     const qreal hourAngle = ((hours % 12) + minutes / 60.0) * M_PI / 6;
@@ -795,7 +856,8 @@ void catShape(QPainter& p, QPointF feet, qreal size, bool sitting = true) {
         p.setBrush(Qt::NoBrush);
         QPainterPath tail;
         tail.moveTo(feet + QPointF(size * 0.25, -size * 0.1));
-        tail.quadTo(feet + QPointF(size * 0.6, -size * 0.1), feet + QPointF(size * 0.5, -size * 0.5));
+        tail.quadTo(feet + QPointF(size * 0.6, -size * 0.1),
+                    feet + QPointF(size * 0.5, -size * 0.5));
         p.drawPath(tail);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xF2, 0xD0, 0x4E));
@@ -808,7 +870,8 @@ void catAndBox(QPainter& p, const QRectF& r, const QString& where) {
     card(p, r, QColor(0xF3, 0xE9, 0xD8), QColor(0xE6, 0xD6, 0xBC));
     const QRectF in = r.adjusted(6, 6, -6, -6);
     const qreal floorY = in.top() + in.height() * 0.82;
-    p.fillRect(QRectF(in.left() + 2, floorY, in.width() - 4, in.bottom() - floorY - 2), QColor(0xC9, 0xA7, 0x7C));
+    p.fillRect(QRectF(in.left() + 2, floorY, in.width() - 4, in.bottom() - floorY - 2),
+               QColor(0xC9, 0xA7, 0x7C));
     const qreal bw = in.width() * 0.5, bh = in.height() * 0.26;
     qreal boxX = in.center().x() - bw / 2;
     if (where == "next") boxX = in.left() + in.width() * 0.08;
@@ -832,7 +895,8 @@ void catAndBox(QPainter& p, const QRectF& r, const QString& where) {
             p.drawPath(flapL);
             p.drawPath(flapR);
         } else {
-            p.drawLine(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.top() + bh * 0.35));
+            p.drawLine(QPointF(box.center().x(), box.top()),
+                       QPointF(box.center().x(), box.top() + bh * 0.35));
         }
     };
     if (where == "on") {
@@ -847,7 +911,8 @@ void catAndBox(QPainter& p, const QRectF& r, const QString& where) {
         drawBox(true);
     } else if (where == "under") {
         // A table with the cat under it.
-        const QRectF top(in.left() + in.width() * 0.12, floorY - in.height() * 0.5, in.width() * 0.76, 8);
+        const QRectF top(in.left() + in.width() * 0.12, floorY - in.height() * 0.5,
+                         in.width() * 0.76, 8);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x9A, 0x68, 0x40));
         p.drawRect(top);
@@ -869,9 +934,10 @@ void fruitPlate(QPainter& p, const QRectF& r, const QString& kind, int count) {
     const QRectF in = r.adjusted(6, 6, -6, -6);
     p.setPen(QPen(PaperEdge, 2));
     p.setBrush(White);
-    p.drawEllipse(QRectF(in.left() + 8, in.top() + in.height() * 0.55, in.width() - 16, in.height() * 0.3));
-    const QColor colours[] = {QColor(0xD6, 0x3A, 0x2F), QColor(0xA6, 0xC8, 0x48), QColor(0xF3, 0x9C, 0x2B),
-                              QColor(0xF2, 0xD0, 0x3E)};
+    p.drawEllipse(
+        QRectF(in.left() + 8, in.top() + in.height() * 0.55, in.width() - 16, in.height() * 0.3));
+    const QColor colours[] = {QColor(0xD6, 0x3A, 0x2F), QColor(0xA6, 0xC8, 0x48),
+                              QColor(0xF3, 0x9C, 0x2B), QColor(0xF2, 0xD0, 0x3E)};
     const int index = kind == "apple" ? 0 : kind == "pear" ? 1 : kind == "orange" ? 2 : 3;
     const qreal size = in.width() * 0.17;
     for (int i = 0; i < count; ++i) {
@@ -895,7 +961,8 @@ void fruitPlate(QPainter& p, const QRectF& r, const QString& kind, int count) {
             p.drawEllipse(QPointF(x, y), size * 0.6, size * 0.6);
         }
         p.setPen(QPen(QColor(0x5A, 0x3A, 0x1A), 2));
-        p.drawLine(QPointF(x, y - size * (index == 1 ? 0.9 : 0.6)), QPointF(x + 2, y - size * (index == 1 ? 1.1 : 0.85)));
+        p.drawLine(QPointF(x, y - size * (index == 1 ? 0.9 : 0.6)),
+                   QPointF(x + 2, y - size * (index == 1 ? 1.1 : 0.85)));
     }
 }
 
@@ -906,8 +973,8 @@ bool ItemPictureExists(const QString& name) {
     static const QRegularExpression clockRe("^clock_([01][0-9]|2[0-3])([0-5][0-9])$");
     static const QRegularExpression catRe("^cat_(on|in|under|behind|next)$");
     static const QRegularExpression fruitRe("^fruit_(apple|pear|orange|banana)_([1-6])$");
-    return weatherRe.match(name).hasMatch() || clockRe.match(name).hasMatch() || catRe.match(name).hasMatch() ||
-           fruitRe.match(name).hasMatch();
+    return weatherRe.match(name).hasMatch() || clockRe.match(name).hasMatch() ||
+           catRe.match(name).hasMatch() || fruitRe.match(name).hasMatch();
 }
 
 void PaintItemPicture(QPainter& p, const QRectF& r, const QString& name) {
@@ -945,8 +1012,8 @@ void PaintSpeakerBadge(QPainter& p, const QRectF& r, int person) {
     p.setPen(QPen(c.darker(140), 1));
     p.setBrush(c);
     p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
-    Text(p, r, QString(QChar('A' + qBound(1, person, 5) - 1)), Font(int(r.height() * 0.62), true), White,
-         Qt::AlignCenter);
+    Text(p, r, QString(QChar('A' + qBound(1, person, 5) - 1)), Font(int(r.height() * 0.62), true),
+         White, Qt::AlignCenter);
     p.restore();
 }
 

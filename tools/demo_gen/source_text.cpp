@@ -47,7 +47,9 @@ QString decodeOrThrow(const QByteArray& utf8, const QString& fileName) {
     return text;
 }
 
-QString hex4(uint code) { return QString::number(code, 16).toUpper().rightJustified(4, QChar('0')); }
+QString hex4(uint code) {
+    return QString::number(code, 16).toUpper().rightJustified(4, QChar('0'));
+}
 
 } // namespace
 
@@ -91,16 +93,16 @@ std::string ConvertSourceText(const QByteArray& utf8, const QString& fileName) {
             }
             const auto it = table.find(u);
             if (it == table.end()) {
-                const QString shown = ch.isSurrogate() && c + 1 < line.size()
-                                          ? QString(line.mid(c, 2))
-                                          : QString(ch);
+                const QString shown =
+                    ch.isSurrogate() && c + 1 < line.size() ? QString(line.mid(c, 2)) : QString(ch);
                 const uint code = ch.isHighSurrogate() && c + 1 < line.size()
                                       ? QChar::surrogateToUcs4(ch, line[c + 1])
                                       : uint(u);
-                throw SourceError(fileName, i + 1,
-                                  QStringLiteral("\"%1\" (U+%2) in column %3 is not in Windows-1250")
-                                      .arg(shown, hex4(code))
-                                      .arg(c + 1));
+                throw SourceError(
+                    fileName, i + 1,
+                    QStringLiteral("\"%1\" (U+%2) in column %3 is not in Windows-1250")
+                        .arg(shown, hex4(code))
+                        .arg(c + 1));
             }
             out.push_back(it.value());
         }

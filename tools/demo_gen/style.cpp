@@ -34,7 +34,8 @@ void putLe16(QByteArray& out, int offset, quint16 v) {
     out[offset + 1] = char((v >> 8) & 0xFF);
 }
 void putLe32(QByteArray& out, int offset, quint32 v) {
-    for (int i = 0; i < 4; ++i) out[offset + i] = char((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out[offset + i] = char((v >> (8 * i)) & 0xFF);
 }
 } // namespace
 
@@ -73,7 +74,7 @@ QByteArray BmpBytes(const QImage& source) {
 namespace {
 
 struct Bin {
-    int key;        // 15-bit colour
+    int key; // 15-bit colour
     qint64 count;
     qint64 r, g, b; // sums of the 8-bit channels
 };
@@ -83,7 +84,9 @@ struct Box {
     qint64 count;
 };
 
-int channel(int key, int axis) { return (key >> (10 - 5 * axis)) & 31; }
+int channel(int key, int axis) {
+    return (key >> (10 - 5 * axis)) & 31;
+}
 
 } // namespace
 
@@ -93,7 +96,8 @@ QByteArray Bmp8Bytes(const QImage& source) {
     const int h = image.height();
     // Histogram of 15-bit colours.
     std::vector<Bin> table(32768);
-    for (int k = 0; k < 32768; ++k) table[k] = Bin{k, 0, 0, 0, 0};
+    for (int k = 0; k < 32768; ++k)
+        table[k] = Bin{k, 0, 0, 0, 0};
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -132,12 +136,14 @@ QByteArray Bmp8Bytes(const QImage& source) {
         }
         if (best < 0) break;
         Box box = boxes[best];
-        std::stable_sort(bins.begin() + box.begin, bins.begin() + box.end, [&](const Bin& a, const Bin& b) {
-            return channel(a.key, bestAxis) < channel(b.key, bestAxis);
-        });
+        std::stable_sort(bins.begin() + box.begin, bins.begin() + box.end,
+                         [&](const Bin& a, const Bin& b) {
+                             return channel(a.key, bestAxis) < channel(b.key, bestAxis);
+                         });
         qint64 half = 0;
         int cut = box.begin;
-        while (cut < box.end - 1 && half + bins[cut].count <= box.count / 2) half += bins[cut++].count;
+        while (cut < box.end - 1 && half + bins[cut].count <= box.count / 2)
+            half += bins[cut++].count;
         if (cut == box.begin) half += bins[cut++].count;
         boxes[best] = Box{box.begin, cut, half};
         boxes.push_back(Box{cut, box.end, box.count - half});
@@ -151,9 +157,11 @@ QByteArray Bmp8Bytes(const QImage& source) {
             g += bins[k].g;
             b += bins[k].b;
         }
-        palette.push_back(n ? qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n)) : qRgb(0, 0, 0));
+        palette.push_back(n ? qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n))
+                            : qRgb(0, 0, 0));
     }
-    while (palette.size() < 256) palette.push_back(qRgb(0, 0, 0));
+    while (palette.size() < 256)
+        palette.push_back(qRgb(0, 0, 0));
     // Nearest palette entry, cached by 15-bit colour.
     std::vector<int> nearest(32768, -1);
     auto lookup = [&](int r, int g, int b) {
@@ -163,7 +171,8 @@ QByteArray Bmp8Bytes(const QImage& source) {
             int bestDistance = INT_MAX;
             const int cr = (r & ~7) + 4, cg = (g & ~7) + 4, cb = (b & ~7) + 4;
             for (int i = 0; i < int(boxes.size()); ++i) {
-                const int dr = qRed(palette[i]) - cr, dg = qGreen(palette[i]) - cg, db = qBlue(palette[i]) - cb;
+                const int dr = qRed(palette[i]) - cr, dg = qGreen(palette[i]) - cg,
+                          db = qBlue(palette[i]) - cb;
                 const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
                 if (d < bestDistance) {
                     bestDistance = d;
@@ -189,7 +198,8 @@ QByteArray Bmp8Bytes(const QImage& source) {
             const int b = qBound(0, qBlue(line[x]) + errCur[3 * (x + 1) + 2] / 16, 255);
             const int index = lookup(r, g, b);
             row[x] = char(index);
-            const int e[3] = {r - qRed(palette[index]), g - qGreen(palette[index]), b - qBlue(palette[index])};
+            const int e[3] = {r - qRed(palette[index]), g - qGreen(palette[index]),
+                              b - qBlue(palette[index])};
             for (int c = 0; c < 3; ++c) {
                 errCur[3 * (x + 2) + c] += e[c] * 7;
                 errNext[3 * x + c] += e[c] * 3;
@@ -255,8 +265,9 @@ void Panel(QPainter& p, const QRectF& r, const QColor& fill, const QColor& borde
             QColor s(0, 0, 0, 14);
             p.setPen(Qt::NoPen);
             p.setBrush(s);
-            p.drawRoundedRect(r.translated(0, i * 0.8).adjusted(-i * 0.6, -i * 0.2, i * 0.6, i * 0.6),
-                              radius + i, radius + i);
+            p.drawRoundedRect(
+                r.translated(0, i * 0.8).adjusted(-i * 0.6, -i * 0.2, i * 0.6, i * 0.6), radius + i,
+                radius + i);
         }
     }
     p.setBrush(fill);
@@ -265,7 +276,8 @@ void Panel(QPainter& p, const QRectF& r, const QColor& fill, const QColor& borde
     p.restore();
 }
 
-QRectF WindowFrame(QPainter& p, const QRectF& r, const QString& title, int stripHeight, int titleLeft) {
+QRectF WindowFrame(QPainter& p, const QRectF& r, const QString& title, int stripHeight,
+                   int titleLeft) {
     p.save();
     p.fillRect(r, Paper);
     const QRectF strip(r.left(), r.top(), r.width(), stripHeight);
@@ -278,7 +290,8 @@ QRectF WindowFrame(QPainter& p, const QRectF& r, const QString& title, int strip
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
     p.restore();
-    return QRectF(r.left() + 1, r.top() + stripHeight + 2, r.width() - 2, r.height() - stripHeight - 3);
+    return QRectF(r.left() + 1, r.top() + stripHeight + 2, r.width() - 2,
+                  r.height() - stripHeight - 3);
 }
 
 namespace {
@@ -286,7 +299,8 @@ namespace {
 // Text is filled as outlines rather than drawn through the glyph cache: the cache keeps
 // state between calls (a glyph drawn earlier at another size changes how a later one is
 // rasterised), and the same picture must come out byte for byte the same in every run.
-void fillText(QPainter& p, QPointF baseline, const QString& text, const QFont& font, const QColor& color) {
+void fillText(QPainter& p, QPointF baseline, const QString& text, const QFont& font,
+              const QColor& color) {
     QPainterPath path;
     path.addText(baseline, font, text);
     p.save();
@@ -311,7 +325,8 @@ void Text(QPainter& p, const QRectF& r, const QString& text, const QFont& font, 
     const QString shown = metrics.elidedText(text, Qt::ElideRight, r.width());
     const qreal width = metrics.horizontalAdvance(shown);
     qreal baseline = r.top() + metrics.ascent();
-    if (flags & Qt::AlignVCenter) baseline = r.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    if (flags & Qt::AlignVCenter)
+        baseline = r.center().y() + (metrics.ascent() - metrics.descent()) / 2;
     if (flags & Qt::AlignBottom) baseline = r.bottom() - metrics.descent();
     fillText(p, QPointF(alignedX(r, width, flags), baseline), shown, font, color);
 }
@@ -340,8 +355,10 @@ void WrappedText(QPainter& p, const QRectF& r, const QString& text, const QFont&
     if (flags & Qt::AlignBottom) top = r.bottom() - height;
     for (int i = 0; i < lines.size(); ++i) {
         const qreal width = metrics.horizontalAdvance(lines[i]);
-        fillText(p, QPointF(alignedX(r, width, flags), top + metrics.ascent() + i * metrics.lineSpacing()), lines[i], font,
-                 color);
+        fillText(
+            p,
+            QPointF(alignedX(r, width, flags), top + metrics.ascent() + i * metrics.lineSpacing()),
+            lines[i], font, color);
     }
 }
 
@@ -372,7 +389,8 @@ void WaveEmblem(QPainter& p, const QRectF& r, const QColor& color, qreal strengt
 }
 
 QColor Mix(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+                            a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 

@@ -54,8 +54,8 @@ void Smooth(QPainter& p);
 void FillVertical(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom);
 
 // A rounded panel with a soft shadow.
-void Panel(QPainter& p, const QRectF& r, const QColor& fill, const QColor& border, qreal radius = 10,
-           bool shadow = true);
+void Panel(QPainter& p, const QRectF& r, const QColor& fill, const QColor& border,
+           qreal radius = 10, bool shadow = true);
 
 // The frame of a small window: navy title strip with the title, cream body, fine border.
 // Returns the body rectangle.

@@ -23,7 +23,9 @@ const QRectF kSelectionLeft(47, 76, 274, 217);
 const QRectF kSelectionRight(362, 164, 379, 325);
 const QRectF kSelectionInfo(47, 346, 274, 140);
 
-QString courseName(const Labels& labels, const QString& letter) { return labels.Get("course." + letter); }
+QString courseName(const Labels& labels, const QString& letter) {
+    return labels.Get("course." + letter);
+}
 
 // A full-screen backdrop: navy gradient with the wave emblem and a title band.
 void screenBackdrop(QPainter& p, const QString& title, const QString& subtitle) {
@@ -32,13 +34,15 @@ void screenBackdrop(QPainter& p, const QString& title, const QString& subtitle) 
     FillVertical(p, QRectF(0, 0, 800, 52), Navy.lighter(115), Navy);
     p.fillRect(QRectF(0, 52, 800, 2), Amber);
     Text(p, QRectF(24, 0, 520, 52), title, Font(24, true), Paper);
-    Text(p, QRectF(460, 0, 310, 52), subtitle, Font(15, false), AmberLight, Qt::AlignRight | Qt::AlignVCenter);
+    Text(p, QRectF(460, 0, 310, 52), subtitle, Font(15, false), AmberLight,
+         Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void listPanel(QPainter& p, const QRectF& inner, const QString& heading) {
     Panel(p, inner.adjusted(-6, -6, 6, 6), Paper, PaperEdge, 8);
     if (!heading.isEmpty())
-        Text(p, QRectF(inner.left() - 2, inner.top() - 32, inner.width(), 22), heading, Font(15, true), Paper);
+        Text(p, QRectF(inner.left() - 2, inner.top() - 32, inner.width(), 22), heading,
+             Font(15, true), Paper);
 }
 
 QImage mainMenu(const Labels& l, const QString& letter) {
@@ -55,7 +59,8 @@ QImage mainMenu(const Labels& l, const QString& letter) {
     // Authors box (a link to the page about the course).
     const QRectF authors(532, 12, 229, 101);
     Panel(p, authors, QColor(0x23, 0x3D, 0x63, 230), Sky.darker(120), 10);
-    Text(p, authors.adjusted(12, 8, -10, -70), l.Get("main.authors_title"), Font(15, true), AmberLight);
+    Text(p, authors.adjusted(12, 8, -10, -70), l.Get("main.authors_title"), Font(15, true),
+         AmberLight);
     WrappedText(p, authors.adjusted(12, 34, -10, -6), l.Get("main.authors_text"), Font(13), Paper);
     // Illustration: a conversation in a café, framed like a picture.
     const QRectF frame(40, 172, 470, 282);
@@ -79,7 +84,8 @@ QImage mainMenu(const Labels& l, const QString& letter) {
         p.drawPath(b.united(tail));
         p.setPen(QPen(Navy, 4, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 2; ++i)
-            p.drawLine(QPointF(r.left() + 14, r.top() + 14 + 12 * i), QPointF(r.right() - 14 - 20 * i, r.top() + 14 + 12 * i));
+            p.drawLine(QPointF(r.left() + 14, r.top() + 14 + 12 * i),
+                       QPointF(r.right() - 14 - 20 * i, r.top() + 14 + 12 * i));
     };
     bubble(QRectF(70, 192, 110, 48), true, White);
     bubble(QRectF(380, 200, 104, 46), false, AmberLight);
@@ -90,7 +96,9 @@ QImage mainMenu(const Labels& l, const QString& letter) {
     DrawIcon(p, "headphones", QRectF(580, 236, 140, 140), Paper);
     p.setPen(QPen(Amber, 5, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 3; ++i) p.drawArc(QRectF(600 - 22 * i, 262 - 22 * i, 100 + 44 * i, 100 + 44 * i), -30 * 16, 60 * 16);
+    for (int i = 0; i < 3; ++i)
+        p.drawArc(QRectF(600 - 22 * i, 262 - 22 * i, 100 + 44 * i, 100 + 44 * i), -30 * 16,
+                  60 * 16);
     // Lower band for the module buttons, captions and links.
     p.fillRect(QRectF(0, 482, 800, 2), Amber);
     WrappedText(p, QRectF(601, 496, 190, 56), l.Get("main.choose"), Font(13), Sky);
@@ -115,7 +123,8 @@ QImage moduleCaption(const QString& text) {
     return img;
 }
 
-QImage choiceScreen(const Labels& l, const QString& letter, const QString& titleKey, const QString& icon) {
+QImage choiceScreen(const Labels& l, const QString& letter, const QString& titleKey,
+                    const QString& icon) {
     QImage img = NewImage(800, 600, Navy);
     QPainter p(&img);
     Smooth(p);
@@ -138,7 +147,8 @@ QImage selectionScreen(const Labels& l, const QString& letter) {
     FillVertical(p, QRectF(0, 0, 800, 40), Navy.lighter(115), Navy);
     p.fillRect(QRectF(0, 40, 800, 2), Amber);
     Text(p, QRectF(24, 0, 500, 40), l.Get("select.title"), Font(20, true), Paper);
-    Text(p, QRectF(460, 0, 316, 40), courseName(l, letter), Font(14), AmberLight, Qt::AlignRight | Qt::AlignVCenter);
+    Text(p, QRectF(460, 0, 316, 40), courseName(l, letter), Font(14), AmberLight,
+         Qt::AlignRight | Qt::AlignVCenter);
     listPanel(p, kSelectionLeft, l.Get("select.sections"));
     listPanel(p, kSelectionRight, l.Get("select.units"));
     listPanel(p, kSelectionInfo, l.Get("select.info"));
@@ -187,7 +197,8 @@ QImage questionWindow(int w, int h, const QString& title, const QString& questio
     const QRectF body = WindowFrame(p, QRectF(0, 0, w, h), title, 20);
     Q_UNUSED(body);
     if (!question.isEmpty())
-        Text(p, QRectF(12, 22, w - 24, 21), question, Font(12, true), Ink, Qt::AlignHCenter | Qt::AlignVCenter);
+        Text(p, QRectF(12, 22, w - 24, 21), question, Font(12, true), Ink,
+             Qt::AlignHCenter | Qt::AlignVCenter);
     return img;
 }
 
@@ -219,26 +230,30 @@ QImage analyser(const Labels& l) {
     const QRectF frames[] = {QRectF(12, 60, 420, 128), QRectF(12, 224, 420, 128)};
     const char* captions[] = {"analyser.model", "analyser.own"};
     for (int i = 0; i < 2; ++i) {
-        Text(p, QRectF(14, frames[i].top() - 20, 300, 18), l.Get(captions[i]), Font(13, true), Navy);
+        Text(p, QRectF(14, frames[i].top() - 20, 300, 18), l.Get(captions[i]), Font(13, true),
+             Navy);
         p.setPen(QPen(PaperEdge, 2));
         p.setBrush(White);
         p.drawRect(frames[i].adjusted(-2, -2, 2, 2));
         p.setPen(QPen(QColor(0xDD, 0xE6, 0xEE), 1));
-        p.drawLine(QPointF(frames[i].left(), frames[i].center().y()), QPointF(frames[i].right(), frames[i].center().y()));
+        p.drawLine(QPointF(frames[i].left(), frames[i].center().y()),
+                   QPointF(frames[i].right(), frames[i].center().y()));
     }
     p.setPen(QPen(PaperEdge, 1));
     p.drawLine(QPointF(446, 50), QPointF(446, 366));
     return img;
 }
 
-QImage networkWindow(int w, int h, const QString& title, const QStringList& fieldLabels, int firstTop) {
+QImage networkWindow(int w, int h, const QString& title, const QStringList& fieldLabels,
+                     int firstTop) {
     QImage img = NewImage(w, h, Paper);
     QPainter p(&img);
     Smooth(p);
     WindowFrame(p, QRectF(0, 0, w, h), title, 30);
     for (int i = 0; i < fieldLabels.size(); ++i) {
         const qreal top = firstTop + 34 * i;
-        Text(p, QRectF(16, top, 140, 22), fieldLabels[i], Font(13, true), Ink, Qt::AlignRight | Qt::AlignVCenter);
+        Text(p, QRectF(16, top, 140, 22), fieldLabels[i], Font(13, true), Ink,
+             Qt::AlignRight | Qt::AlignVCenter);
         p.setPen(QPen(PaperEdge, 1.5));
         p.setBrush(White);
         p.drawRoundedRect(QRectF(162, top - 1, w - 180, 24), 4, 4);
@@ -257,27 +272,60 @@ struct LanguagePicture {
 const QList<LanguagePicture>& languagePictures() {
     static const QList<LanguagePicture> list = {
         {"Main_rozum.bmp", false, mainMenu},
-        {"m_subjects.bmp", false, [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.subjects")); }},
-        {"m_video.bmp", false, [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.video")); }},
-        {"m_sentences.bmp", false, [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.sentences")); }},
-        {"m_records.bmp", false, [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.records")); }},
+        {"m_subjects.bmp", false,
+         [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.subjects")); }},
+        {"m_video.bmp", false,
+         [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.video")); }},
+        {"m_sentences.bmp", false,
+         [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.sentences")); }},
+        {"m_records.bmp", false,
+         [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.records")); }},
         {"m_conversations.bmp", false,
-         [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.conversations")); }},
-        {"m_results.bmp", false, [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.results")); }},
-        {"m_powtorki.bmp", false, [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.repetitions")); }},
-        {"menu_video.bmp", false, [](const Labels& l, const QString& e) { return choiceScreen(l, e, "choice.video", "film"); }},
+         [](const Labels& l, const QString&) {
+             return moduleCaption(l.Get("caption.conversations"));
+         }},
+        {"m_results.bmp", false,
+         [](const Labels& l, const QString&) { return moduleCaption(l.Get("caption.results")); }},
+        {"m_powtorki.bmp", false,
+         [](const Labels& l, const QString&) {
+             return moduleCaption(l.Get("caption.repetitions"));
+         }},
+        {"menu_video.bmp", false,
+         [](const Labels& l, const QString& e) {
+             return choiceScreen(l, e, "choice.video", "film");
+         }},
         {"menu_sentences.bmp", false,
-         [](const Labels& l, const QString& e) { return choiceScreen(l, e, "choice.sentences", "sentences"); }},
+         [](const Labels& l, const QString& e) {
+             return choiceScreen(l, e, "choice.sentences", "sentences");
+         }},
         {"menu_records.bmp", false,
-         [](const Labels& l, const QString& e) { return choiceScreen(l, e, "choice.records", "headphones"); }},
+         [](const Labels& l, const QString& e) {
+             return choiceScreen(l, e, "choice.records", "headphones");
+         }},
         {"menu_konwersacje.bmp", false,
-         [](const Labels& l, const QString& e) { return choiceScreen(l, e, "choice.conversations", "bubbles"); }},
-        {"info.bmp", false, [](const Labels& l, const QString&) { return smallWindow(440, 120, l.Get("info.title")); }},
+         [](const Labels& l, const QString& e) {
+             return choiceScreen(l, e, "choice.conversations", "bubbles");
+         }},
+        {"info.bmp", false,
+         [](const Labels& l, const QString&) {
+             return smallWindow(440, 120, l.Get("info.title"));
+         }},
         {"koniec.bmp", false,
-         [](const Labels& l, const QString&) { return questionWindow(300, 100, l.Get("quit.title"), l.Get("quit.question")); }},
-        {"ustawienia_rozum.bmp", false, [](const Labels& l, const QString&) { return smallWindow(399, 421, l.Get("options.title")); }},
-        {"logowanie.bmp", false, [](const Labels& l, const QString&) { return smallWindow(300, 200, l.Get("login.title")); }},
-        {"logow_new.bmp", false, [](const Labels& l, const QString&) { return smallWindow(320, 150, l.Get("newlearner.title")); }},
+         [](const Labels& l, const QString&) {
+             return questionWindow(300, 100, l.Get("quit.title"), l.Get("quit.question"));
+         }},
+        {"ustawienia_rozum.bmp", false,
+         [](const Labels& l, const QString&) {
+             return smallWindow(399, 421, l.Get("options.title"));
+         }},
+        {"logowanie.bmp", false,
+         [](const Labels& l, const QString&) {
+             return smallWindow(300, 200, l.Get("login.title"));
+         }},
+        {"logow_new.bmp", false,
+         [](const Labels& l, const QString&) {
+             return smallWindow(320, 150, l.Get("newlearner.title"));
+         }},
         {"statystyka.bmp", false, [](const Labels& l, const QString&) { return statistics(l); }},
         {"twoja_odp_2.bmp", false,
          [](const Labels& l, const QString&) {
@@ -288,27 +336,41 @@ const QList<LanguagePicture>& languagePictures() {
              Text(p, QRectF(62, 4, 233, 29), l.Get("answer.title"), Font(16, true), Paper);
              return img;
          }},
-        {"help.bmp", false, [](const Labels& l, const QString&) { return smallWindow(455, 266, l.Get("help.title")); }},
-        {"tlumaczenia.bmp", false, [](const Labels& l, const QString&) { return smallWindow(455, 266, l.Get("glossary.title")); }},
+        {"help.bmp", false,
+         [](const Labels& l, const QString&) {
+             return smallWindow(455, 266, l.Get("help.title"));
+         }},
+        {"tlumaczenia.bmp", false,
+         [](const Labels& l, const QString&) {
+             return smallWindow(455, 266, l.Get("glossary.title"));
+         }},
         {"powtorki.bmp", false, repetitionsScreen},
         {"skasowacpowtorki.bmp", false,
-         [](const Labels& l, const QString&) { return questionWindow(300, 100, l.Get("repetitions.title"), QString()); }},
+         [](const Labels& l, const QString&) {
+             return questionWindow(300, 100, l.Get("repetitions.title"), QString());
+         }},
         {"skasowacpowtorke.bmp", false,
          [](const Labels& l, const QString&) {
-             return questionWindow(300, 100, l.Get("repetitions.title"), l.Get("repetitions.remove_one"));
+             return questionWindow(300, 100, l.Get("repetitions.title"),
+                                   l.Get("repetitions.remove_one"));
          }},
         {"mowa.bmp", false, [](const Labels& l, const QString&) { return analyser(l); }},
         {"net_logowanie.bmp", true,
          [](const Labels& l, const QString&) {
-             return networkWindow(380, 200, l.Get("net.login_title"), {l.Get("net.user"), l.Get("net.password")}, 54);
+             return networkWindow(380, 200, l.Get("net.login_title"),
+                                  {l.Get("net.user"), l.Get("net.password")}, 54);
          }},
         {"net_zmiana.bmp", true,
          [](const Labels& l, const QString&) {
              return networkWindow(380, 250, l.Get("net.change_title"),
-                                  {l.Get("net.user"), l.Get("net.password"), l.Get("net.new_password"), l.Get("net.repeat_password")},
+                                  {l.Get("net.user"), l.Get("net.password"),
+                                   l.Get("net.new_password"), l.Get("net.repeat_password")},
                                   48);
          }},
-        {"net_koniec.bmp", true, [](const Labels& l, const QString&) { return smallWindow(380, 140, l.Get("net.logout_title")); }},
+        {"net_koniec.bmp", true,
+         [](const Labels& l, const QString&) {
+             return smallWindow(380, 140, l.Get("net.logout_title"));
+         }},
     };
     return list;
 }
@@ -325,14 +387,17 @@ QImage sidePanel(const QString& kind, const QString& letter) {
     p.setBrush(Navy);
     p.drawRect(QRectF(0, 0, 100, 56));
     p.fillRect(QRectF(0, 56, 100, 2), Amber);
-    Text(p, QRectF(0, 4, 100, 30), QStringLiteral("V"), Font(26, true, true), Paper, Qt::AlignHCenter | Qt::AlignVCenter);
+    Text(p, QRectF(0, 4, 100, 30), QStringLiteral("V"), Font(26, true, true), Paper,
+         Qt::AlignHCenter | Qt::AlignVCenter);
     WaveEmblem(p, QRectF(8, 30, 84, 22), Sky, 0.45);
     // The tab rail is flat, so the tab pictures sit on the same colour. It has no edge of its
     // own: a lesson of fewer tabs than the rail holds would show it beside nothing.
-    p.fillRect(QRectF(0, 60, 100, kind == "texts" ? 8 * 26 : 5 * 26), NavyDark); // eight or five tabs
+    p.fillRect(QRectF(0, 60, 100, kind == "texts" ? 8 * 26 : 5 * 26),
+               NavyDark); // eight or five tabs
     if (kind == "sentences") {
         const char* icons[] = {"check", "cross", "chart", "contents"};
-        const QColor colours[] = {QColor(0x7F, 0xD1, 0xB9), QColor(0xF2, 0x8B, 0x82), AmberLight, Sky};
+        const QColor colours[] = {QColor(0x7F, 0xD1, 0xB9), QColor(0xF2, 0x8B, 0x82), AmberLight,
+                                  Sky};
         for (int i = 0; i < 4; ++i) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0x2B, 0x44, 0x6A));
@@ -363,7 +428,8 @@ QImage comprehensionBackground(int variant) {
     p.fillRect(QRectF(0, 0, 800, 600), QColor(0xFB, 0xF6, 0xEC, 150));
     Panel(p, QRectF(30, 20, 740, 76), QColor(0xFF, 0xFD, 0xF8, 235), PaperEdge, 12);
     const qreal lefts[] = {81, 321, 559};
-    for (qreal left : lefts) Panel(p, QRectF(left - 8, 122, 176, 216), White, PaperEdge, 12);
+    for (qreal left : lefts)
+        Panel(p, QRectF(left - 8, 122, 176, 216), White, PaperEdge, 12);
     Panel(p, QRectF(60, 360, 680, 120), QColor(0xFF, 0xFD, 0xF8, 235), PaperEdge, 12);
     return img;
 }
@@ -385,8 +451,10 @@ QStringList LanguagePictureNames(const QString& editionLetter, bool firstLanguag
     return names;
 }
 
-QImage DrawLanguagePicture(const QString& name, const Labels& labels, const QString& editionLetter) {
-    if (name.startsWith(QStringLiteral("wybor_cw_rozum_"))) return selectionScreen(labels, editionLetter);
+QImage DrawLanguagePicture(const QString& name, const Labels& labels,
+                           const QString& editionLetter) {
+    if (name.startsWith(QStringLiteral("wybor_cw_rozum_")))
+        return selectionScreen(labels, editionLetter);
     for (const auto& picture : languagePictures())
         if (picture.name == name) return picture.draw(labels, editionLetter);
     throw SourceError(name, 0, QStringLiteral("no drawing for this language picture"));
@@ -408,12 +476,15 @@ QStringList ProgramPictureNames(const QString& editionLetter) {
 }
 
 QImage DrawProgramPicture(const QString& name, const QString& editionLetter) {
-    if (name.startsWith(QStringLiteral("panel_prawy_teksty_"))) return sidePanel("texts", editionLetter);
+    if (name.startsWith(QStringLiteral("panel_prawy_teksty_")))
+        return sidePanel("texts", editionLetter);
     if (name == "pod_pasek.bmp") return sidePanel("sentences", editionLetter);
     if (name == "pod_pasek_help.bmp") return sidePanel("help", QString());
     if (name == "panel_dialogi.bmp") return sidePanel("dialogues", editionLetter);
-    if (name.startsWith(QStringLiteral("rozum_tlo"))) return comprehensionBackground(name.mid(9, 1).toInt() - 1);
-    if (name.startsWith(QStringLiteral("dialog")) && name.size() == 11) return speakerPicture(name[6].unicode() - 'A' + 1);
+    if (name.startsWith(QStringLiteral("rozum_tlo")))
+        return comprehensionBackground(name.mid(9, 1).toInt() - 1);
+    if (name.startsWith(QStringLiteral("dialog")) && name.size() == 11)
+        return speakerPicture(name[6].unicode() - 'A' + 1);
     throw SourceError(name, 0, QStringLiteral("no drawing for this program picture"));
 }
 
