@@ -1,0 +1,1 @@
+// Filled in by the answer field that installs the special-letter translator.
