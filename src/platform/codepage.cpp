@@ -5,8 +5,11 @@
 
 namespace {
 
-// Upper half of Windows-1250 (bytes 0x80..0xFF); 0xFFFD marks the unassigned bytes.
-constexpr std::array<char16_t, 128> kUpperHalf = {
+// The upper half of a single-byte code page (bytes 0x80..0xFF); 0xFFFD marks unassigned bytes.
+using UpperHalf = std::array<char16_t, 128>;
+using ReverseTable = std::unordered_map<char16_t, unsigned char>;
+
+constexpr UpperHalf kCp1250 = {
     0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, // 80
     0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, // 88
     0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
@@ -25,33 +28,39 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
 };
 
-const std::unordered_map<char16_t, unsigned char>& reverseTable() {
-    static const auto table = [] {
-        std::unordered_map<char16_t, unsigned char> map;
-        for (int i = 0; i < 128; ++i)
-            if (kUpperHalf[i] != 0xFFFD)
-                map.emplace(kUpperHalf[i], static_cast<unsigned char>(0x80 + i));
-        return map;
-    }();
+// Windows-1252: its own characters in 0x80..0x9F, Latin-1 from 0xA0 on.
+constexpr UpperHalf kCp1252 = [] {
+    UpperHalf table{
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, // 88
+        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178, // 98
+    };
+    for (int i = 0x20; i < 0x80; ++i)
+        table[i] = static_cast<char16_t>(0x80 + i);
     return table;
+}();
+
+ReverseTable reverseOf(const UpperHalf& upper) {
+    ReverseTable map;
+    for (int i = 0; i < 128; ++i)
+        if (upper[i] != 0xFFFD) map.emplace(upper[i], static_cast<unsigned char>(0x80 + i));
+    return map;
 }
 
-} // namespace
-
-QString FromCp1250(std::string_view bytes) {
+QString decode(std::string_view bytes, const UpperHalf& upper) {
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        out.append(QChar(b < 0x80 ? char16_t(b) : kUpperHalf[b - 0x80]));
+        out.append(QChar(b < 0x80 ? char16_t(b) : upper[b - 0x80]));
     }
     return out;
 }
 
-std::string ToCp1250(const QString& text) {
+std::string encode(const QString& text, const ReverseTable& reverse) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
-    const auto& reverse = reverseTable();
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u < 0x80) {
@@ -63,4 +72,36 @@ std::string ToCp1250(const QString& text) {
         }
     }
     return out;
+}
+
+} // namespace
+
+QString FromCp1250(std::string_view bytes) {
+    return decode(bytes, kCp1250);
+}
+
+std::string ToCp1250(const QString& text) {
+    static const ReverseTable reverse = reverseOf(kCp1250);
+    return encode(text, reverse);
+}
+
+QString FromCp1252(std::string_view bytes) {
+    return decode(bytes, kCp1252);
+}
+
+std::string ToCp1252(const QString& text) {
+    static const ReverseTable reverse = reverseOf(kCp1252);
+    return encode(text, reverse);
+}
+
+int ForeignCodePage(int edition) {
+    return edition == 3 ? 1252 : 1250;
+}
+
+QString ForeignTextFromBytes(int edition, std::string_view bytes) {
+    return ForeignCodePage(edition) == 1252 ? FromCp1252(bytes) : FromCp1250(bytes);
+}
+
+std::string ForeignTextToBytes(int edition, const QString& text) {
+    return ForeignCodePage(edition) == 1252 ? ToCp1252(text) : ToCp1250(text);
 }

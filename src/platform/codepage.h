@@ -1,7 +1,8 @@
 #pragma once
 // Windows-1250 is the code page of every course file, results record and protocol line.
 // The core keeps such text as std::string bytes; screens decode it here and encode what
-// the learner typed back the same way.
+// the learner typed back the same way. The French edition writes its foreign-language texts
+// in Windows-1252, whose à, è, ù, ê and û Windows-1250 lacks.
 
 #include <QString>
 #include <string>
@@ -13,3 +14,17 @@ QString FromCp1250(std::string_view bytes);
 
 // Unicode to Windows-1250. Characters the code page lacks become "?".
 std::string ToCp1250(const QString& text);
+
+// Bytes in Windows-1252 to Unicode; the five unassigned bytes become U+FFFD.
+QString FromCp1252(std::string_view bytes);
+
+// Unicode to Windows-1252. Characters the code page lacks become "?".
+std::string ToCp1252(const QString& text);
+
+// The code page of an edition's foreign-language texts and of the letters typed in its answer
+// fields: 1252 for the French edition (3), 1250 for the others.
+int ForeignCodePage(int edition);
+
+// Foreign-language text of an edition, decoded and encoded in that edition's code page.
+QString ForeignTextFromBytes(int edition, std::string_view bytes);
+std::string ForeignTextToBytes(int edition, const QString& text);
