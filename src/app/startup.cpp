@@ -32,6 +32,7 @@
 #include "users/learners.h"
 #include "users/local_login.h"
 #include "windows/help_hooks.h"
+#include "windows/information_window.h"
 #include "windows/shell_windows.h"
 
 #include <QApplication>
@@ -68,7 +69,8 @@ struct ProgramWindows {
           mainForm(std::make_unique<TMainForm>(QDir(courseDir).absolutePath().toStdString() + "/")),
           form9(std::make_unique<TForm9>()), form10(std::make_unique<TForm10>()),
           form20(std::make_unique<TForm20>()), podklad(std::make_unique<TPodkladForm>()),
-          form24(std::make_unique<TForm24>()), multimedia(std::make_unique<TMultimediaForm>()),
+          form24(std::make_unique<TForm24>()), informacja(std::make_unique<TInformacjaForm>()),
+          multimedia(std::make_unique<TMultimediaForm>()),
           wavWiev(std::make_unique<TWavWievForm>()), wyborZdan(std::make_unique<TWyborZdanForm>()),
           wyborSelektywny(std::make_unique<TWybor_selektywny>()),
           c_mc(std::make_unique<TC_MC_Form>()), c_tf(std::make_unique<TC_TF_Form>()),
@@ -89,6 +91,7 @@ struct ProgramWindows {
     std::unique_ptr<TForm20> form20;
     std::unique_ptr<TPodkladForm> podklad;
     std::unique_ptr<TForm24> form24;
+    std::unique_ptr<TInformacjaForm> informacja;
     std::unique_ptr<TMultimediaForm> multimedia;
     std::unique_ptr<TWavWievForm> wavWiev;
     std::unique_ptr<TWyborZdanForm> wyborZdan;
@@ -144,6 +147,10 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         return 1;
     }
     Navigation.OnReloadInterface = ReloadInterface;
+    Navigation.OpenInformation = [](const std::string& topic) {
+        Windows.InformacjaForm->InfoText = topic;
+        Windows.InformacjaForm->ShowModal();
+    };
     Windows.MainForm->RepetitionDue = AnyRepetitionDue;
     Windows.MainForm->PlayOpeningSound = [] {
         PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false);
@@ -185,5 +192,6 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         code = 1;
     }
     Navigation.OnReloadInterface = nullptr;
+    Navigation.OpenInformation = nullptr;
     return code;
 }

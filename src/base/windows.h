@@ -17,6 +17,7 @@ class TForm25;
 class TForm5;
 class TForm6;
 class TForm9;
+class TInformacjaForm;
 class TMainForm;
 class TMediaPlayer;
 class TMultimediaForm;
@@ -31,6 +32,7 @@ struct TWindows {
     TPodkladForm* PodkladForm = nullptr;           // the black background
     TForm20* Form20 = nullptr;                     // the message window
     TForm24* Form24 = nullptr;                     // the exit question
+    TInformacjaForm* InformacjaForm = nullptr;     // the information window
     TForm9* Form9 = nullptr;                       // the local login
     TForm10* Form10 = nullptr;                     // the new learner's name
     TMainForm* MainForm = nullptr;                 // the main menu

@@ -95,11 +95,60 @@ QImage unitIcon(const std::string& name) {
         p.drawEllipse(QRectF(3, 2.5, 11, 7));
         p.setBrush(kAmber);
         p.drawEllipse(QRectF(11, 6.5, 11, 7));
+    } else if (name == "zda_dyk") { // typed lines and the cursor: writing what is heard
+        p.drawLine(QPointF(5, 5), QPointF(15, 5));
+        p.drawLine(QPointF(5, 8.5), QPointF(12, 8.5));
+        p.drawLine(QPointF(5, 12), QPointF(9, 12));
+        p.setPen(QPen(kAmber, 1.6, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(19, 3), QPointF(19, 13));
     } else if (name == "Img_otw") { // a pencil
         p.setPen(QPen(kAmber, 3, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(8, 12), QPointF(17, 4));
         p.setPen(QPen(Qt::white, 1.2));
         p.drawLine(QPointF(6, 14), QPointF(8, 12));
+    }
+    return image;
+}
+
+// The information window's statistics marks, 16x16: a coloured square with a white sign for
+// right answers, wrong answers, the percentage, the letters typed and the arrows.
+QImage statisticsMark(int which) {
+    static const QColor colours[] = {kGreen, kRed, QColor(0x2f, 0x7f, 0xc8), kNavy, kAmber};
+    QImage image = TransparentPicture(16, 16);
+    QPainter p(&image);
+    prepare(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colours[which - 1]);
+    p.drawRoundedRect(QRectF(1, 1, 14, 14), 2, 2);
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (which) {
+    case 1: // right
+        p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 10.5), QPointF(11.5, 5)}));
+        break;
+    case 2: // wrong
+        p.drawLine(QPointF(5, 5), QPointF(11, 11));
+        p.drawLine(QPointF(11, 5), QPointF(5, 11));
+        break;
+    case 3: { // per cent
+        p.setPen(QPen(Qt::white, 1.4));
+        p.drawEllipse(QRectF(3.5, 3.5, 3, 3));
+        p.drawEllipse(QRectF(9.5, 9.5, 3, 3));
+        p.drawLine(QPointF(11.5, 4), QPointF(4.5, 12));
+        break;
+    }
+    case 4: { // letters
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(8);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("abc"));
+        break;
+    }
+    default: // an arrow
+        p.drawLine(QPointF(4, 8), QPointF(12, 8));
+        p.drawPolyline(QPolygonF({QPointF(8.5, 4.5), QPointF(12, 8), QPointF(8.5, 11.5)}));
+        break;
     }
     return image;
 }
@@ -158,9 +207,11 @@ QImage make(const std::string& name) {
         return levelMark(name[4] - '0');
     if (name == "rob_yes") return practised(true);
     if (name == "rob_no") return practised(false);
-    if (name == "zda_tek" || name == "zda_ust" || name == "zda_roz" || name == "img_rpg" ||
-        name == "img_dia" || name == "Img_otw")
+    if (name == "zda_tek" || name == "zda_ust" || name == "zda_dyk" || name == "zda_roz" ||
+        name == "img_rpg" || name == "img_dia" || name == "Img_otw")
         return unitIcon(name);
+    if (name.size() == 6 && name.compare(0, 5, "stat_") == 0 && name[5] >= '1' && name[5] <= '5')
+        return statisticsMark(name[5] - '0');
     if (name == "img_progress_back") return progressFrame();
     if (name == "img_progress") return progressBar();
     if (name == "img_normal" || name == "img_checked" || name == "img_bad") return box(name);

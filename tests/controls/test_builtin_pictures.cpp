@@ -32,10 +32,16 @@ TEST(BuiltinPictures, EveryPictureHasItsSizeAndIsDrawn) {
         {"rob_no", {16, 16}},
         {"zda_tek", {25, 16}},
         {"zda_ust", {25, 16}},
+        {"zda_dyk", {25, 16}},
         {"zda_roz", {25, 16}},
         {"img_rpg", {25, 16}},
         {"img_dia", {25, 16}},
         {"Img_otw", {25, 16}},
+        {"stat_1", {16, 16}},
+        {"stat_2", {16, 16}},
+        {"stat_3", {16, 16}},
+        {"stat_4", {16, 16}},
+        {"stat_5", {16, 16}},
         {"img_progress_back", {79, 14}},
         {"img_progress", {75, 10}},
         {"img_normal", {16, 16}},
@@ -55,7 +61,8 @@ TEST(BuiltinPictures, EveryPictureHasItsSizeAndIsDrawn) {
                 drawn = picture.pixel(x, y) != corner;
         EXPECT_TRUE(drawn) << c.name;
     }
-    EXPECT_TRUE(BuiltinPicture("no_such_picture").isNull());
+    for (const char* unknown : {"no_such_picture", "stat_0", "stat_6", "STAT_1", "zda_dy"})
+        EXPECT_TRUE(BuiltinPicture(unknown).isNull()) << unknown;
 }
 
 TEST(BuiltinPictures, MarksThatMeanDifferentThingsLookDifferent) {
@@ -63,7 +70,11 @@ TEST(BuiltinPictures, MarksThatMeanDifferentThingsLookDifferent) {
                                        {"img_normal", "img_checked", "img_bad", nullptr},
                                        {"rob_yes", "rob_no", nullptr, nullptr},
                                        {"zda_tek", "zda_ust", "zda_roz", "img_rpg"},
-                                       {"img_rpg", "img_dia", "Img_otw", "zda_tek"}};
+                                       {"img_rpg", "img_dia", "Img_otw", "zda_tek"},
+                                       {"zda_dyk", "zda_tek", "zda_roz", "Img_otw"},
+                                       {"stat_1", "stat_2", "stat_3", "stat_4"},
+                                       {"stat_5", "stat_1", "stat_3", "stat_4"},
+                                       {"stat_1", "rob_yes", "stat_2", "img_bad"}};
     for (const auto& family : families)
         for (int i = 0; i < 4 && family[i]; ++i)
             for (int j = i + 1; j < 4 && family[j]; ++j)
@@ -72,7 +83,8 @@ TEST(BuiltinPictures, MarksThatMeanDifferentThingsLookDifferent) {
 }
 
 TEST(BuiltinPictures, MarksLeaveTheirBackgroundTransparentAndTheBarIsSolid) {
-    for (const char* name : {"poz_1", "rob_yes", "img_checked", "tmp_wykrzykniczek", "zda_tek"})
+    for (const char* name : {"poz_1", "rob_yes", "img_checked", "tmp_wykrzykniczek", "zda_tek",
+                             "zda_dyk", "stat_1", "stat_5"})
         EXPECT_TRUE(hasTransparentCorner(BuiltinPicture(name))) << name;
     const QImage& bar = BuiltinPicture("img_progress");
     for (int x = 0; x < bar.width(); ++x)
