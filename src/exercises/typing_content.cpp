@@ -1,0 +1,1 @@
+// Filled in by the typing exercise's content reader.

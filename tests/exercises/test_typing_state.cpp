@@ -1,0 +1,1 @@
+// Filled in by the tests of the typing exercise's state.
