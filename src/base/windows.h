@@ -10,6 +10,7 @@ class TC_DefForm;
 class TC_HForm;
 class TC_MC_Form;
 class TC_TF_Form;
+class TCW_Wpisywanie1Form;
 class TForm10;
 class TForm20;
 class TForm24;
@@ -49,6 +50,8 @@ struct TWindows {
     TC_DefForm* C_DefForm = nullptr;               // words to definitions
     TC_DDVForm* C_DDVForm = nullptr;               // putting in order
     bool MediaWindowShown = false;                 // the media window is open over a screen
+    // typing into gaps
+    TCW_Wpisywanie1Form* CW_Wpisywanie1Form = nullptr;
 };
 
 extern TWindows Windows;
