@@ -10,6 +10,7 @@
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "exercises/typing_screen.h"
+#include "support/print_dialog.h"
 #include "windows/printing.h"
 
 #include <QComboBox>
@@ -26,77 +27,11 @@ using namespace exercise_test;
 namespace {
 
 constexpr int kGapWidth = 80;
-const QString kPdfEntry = QStringLiteral("Print to File (PDF)");
-constexpr int kDialogLimitMs = 20000;
 
 // The three header lines of an exercise file: the labels are 8, 12 and 10 characters.
 std::string Header(int gapWidth, const std::string& glossary, bool blankGaps) {
     return "Width:  " + std::to_string(gapWidth) + "\nGlossary:   " + glossary +
            "\nGapStyle: " + (blankGaps ? "1" : "0") + "\n";
-}
-
-// Runs the action on the print dialog once it is up; a dialog still open at the time limit is
-// cancelled, so a failing test ends instead of hanging.
-class PrintDialogDriver : public QObject {
-public:
-    explicit PrintDialogDriver(std::function<void(QPrintDialog&)> action)
-        : m_action(std::move(action)) {
-        connect(&m_timer, &QTimer::timeout, this, &PrintDialogDriver::poll);
-        m_clock.start();
-        m_timer.start(10);
-    }
-    bool acted = false;
-    bool timedOut = false;
-
-private:
-    void poll() {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible() && !acted) {
-            acted = true;
-            m_action(*dialog);
-            return;
-        }
-        if (m_clock.elapsed() < kDialogLimitMs) return;
-        m_timer.stop();
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* open = qobject_cast<QPrintDialog*>(window); open && open->isVisible()) {
-                timedOut = true;
-                open->reject();
-            }
-        }
-    }
-    std::function<void(QPrintDialog&)> m_action;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-};
-
-// Picks the PDF entry, types the file's name over the proposed one and prints.
-void PrintToFile(QPrintDialog& dialog, const QString& file) {
-    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
-    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-    QPushButton* print = nullptr;
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        if (button->isVisible() && button->text() == QStringLiteral("&Print")) print = button;
-    if (!printers || !fileName || !print) {
-        ADD_FAILURE() << "the print dialog lacks its printer list, file name or button";
-        dialog.reject();
-        return;
-    }
-    printers->setCurrentIndex(printers->findText(kPdfEntry));
-    fileName->selectAll();
-    QTest::keyClicks(fileName, file);
-    QTest::mouseClick(print, Qt::LeftButton);
-}
-
-QString PdfText(const QString& pdf) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!tool.waitForFinished(20000) || tool.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed: " << tool.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 bool IsGapBlue(QColor c) {
@@ -396,13 +331,15 @@ TEST_F(TypingScreen, AnUntouchedExerciseIsPrintedWithItsGapsAsUnderscoresOrHints
         SCOPED_TRACE(blank ? "blank gaps" : "hint gaps");
         Open(blank ? "pblank" : "phint", Header(kGapWidth, "", blank) + "We *(eat) &ate bread.\n");
         const QString pdf = out.filePath(blank ? "blank.pdf" : "hint.pdf");
-        PrintDialogDriver driver([&](QPrintDialog& dialog) { PrintToFile(dialog, pdf); });
+        PrintDialogDriver driver([&](QPrintDialog& dialog) {
+            chooseFileAndPress(dialog, pdf, QStringLiteral("&Print"));
+        });
         QTest::mouseClick(wp->btn_print, Qt::LeftButton);
         EXPECT_TRUE(driver.acted) << "the print dialog was not shown";
         EXPECT_FALSE(driver.timedOut);
         ASSERT_TRUE(QFile::exists(pdf));
         // The page number follows the text.
-        const QString text = PdfText(pdf).simplified();
+        const QString text = pdfText(pdf).simplified();
         EXPECT_TRUE(text.startsWith(blank ? "We __________ bread." : "We (eat) bread."))
             << text.toStdString();
     }

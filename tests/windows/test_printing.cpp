@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
+#include "support/print_dialog.h"
 #include "support/printers.h"
 #include "windows/printing.h"
 
@@ -36,27 +37,6 @@
 namespace {
 
 const QString kDemoCourse = QStringLiteral(VANDOREL_DEMO_COURSE);
-const QString kPdfEntry = QStringLiteral("Print to File (PDF)");
-constexpr int kDialogLimitMs = 20000;
-constexpr int kToolLimitMs = 20000;
-
-// The output of a poppler tool on the file; empty when the tool failed.
-QString runTool(const QString& program, const QStringList& arguments) {
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(kToolLimitMs) || tool.exitStatus() != QProcess::NormalExit ||
-        tool.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString()
-                      << " failed: " << tool.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf) {
-    return runTool(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-}
 
 int pdfPages(const QString& pdf) {
     for (const QString& line : runTool(QStringLiteral("pdfinfo"), {pdf}).split('\n')) {
@@ -91,70 +71,6 @@ int pdfPictureDrawings(const QString& pdf) {
 // The names of the fonts embedded in the PDF, one a line.
 QString pdfFonts(const QString& pdf) {
     return runTool(QStringLiteral("pdffonts"), {pdf});
-}
-
-// Runs the action on the print dialog once it is up, as the learner would act on it. A
-// dialog still open at the time limit is cancelled, so a failing test ends instead of hanging.
-class PrintDialogDriver : public QObject {
-public:
-    explicit PrintDialogDriver(std::function<void(QPrintDialog&)> action)
-        : m_action(std::move(action)) {
-        connect(&m_timer, &QTimer::timeout, this, &PrintDialogDriver::poll);
-        m_clock.start();
-        m_timer.start(10);
-    }
-    bool acted = false;
-    bool timedOut = false;
-
-private:
-    void poll() {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible() && !acted) {
-            acted = true;
-            m_action(*dialog);
-            return;
-        }
-        if (m_clock.elapsed() < kDialogLimitMs) return;
-        m_timer.stop();
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* open = qobject_cast<QPrintDialog*>(window); open && open->isVisible()) {
-                timedOut = true;
-                open->reject();
-            }
-        }
-    }
-    std::function<void(QPrintDialog&)> m_action;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-};
-
-QComboBox* printerList(QPrintDialog& dialog) {
-    return dialog.findChild<QComboBox*>(QStringLiteral("printers"));
-}
-QLineEdit* fileNameField(QPrintDialog& dialog) {
-    return dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-}
-QPushButton* buttonOf(QPrintDialog& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->isVisible() && button->text() == text) return button;
-    }
-    return nullptr;
-}
-
-// Picks the PDF entry, types the file's name over the proposed one and presses the button.
-void chooseFileAndPress(QPrintDialog& dialog, const QString& file, const QString& buttonText) {
-    QComboBox* printers = printerList(dialog);
-    QLineEdit* fileName = fileNameField(dialog);
-    QPushButton* button = buttonOf(dialog, buttonText);
-    if (!printers || !fileName || !button) {
-        ADD_FAILURE() << "the print dialog lacks its printer list, file name or button";
-        dialog.reject();
-        return;
-    }
-    printers->setCurrentIndex(printers->findText(kPdfEntry));
-    fileName->selectAll();
-    QTest::keyClicks(fileName, file);
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Prints the page through the dialog into the PDF file, as a learner choosing that file.
