@@ -13,14 +13,9 @@
 #include "support/print_dialog.h"
 #include "windows/printing.h"
 
-#include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QProcess>
-#include <QPushButton>
-#include <QTimer>
 
 using namespace exercise_test;
 
