@@ -27,8 +27,9 @@ struct TNavigation {
     // The help window on a page under ProgramDir (a Windows-style path, with an optional
     // "#anchor").
     std::function<void(const std::string& page)> OpenHelpPage;
-    // The information window on a topic ("HH_" followed by an interface text).
-    std::function<void(const std::string& topic)> OpenInformation;
+    // The information window on a topic ("HH_" followed by an interface text) or a glossary,
+    // whose bytes are in the code page given (1250, or 1252 for a French glossary).
+    std::function<void(const std::string& topic, int codePage)> OpenInformation;
     // The sentence package n in a mode (50, 51, 52), from its first sentence.
     std::function<void(int package, int mode)> OpenSentencePackage;
     // The picture-comprehension exercise n.

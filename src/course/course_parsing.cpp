@@ -7,11 +7,12 @@ CourseFileError::CourseFileError(std::string file, int line, const std::string& 
                                  std::string documented)
     : FileError(std::move(file), line, message), m_documented(std::move(documented)) {}
 
-std::string QuoteText(const std::string& bytes) {
+std::string QuoteText(const std::string& bytes, int codePage) {
     // Long lines are cut so a message stays readable.
     constexpr size_t kLongest = 60;
     const bool cut = bytes.size() > kLongest;
-    std::string quoted = FromCp1250(cut ? bytes.substr(0, kLongest) : bytes).toStdString();
+    const std::string shown = cut ? bytes.substr(0, kLongest) : bytes;
+    std::string quoted = (codePage == 1252 ? FromCp1252(shown) : FromCp1250(shown)).toStdString();
     if (cut) quoted += "…";
     return "„" + quoted + "”";
 }

@@ -25,8 +25,9 @@ private:
     std::string m_documented;
 };
 
-// Windows-1250 bytes as UTF-8, for quoting course text in a message.
-std::string QuoteText(const std::string& bytes);
+// Course bytes as UTF-8, for quoting course text in a message: Windows-1250, or the code page
+// given (1252 for the French edition's foreign-language texts).
+std::string QuoteText(const std::string& bytes, int codePage = 1250);
 
 // The fields of a line, each terminated by the separator: "a=b=c" has the two fields "a"
 // and "b"; the unterminated rest is not a field.

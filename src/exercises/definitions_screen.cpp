@@ -1,6 +1,7 @@
 #include "exercises/definitions_screen.h"
 
 #include "base/fonts.h"
+#include "base/foreign_text.h"
 #include "base/globals.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
@@ -182,7 +183,7 @@ void TC_DefForm::Prepare() {
     WidestWord = 0;
     for (int k = 1; k <= count; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
-        const QString word = FromCp1250(State.LabelTexts()[i]);
+        const QString word = ForeignText(State.LabelTexts()[i]);
         lbl[i]->setText(word);
         lbl[i]->resize(metrics.horizontalAdvance(word), metrics.height());
         WidestWord = std::max(WidestWord, lbl[i]->width());
@@ -245,7 +246,7 @@ void TC_DefForm::DxRamkaPaint(QPainter& painter) {
         while (!rest.empty()) {
             const std::string word = FirstWord(rest);
             rest.erase(0, std::min(rest.size(), word.size() + 1));
-            const QString text = FromCp1250(word);
+            const QString text = ForeignText(word);
             if (x + metrics.horizontalAdvance(text) > DxRamka->width()) {
                 x = 0;
                 y += kLineHeight;
@@ -342,7 +343,7 @@ void TC_DefForm::btn_sprawdzClick() {
         mark->SetPicture(tmp_wykrzykniczek);
         mark->move(slot->x() + slot->width() - 6, slot->y() + (slot->height() - kMarkSize) / 2);
         // Its hint is the learner's entry: the word in the slot, or "-" for an empty slot.
-        mark->setToolTip(FromCp1250(State.Entry(d)));
+        mark->setToolTip(ForeignText(State.Entry(d)));
         mark->show();
         mark->raise();
     }

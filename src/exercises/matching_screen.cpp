@@ -1,6 +1,7 @@
 #include "exercises/matching_screen.h"
 
 #include "base/fonts.h"
+#include "base/foreign_text.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
 #include "controls/list_controls.h"
@@ -143,8 +144,8 @@ void TC_HForm::Prepare() {
     int WL = 0;
     int WR = 0;
     for (int k = 1; k <= count; ++k) {
-        const QString left = FromCp1250(State.LeftTexts()[static_cast<size_t>(k)]);
-        const QString right = FromCp1250(State.RightTexts()[static_cast<size_t>(k)]);
+        const QString left = ForeignText(State.LeftTexts()[static_cast<size_t>(k)]);
+        const QString right = ForeignText(State.RightTexts()[static_cast<size_t>(k)]);
         lbl_L[static_cast<size_t>(k)]->setText(left);
         lbl_P[static_cast<size_t>(k)]->setText(right);
         WL = std::max(WL, metrics.horizontalAdvance(left));
@@ -245,7 +246,7 @@ void TC_HForm::btn_OKClick() {
         const size_t row = static_cast<size_t>(r);
         TMLabel* left = lbl_L[static_cast<size_t>(State.LeftInRow()[row])];
         TMLabel* right = lbl_P[static_cast<size_t>(State.RightInRow()[row])];
-        if (mark == THhMark::Wrong) right->setText(FromCp1250(State.ShownRightText(r)));
+        if (mark == THhMark::Wrong) right->setText(ForeignText(State.ShownRightText(r)));
         const QColor& colour = mark == THhMark::Right ? kRight : kSelected;
         setColour(left, colour);
         setColour(right, colour);

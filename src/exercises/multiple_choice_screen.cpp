@@ -1,6 +1,7 @@
 #include "exercises/multiple_choice_screen.h"
 
 #include "base/fonts.h"
+#include "base/foreign_text.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
 #include "controls/builtin_pictures.h"
@@ -191,7 +192,7 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
                 }
                 const QFont font = contentFont(bold, italic);
                 const QFontMetrics metrics(font);
-                const QString shown = FromCp1250(word) + ' ';
+                const QString shown = ForeignText(word) + ' ';
                 const int width = metrics.horizontalAdvance(shown);
                 if (x + width > boxWidth) {
                     y += kLineStep;

@@ -1,6 +1,7 @@
 #include "exercises/ordering_screen.h"
 
 #include "base/fonts.h"
+#include "base/foreign_text.h"
 #include "base/globals.h"
 #include "base/windows.h"
 #include "controls/builtin_pictures.h"
@@ -152,7 +153,7 @@ void TC_DDVForm::Prepare() {
     int widest = 0;
     for (int k = 1; k <= itemCount; ++k) {
         TDragLabel* label = lbl[static_cast<size_t>(k - 1)];
-        const QString text = FromCp1250(State.ItemTexts()[static_cast<size_t>(k - 1)]);
+        const QString text = ForeignText(State.ItemTexts()[static_cast<size_t>(k - 1)]);
         label->setText(text);
         // The label is as wide as its text (measured the same way in lbl_tmp).
         lbl_tmp->setText(text);
@@ -197,8 +198,8 @@ void TC_DDVForm::reportContentProblems(const TDvContent& content) {
         if (item.RowRead) continue;
         problems << QString::fromUtf8("element %1 „%2” nie ma numeru wiersza (po „*”: „%3”)")
                         .arg(i + 1)
-                        .arg(FromCp1250(item.Text),
-                             item.HasStar ? FromCp1250(item.RowText) : QString());
+                        .arg(ForeignText(item.Text),
+                             item.HasStar ? ForeignText(item.RowText) : QString());
     }
     if (content.Items.size() > static_cast<size_t>(kDvMaxItems))
         problems << QString::fromUtf8("elementów jest %1, ekran pokazuje pierwsze %2")
@@ -206,7 +207,7 @@ void TC_DDVForm::reportContentProblems(const TDvContent& content) {
                         .arg(kDvMaxItems);
     if (!content.Unterminated.empty())
         problems << QString::fromUtf8("tekst po ostatnim „#” pominięto: „%1”")
-                        .arg(FromCp1250(content.Unterminated));
+                        .arg(ForeignText(content.Unterminated));
     TellContentProblems(problems);
 }
 

@@ -1,6 +1,7 @@
 #include "exercises/sorting_screen.h"
 
 #include "base/fonts.h"
+#include "base/foreign_text.h"
 #include "base/globals.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
@@ -137,9 +138,10 @@ void TC_DDForm::Prepare() {
     const QFontMetrics measure(lbl_tmp->font());
     int widest = 0;
     for (int c = 1; c <= categoryCount; ++c)
-        widest = std::max(widest, measure.horizontalAdvance(FromCp1250(State.CategoryTitles()[c])));
+        widest =
+            std::max(widest, measure.horizontalAdvance(ForeignText(State.CategoryTitles()[c])));
     for (int k = 1; k <= itemCount; ++k)
-        widest = std::max(widest, measure.horizontalAdvance(FromCp1250(State.ItemTexts()[k])));
+        widest = std::max(widest, measure.horizontalAdvance(ForeignText(State.ItemTexts()[k])));
     ColumnWidth = widest + kColumnPadding;
 
     TableLeft = orDefault(Lesson.P5, (670 - ColumnWidth * categoryCount) / 2);
@@ -186,7 +188,7 @@ void TC_DDForm::layOutBank() {
     int y = BankTop;
     for (int k = 1; k <= State.ItemCount(); ++k) {
         TDdWordLabel* label = lbl[k - 1];
-        const QString text = FromCp1250(State.ItemTexts()[k]);
+        const QString text = ForeignText(State.ItemTexts()[k]);
         label->setText(text);
         label->resize(metrics.horizontalAdvance(text), metrics.height());
         if (x + label->width() > kBankWidth) {
@@ -208,7 +210,7 @@ void TC_DDForm::PaintBox2Paint(QPainter& painter) {
     painter.setFont(font);
     painter.setPen(Qt::black);
     for (int c = 1; c <= State.CategoryCount(); ++c) {
-        const QString title = FromCp1250(State.CategoryTitles()[c]);
+        const QString title = ForeignText(State.CategoryTitles()[c]);
         const int x = TableLeft + (c - 1) * ColumnWidth +
                       (ColumnWidth - metrics.horizontalAdvance(title)) / 2;
         // The title's top sits at TableTop + 3; the painter wants the baseline.
@@ -234,7 +236,7 @@ void TC_DDForm::PaintBox2MouseMove(QPoint point) {
                               point.y() >= top && point.y() <= top + kMarkSize;
             const std::string& wrong = State.WrongWords()[c][s];
             if (over && !wrong.empty()) {
-                PaintBox2->setToolTip(FromCp1250(wrong));
+                PaintBox2->setToolTip(ForeignText(wrong));
                 PaintBox2->setCursor(Qt::PointingHandCursor);
                 return;
             }

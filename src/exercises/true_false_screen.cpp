@@ -1,6 +1,7 @@
 #include "exercises/true_false_screen.h"
 
 #include "base/fonts.h"
+#include "base/foreign_text.h"
 #include "base/globals.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
@@ -166,7 +167,7 @@ void TC_TF_Form::pb_trescPaint(QPainter& painter) {
         while (!rest.empty()) {
             const std::string word = FirstWord(rest);
             rest.erase(0, std::min(rest.size(), word.size() + 1));
-            const QString shown = FromCp1250(word) + ' ';
+            const QString shown = ForeignText(word) + ' ';
             const int width = metrics.horizontalAdvance(shown);
             if (x + width > pb_tresc->width()) {
                 x = x0;

@@ -40,14 +40,14 @@ std::string withBlank(std::string answer) {
     return answer;
 }
 
-void readWidth(const std::string& line, TTypingContent& content) {
+void readWidth(const std::string& line, int codePage, TTypingContent& content) {
     const std::string width = afterLabel(line, kWidthLabel);
     try {
         content.GapWidth = IntOfText(width);
     } catch (const ConversionError& e) {
         content.Problems.push_back(
             {1, "the gap width after the 8-character label is not a whole number: " +
-                    QuoteText(e.text())});
+                    QuoteText(e.text(), codePage)});
         return;
     }
     if (content.GapWidth <= kTypingEditMargin)
@@ -59,7 +59,7 @@ void readWidth(const std::string& line, TTypingContent& content) {
 }
 
 // Fills in a gap's answer and alternative from its token ("&answer" or "&answer\other").
-void readGap(const std::string& token, int line, TTypingWord& word,
+void readGap(const std::string& token, int line, int codePage, TTypingWord& word,
              std::vector<TTypingProblem>& problems) {
     word.IsGap = true;
     const std::string written = Trim(token.substr(1));
@@ -70,7 +70,7 @@ void readGap(const std::string& token, int line, TTypingWord& word,
     word.Alternative = withBlank(written.substr(slash + 1));
     if (Trim(word.Alternative).empty())
         problems.push_back({line, "a gap (\"&\") whose alternative answer after \"\\\" is empty: " +
-                                      QuoteText(token)});
+                                      QuoteText(token, codePage)});
 }
 
 } // namespace
@@ -107,7 +107,7 @@ std::vector<std::string> TypingLineTokens(const std::string& line) {
     return tokens;
 }
 
-TTypingContent ReadTypingContent(const std::vector<std::string>& lines) {
+TTypingContent ReadTypingContent(const std::vector<std::string>& lines, int codePage) {
     TTypingContent content;
     if (lines.size() < kHeaderLines) {
         content.Problems.push_back(
@@ -116,7 +116,7 @@ TTypingContent ReadTypingContent(const std::vector<std::string>& lines) {
                     "gap style) before the text"});
         return content;
     }
-    readWidth(lines[0], content);
+    readWidth(lines[0], codePage, content);
     content.GlossaryText = Trim(afterLabel(lines[1], kGlossaryLabel));
     content.BlankGaps = Trim(afterLabel(lines[2], kStyleLabel)) == "1";
 
@@ -141,7 +141,7 @@ TTypingContent ReadTypingContent(const std::vector<std::string>& lines) {
             word.Hint = hint;
             hint.clear();
             if (token[0] == '&')
-                readGap(token, line, word, content.Problems);
+                readGap(token, line, codePage, word, content.Problems);
             else
                 word.Layout = TypingLayoutOf(token);
             content.Words.push_back(word);

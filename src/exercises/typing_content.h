@@ -45,8 +45,8 @@ struct TTypingWord {
 };
 
 struct TTypingProblem {
-    int Line = 0; // from 1; 0 for the file as a whole
-    std::string Message;
+    int Line = 0;        // from 1; 0 for the file as a whole
+    std::string Message; // UTF-8, quoting the file's text with QuoteText
 };
 
 struct TTypingContent {
@@ -69,4 +69,5 @@ struct TTypingContent {
 std::vector<std::string> TypingLineTokens(const std::string& line);
 
 // Reads a whole file, given as its lines. A file of fewer than three lines gives no words.
-TTypingContent ReadTypingContent(const std::vector<std::string>& lines);
+// Problems quote the file's text decoded in its code page (1252 in the French edition).
+TTypingContent ReadTypingContent(const std::vector<std::string>& lines, int codePage = 1250);

@@ -1,6 +1,7 @@
 #include "exercises/typing_screen.h"
 
 #include "base/fonts.h"
+#include "base/foreign_text.h"
 #include "base/globals.h"
 #include "base/interface_texts.h"
 #include "base/text_helpers.h"
@@ -175,7 +176,7 @@ QString TCW_Wpisywanie1Form::readExerciseFile() {
         told << QString::fromUtf8("Nie można odczytać pliku ćwiczenia %1: %2")
                     .arg(ResolvePath(FileName), QString::fromUtf8(error.what()));
     }
-    const TTypingContent content = ReadTypingContent(lines);
+    const TTypingContent content = ReadTypingContent(lines, ForeignTextCodePage());
     State.Load(content);
     if (told.isEmpty())
         for (const TTypingProblem& problem : content.Problems) {
@@ -183,7 +184,7 @@ QString TCW_Wpisywanie1Form::readExerciseFile() {
                                                          .arg(ResolvePath(FileName))
                                                          .arg(problem.Line)
                                                    : ResolvePath(FileName);
-            told << QStringLiteral("%1: %2").arg(where, FromCp1250(problem.Message));
+            told << QStringLiteral("%1: %2").arg(where, QString::fromUtf8(problem.Message));
         }
     return told.join('\n');
 }
@@ -239,11 +240,11 @@ void TCW_Wpisywanie1Form::layOut(QPainter* painter) {
             continue;
         }
         const bool gap = State.IsGap()[i];
-        const QString separator = FromCp1250(State.SeparatorAfter(k));
-        QString shown = FromCp1250(word);
+        const QString separator = ForeignText(State.SeparatorAfter(k));
+        QString shown = ForeignText(word);
         int advance = metrics.horizontalAdvance(shown) + metrics.horizontalAdvance(separator);
         if (gap && Trim(word).empty()) {
-            shown = FromCp1250(State.BlankGaps() ? underscores : State.Hints()[i]);
+            shown = ForeignText(State.BlankGaps() ? underscores : State.Hints()[i]);
             advance = metrics.horizontalAdvance(separator) + State.GapWidth() + 2;
         }
         if (layout == TTypingLayout::Raise) {
@@ -321,7 +322,7 @@ void TCW_Wpisywanie1Form::refresh() {
 // ---- The typing field -------------------------------------------------------------------------
 
 void TCW_Wpisywanie1Form::storeEditText() {
-    if (Edit1Tag > 0) State.SetGapText(Edit1Tag, Trim(ToCp1250(Edit1->text())));
+    if (Edit1Tag > 0) State.SetGapText(Edit1Tag, Trim(ForeignBytes(Edit1->text())));
 }
 
 void TCW_Wpisywanie1Form::OpenGap(int k) {
@@ -336,7 +337,7 @@ void TCW_Wpisywanie1Form::OpenGap(int k) {
         return;
     }
     storeEditText();
-    Edit1->setText(FromCp1250(State.Words()[static_cast<size_t>(k)]));
+    Edit1->setText(ForeignText(State.Words()[static_cast<size_t>(k)]));
     Edit1Tag = k;
     // While typing, the gap shows its hint or box under the field.
     State.SetGapText(k, std::string());
@@ -398,7 +399,7 @@ void TCW_Wpisywanie1Form::DXRamkaMouseMove(QPoint point) {
                           point.y() >= r.y() && point.y() <= r.y() + kMarkHeight;
         const std::string hint = State.HintOver(k);
         if (over && !hint.empty()) {
-            DXRamka->setToolTip(FromCp1250(hint));
+            DXRamka->setToolTip(ForeignText(hint));
             DXRamka->setCursor(Qt::PointingHandCursor);
             return;
         }
@@ -450,11 +451,11 @@ void TCW_Wpisywanie1Form::btn_sprawdzClick() {
     CheckBegin();
     if (Edit1Tag > 0) {
         // Written as typed: the check trims both sides itself.
-        State.SetGapText(Edit1Tag, ToCp1250(Edit1->text()));
+        State.SetGapText(Edit1Tag, ForeignBytes(Edit1->text()));
         Edit1Tag = 0;
     }
     Edit1->hide();
-    State.Check(G.Settings.MatchCase);
+    State.Check(G.Settings.MatchCase, ForeignTextCodePage());
     GoodCount = State.GoodCount();
     BadCount = State.BadCount();
     refresh();
@@ -468,11 +469,11 @@ void TCW_Wpisywanie1Form::btn_printClick() {
     const QString html =
         QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\" type=\"text/css\">"
                        "</head><body>%2</body></html>")
-            .arg(FromCp1250(styleSheet), FromCp1250(State.PrintedBody()));
+            .arg(FromCp1250(styleSheet), ForeignText(State.PrintedBody()));
     const PrintOutcome outcome = PrintHtmlPage(html, styleSheet, this);
     if (!outcome.error.isEmpty()) ShowMessage(ToCp1250(outcome.error));
 }
 
 void TCW_Wpisywanie1Form::btn_tlumaczClick() {
-    ShowInformation(State.GlossaryText());
+    ShowInformation(State.GlossaryText(), ForeignTextCodePage());
 }

@@ -1,36 +1,11 @@
 #include "exercises/typing_state.h"
 
 #include "base/text_helpers.h"
+#include "platform/codepage.h"
 
 namespace {
 
 const std::string kBlankGapPrint(10, '_');
-
-// Windows-1250 lower case: A to Z and the accented capitals (Polish, German, French and the
-// rest of the code page), so that "Über" and "über" or "Łódź" and "łódź" compare equal when
-// case does not count.
-std::string lowerCp1250(std::string text) {
-    for (char& c : text) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        unsigned char lower = b;
-        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
-            lower = static_cast<unsigned char>(b + 0x20);
-        else if (b == 0x8A || b == 0x8C || b == 0x8D || b == 0x8E || b == 0x8F)
-            lower = static_cast<unsigned char>(b + 0x10); // Š Ś Ť Ž Ź
-        else if (b == 0xA3)
-            lower = 0xB3; // Ł
-        else if (b == 0xA5)
-            lower = 0xB9; // Ą
-        else if (b == 0xAA)
-            lower = 0xBA; // Ş
-        else if (b == 0xAF)
-            lower = 0xBF; // Ż
-        else if (b == 0xBC)
-            lower = 0xBE; // Ľ
-        c = static_cast<char>(lower);
-    }
-    return text;
-}
 
 } // namespace
 
@@ -92,11 +67,11 @@ int TTypingState::NextGap(int k) const {
     return 0;
 }
 
-void TTypingState::Check(bool matchCase) {
+void TTypingState::Check(bool matchCase, int codePage) {
     if (m_checked) return;
     m_checked = true;
-    const auto compared = [matchCase](const std::string& text) {
-        return matchCase ? Trim(text) : lowerCp1250(Trim(text));
+    const auto compared = [matchCase, codePage](const std::string& text) {
+        return matchCase ? Trim(text) : LowerCaseBytes(Trim(text), codePage);
     };
     int g = 0;
     for (int k = 1; k <= m_wordCount; ++k) {

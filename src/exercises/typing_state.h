@@ -36,8 +36,10 @@ public:
     // equals the answer, or the alternative when that is not blank. A wrong gap keeps its text
     // in WrongEntries and is emptied. Unless every gap is right, the solution is then filled
     // in: every gap whose text is neither exactly its answer nor exactly its (non-blank)
-    // alternative gets its answer.
-    void Check(bool matchCase);
+    // alternative gets its answer. Small and capital letters are told apart in the code page
+    // of the exercise's text (1250, or 1252 in the French edition), so that "Über" and
+    // "über" or "À" and "à" compare equal when case does not count.
+    void Check(bool matchCase, int codePage = 1250);
 
     // What hovering the mark of word k shows after the check: the wrong gap's entry, or "-"
     // when the learner left it blank. Empty (no hint) for a right gap, for any other word and

@@ -105,3 +105,33 @@ QString ForeignTextFromBytes(int edition, std::string_view bytes) {
 std::string ForeignTextToBytes(int edition, const QString& text) {
     return ForeignCodePage(edition) == 1252 ? ToCp1252(text) : ToCp1250(text);
 }
+
+namespace {
+
+using LowerTable = std::array<unsigned char, 256>;
+
+LowerTable lowerTableOf(int codePage) {
+    LowerTable table{};
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const QString letter = codePage == 1252 ? FromCp1252(byte) : FromCp1250(byte);
+        const QString lower = letter.toLower();
+        const std::string back = codePage == 1252 ? ToCp1252(lower) : ToCp1250(lower);
+        const bool kept = back.size() == 1 && (back[0] != '?' || lower == QStringLiteral("?"));
+        table[static_cast<size_t>(b)] =
+            kept ? static_cast<unsigned char>(back[0]) : static_cast<unsigned char>(b);
+    }
+    return table;
+}
+
+} // namespace
+
+std::string LowerCaseBytes(std::string_view bytes, int codePage) {
+    static const LowerTable lower1250 = lowerTableOf(1250);
+    static const LowerTable lower1252 = lowerTableOf(1252);
+    const LowerTable& table = codePage == 1252 ? lower1252 : lower1250;
+    std::string out(bytes);
+    for (char& c : out)
+        c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+    return out;
+}

@@ -28,3 +28,7 @@ int ForeignCodePage(int edition);
 // Foreign-language text of an edition, decoded and encoded in that edition's code page.
 QString ForeignTextFromBytes(int edition, std::string_view bytes);
 std::string ForeignTextToBytes(int edition, const QString& text);
+
+// The bytes with every capital letter of the code page (1250 or 1252) made small, as Unicode
+// lowers it; a letter whose small form the code page lacks stays as it is.
+std::string LowerCaseBytes(std::string_view bytes, int codePage);

@@ -11,9 +11,9 @@ void ShowHelpPage(const std::string& page) {
         ShowNotAvailable();
 }
 
-void ShowInformation(const std::string& topic) {
+void ShowInformation(const std::string& topic, int codePage) {
     if (Navigation.OpenInformation)
-        Navigation.OpenInformation(topic);
+        Navigation.OpenInformation(topic, codePage);
     else
         ShowNotAvailable();
 }

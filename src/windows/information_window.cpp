@@ -134,7 +134,8 @@ int TInformacjaForm::layOut(QPainter* painter) const {
             break;
         }
         case InfoTokenKind::Word: {
-            const QString word = FromCp1250(token) + QLatin1Char(' ');
+            const QString word =
+                (InfoCodePage == 1252 ? FromCp1252(token) : FromCp1250(token)) + QLatin1Char(' ');
             const QFontMetrics metrics(font, Pb1);
             const int w = metrics.horizontalAdvance(word);
             if (x + w > Pb1->width()) {

@@ -25,6 +25,8 @@ public:
     // The text to show, Windows-1250 bytes: "HH_" and an explanation, shown on the help
     // background, or any other text (a glossary), shown whole on the glossary background.
     std::string InfoText;
+    // The code page of InfoText: 1250, or 1252 for the glossary of a French typing exercise.
+    int InfoCodePage = 1250;
 
     TImage* Image2; // the background, released on closing
     TPaintBox* Pb1; // the text, 381x201

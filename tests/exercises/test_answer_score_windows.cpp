@@ -63,7 +63,9 @@ protected:
         holder->LoadButtonPictures(G.ProgramDir, G.LangDir);
         LoadInterfaceTexts();
         Navigation.OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
-        Navigation.OpenInformation = [this](const std::string& topic) { topics.push_back(topic); };
+        Navigation.OpenInformation = [this](const std::string& topic, int) {
+            topics.push_back(topic);
+        };
         form6 = std::make_unique<TForm6>();
         form25 = std::make_unique<TForm25>();
         QCursor::setPos(QPoint(2000, 2000)); // no hover anywhere

@@ -125,13 +125,58 @@ TEST_F(TypingScreen, ClickTypeAndMoveWithTabAndEnterWrappingToTheFirstGap) {
     EXPECT_EQ(wp->Edit1->text(), "shop");
 }
 
-TEST_F(TypingScreen, TheSpecialLetterKeysTypeIntoTheField) {
+// The French edition writes its exercises in Windows-1252, which has the à and è that
+// Windows-1250 lacks: the letters typed with Ctrl are judged against the file's bytes, and the
+// gaps, the print-out and the glossary show them.
+TEST_F(TypingScreen, InTheFrenchEditionCtrlLettersAreTypedJudgedPrintedAndShownAsInTheFile) {
     G.Edition = 3;
-    Open("fr", Header(kGapWidth, "", true) + "Il va &à Paris.\n");
+    G.Settings.MatchCase = false;
+    // Words: Il(1) va(2) à(3) la(4) gare(5) ,(6) très(7) content(8) .(9)
+    const std::string file =
+        ToCp1252(QString::fromUtf8("Width:  80\nGlossary:   <b>très</b> – bardzo\nGapStyle: 1\n"
+                                   "Il va &à la gare, &très content.\n"));
+    ASSERT_EQ(file.find('?'), std::string::npos);
+    course.writeBytes("Wpisywania/fr.fcs", file);
+    ClearPathCache();
+    OpenLesson({Exercise("WP", "fr")});
+    Settle(wp.get());
+    ASSERT_EQ(wp->State.GapCount(), 2);
+    EXPECT_EQ(wp->State.GapAnswers()[1], "\xE0");
+
     ClickGap(3);
     ASSERT_EQ(wp->Edit1Tag, 3);
     QTest::keyClick(wp->Edit1, Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(wp->Edit1->text(), QString::fromUtf8("à"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Word(3), "\xE0"); // the byte of à in Windows-1252
+    ASSERT_EQ(wp->Edit1Tag, 7);
+    // Capitals count as small letters unless the setting says otherwise, È as è too.
+    QTest::keyClicks(wp->Edit1, "TR");
+    QTest::keyClick(wp->Edit1, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(wp->Edit1, QString::fromUtf8("S"));
+    EXPECT_EQ(wp->Edit1->text(), QString::fromUtf8("TRèS"));
+    QTest::mouseClick(wp->btn_sprawdz, Qt::LeftButton);
+    EXPECT_EQ(wp->GoodCount, 2);
+    EXPECT_EQ(wp->BadCount, 0);
+    EXPECT_EQ(Word(7), ToCp1252(QString::fromUtf8("TRèS")));
+
+    std::vector<int> codePages;
+    Navigation.OpenInformation = [&](const std::string& topic, int codePage) {
+        EXPECT_EQ(FromCp1252(topic), QString::fromUtf8("<b>très</b> – bardzo"));
+        codePages.push_back(codePage);
+    };
+    QTest::mouseClick(wp->btn_tlumacz, Qt::LeftButton);
+    EXPECT_EQ(codePages, std::vector<int>{1252});
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath("fr.pdf");
+    PrintDialogDriver driver(
+        [&](QPrintDialog& dialog) { chooseFileAndPress(dialog, pdf, QStringLiteral("&Print")); });
+    QTest::mouseClick(wp->btn_print, Qt::LeftButton);
+    ASSERT_TRUE(driver.acted) << "the print dialog was not shown";
+    EXPECT_TRUE(
+        pdfText(pdf).simplified().startsWith(QString::fromUtf8("Il va à la gare, TRèS content.")))
+        << pdfText(pdf).toStdString();
 }
 
 TEST_F(TypingScreen, AFullStopAfterAWordIsAWordOfItsOwn) {
@@ -342,7 +387,7 @@ TEST_F(TypingScreen, AnUntouchedExerciseIsPrintedWithItsGapsAsUnderscoresOrHints
 
 TEST_F(TypingScreen, TheGlossaryButtonShowsTheGlossaryUnlessBlankOrInLanguageTwo) {
     std::vector<std::string> topics;
-    Navigation.OpenInformation = [&](const std::string& topic) { topics.push_back(topic); };
+    Navigation.OpenInformation = [&](const std::string& topic, int) { topics.push_back(topic); };
     Open("gl", Header(kGapWidth, "<b>cat</b> kot  ", true) + "A &cat.\n");
     ASSERT_TRUE(wp->btn_tlumacz->isVisible());
     EXPECT_EQ(wp->btn_tlumacz->toolTip(), "Tekst 28");

@@ -117,7 +117,9 @@ protected:
         LoadGroups();
         form20 = std::make_unique<TForm20>();
         Navigation.OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
-        Navigation.OpenInformation = [this](const std::string& topic) { topics.push_back(topic); };
+        Navigation.OpenInformation = [this](const std::string& topic, int) {
+            topics.push_back(topic);
+        };
         Navigation.OpenPictureExercise = [this](int n) {
             opened.push_back("rpg " + std::to_string(n));
         };

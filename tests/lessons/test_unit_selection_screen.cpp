@@ -145,7 +145,9 @@ protected:
         form20 = std::make_unique<TForm20>();
         screen = std::make_unique<TWyborZdanForm>();
         Navigation.OpenHelpPage = [this](const std::string& page) { helpPages.push_back(page); };
-        Navigation.OpenInformation = [this](const std::string& topic) { topics.push_back(topic); };
+        Navigation.OpenInformation = [this](const std::string& topic, int) {
+            topics.push_back(topic);
+        };
     }
     void TearDown() override {
         screen.reset();

@@ -104,3 +104,25 @@ TEST(Codepage, ForeignTextUsesTheEditionsCodePage) {
     EXPECT_EQ(ForeignTextFromBytes(3, "\xE0"), QString::fromUtf8("à"));
     EXPECT_EQ(ForeignTextFromBytes(2, "\xE0"), QString::fromUtf8("ŕ"));
 }
+
+// Lower case is the code page's own: Windows-1252 puts other letters at the bytes where
+// Windows-1250 keeps its Polish capitals (£ stands where Ł does, Ÿ where ź does).
+TEST(Codepage, LowerCaseBytesFollowsTheCodePage) {
+    const struct {
+        int codePage;
+        const char* utf8;
+        const char* expected;
+    } cases[] = {
+        {1250, "ŁÓDŹ Żółw ŚĆĘ ĄŃ Über", "łódź żółw śćę ąń über"},
+        {1250, "ABC xyz 12 ?!", "abc xyz 12 ?!"},
+        {1252, "ŒUVRE À L'ÎLE, ÇA VA, ÊTRE", "œuvre à l'île, ça va, être"},
+        {1252, "Ÿ £ ß ×", "ÿ £ ß ×"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.utf8);
+        const std::string bytes = c.codePage == 1252 ? ToCp1252(text) : ToCp1250(text);
+        const std::string lower = LowerCaseBytes(bytes, c.codePage);
+        const QString shown = c.codePage == 1252 ? FromCp1252(lower) : FromCp1250(lower);
+        EXPECT_EQ(shown, QString::fromUtf8(c.expected)) << c.codePage << " " << c.utf8;
+    }
+}
