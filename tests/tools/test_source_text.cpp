@@ -59,6 +59,109 @@ TEST(SourceText, RefusesACharacterTheCodePageLacksNamingFileLineAndColumn) {
     }
 }
 
+// The French edition: the foreign-language spans of a course file in Windows-1252, the rest in
+// Windows-1250. The letters chosen differ between the two: à è ù œ are ŕ č ů ś in
+// Windows-1250, whose œ byte (9C) is Windows-1252's ś.
+TEST(SourceText, WritesTheForeignTextOfAFrenchCourseFileInWindows1252) {
+    struct Case {
+        const char* name;
+        CourseFileKind kind;
+        QByteArray utf8;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a sentence: its variants 1252, its translation 1250", CourseFileKind::Sentences,
+         QByteArray("10102_f01_01    Où est ma sœur ?=Où est ma sœur===f.wav=-=Gdzie jest ma "
+                    "siostra? Świetnie.=\n"),
+         "10102_f01_01    O\xF9 est ma s\x9Cur ?=O\xF9 est ma s\x9Cur===f.wav=-=Gdzie jest ma "
+         "siostra? \x8Cwietnie.=\r\n"},
+        {"a dialogue: the header 1250, the spoken text 1252, the translation 1250",
+         CourseFileKind::Dialogues,
+         QByteArray("D_m=DIA_F_01=łódź=deux=2=1=TTTTT=1=\nf_1=1=Élise: Voilà !=Proszę!=\n*\n"),
+         "D_m=DIA_F_01=\xB3\xF3"
+         "d\x9F=deux=2=1=TTTTT=1=\r\nf_1=1=\xC9lise: Voil\xE0 !=Prosz\xEA!=\r\n"
+         "*\r\n"},
+        {"true or false: the column titles 1250, the statements 1252",
+         CourseFileKind::TextExercises,
+         QByteArray("/ Ćwiczenia\nST#1#m#Vrai ?#Czy to prawda?#True?#-####\n"
+                    "TF#Prawda#True#Vrai#Fałsz#False#Faux#T_Il est très tôt.#Il va à Paris.#\n"
+                    "10=10=\n"),
+         "/ \xC6wiczenia\r\nST#1#m#Vrai ?#Czy to prawda?#True?#-####\r\n"
+         "TF#Prawda#True#Vrai#Fa\xB3sz#False#Faux#T_Il est tr\xE8s t\xF4t.#Il va \xE0 Paris.#\r\n"
+         "10=10=\r\n"},
+        {"a typing file: every line 1252", CourseFileKind::TypingExercise,
+         QByteArray("Width:  110\nGlossary:   <b>la fenêtre</b> – là où\nGapStyle: 1\n"),
+         "Width:  110\r\nGlossary:   <b>la fen\xEAtre</b> \x96 l\xE0 o\xF9\r\nGapStyle: 1\r\n"},
+        {"a picture item: field 4 1252", CourseFileKind::PictureItems,
+         QByteArray("// ś=\nw1=f_w1=Ładnie.=Il fait très beau.=a=b=c=\n"),
+         "// \x9C=\r\nw1=f_w1=\xA3"
+         "adnie.=Il fait tr\xE8s beau.=a=b=c=\r\n"},
+        {"a Polish file: 1250 throughout", CourseFileKind::Other, QByteArray("1=1=2=Zażółć, ś=\n"),
+         "1=1=2=Za\xBF\xF3\xB3\xE6, \x9C=\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertSourceText(c.utf8, "x.txt", c.kind, 1252), c.expected) << c.name;
+}
+
+TEST(SourceText, AnEditionWhoseForeignTextIsWindows1250IsWrittenAsBefore) {
+    const QByteArray lines[] = {
+        QByteArray("10102_d01_01    Größe, ja.=Größe===d.wav=-=Wielkość.=\n"),
+        QByteArray("D_m=DIA=Straße=zwei=2=1=T=1=\nd_1=1=Jörg: Grüß Gott!=Dzień dobry!=\n*\n"),
+        QByteArray("ST#1#m#a#b#c#-####\nTF#Prawda#True#Wahr#Fałsz#False#Falsch#T_Schön.#\n1=\n"),
+        QByteArray("Glossary:   <b>die Tür</b> – drzwi\n"),
+    };
+    const CourseFileKind kinds[] = {CourseFileKind::Sentences, CourseFileKind::Dialogues,
+                                    CourseFileKind::TextExercises, CourseFileKind::TypingExercise};
+    for (size_t i = 0; i < std::size(lines); ++i)
+        EXPECT_EQ(ConvertSourceText(lines[i], "x.txt", kinds[i], 1250),
+                  ConvertSourceText(lines[i], "x.txt"))
+            << lines[i].constData();
+}
+
+TEST(SourceText, RefusesALetterMissingFromTheCodePageOfItsPlaceInAFrenchFile) {
+    struct Case {
+        const char* name;
+        CourseFileKind kind;
+        QByteArray utf8;
+        int line;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"a Polish letter in a sentence variant", CourseFileKind::Sentences,
+         QByteArray("10102_f01_01    Très bien.====f.wav=-=Dobrze.=\n"
+                    "10102_f01_02    Très bien.=Tres błen.===f.wav=-=Dobrze.=\n"),
+         2, "\"ł\" (U+0142) in column 34 is not in Windows-1252"},
+        {"a French letter in a translation", CourseFileKind::Sentences,
+         QByteArray("10102_f01_01    Très bien.====f.wav=-=Dobrze à.=\n"), 1,
+         "\"à\" (U+00E0) in column 46 is not in Windows-1250"},
+        {"a Polish letter in a spoken line", CourseFileKind::Dialogues,
+         QByteArray("D=K=x=y=1=1=T=1=\nf=1=A: Voilà, Łukasz !=Proszę.=\n*\n"), 2,
+         "(U+0141) in column 15 is not in Windows-1252"},
+        {"a French letter in a dialogue header", CourseFileKind::Dialogues,
+         QByteArray("D=K=là=y=1=1=T=1=\nf=1=A: Voilà !=Proszę.=\n*\n"), 1,
+         "\"à\" (U+00E0) in column 6 is not in Windows-1250"},
+        {"a French letter in the Polish instruction of an exercise", CourseFileKind::TextExercises,
+         QByteArray("ST#1#m#Ou ?#Gdzie è?#Where?#-####\nMC#x#\n"), 1,
+         "(U+00E8) in column 19 is not in Windows-1250"},
+        {"a Polish letter in a typing file", CourseFileKind::TypingExercise,
+         QByteArray("Width:  110\nGlossary:   <b>le marché</b> – targ, rynek, plac ł\n"), 2,
+         "(U+0142) in column 50 is not in Windows-1252"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ConvertSourceText(c.utf8, "demo/fr/course/x.txt", c.kind, 1252);
+            ADD_FAILURE() << "no error for " << c.name;
+        } catch (const SourceError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.name;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.fragment)))
+                << c.name << ": " << e.what();
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("demo/fr/course/x.txt:%1: ").arg(c.line)))
+                << e.what();
+        }
+    }
+}
+
 TEST(SourceText, RefusesBytesThatAreNotUtf8AndControlCharacters) {
     struct Case {
         QByteArray bytes;

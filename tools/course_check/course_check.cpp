@@ -1,6 +1,7 @@
 #include "course_check.h"
 
 #include "exercise_bodies.h"
+#include "french_letters.h"
 #include "help_pages.h"
 #include "media_files.h"
 #include "typing_file.h"
@@ -112,6 +113,8 @@ private:
     // The lines of a course file, or nothing (reported) when it cannot be read.
     std::optional<std::vector<std::string>> linesOf(const std::string& file,
                                                     const std::string& role);
+    // In the French edition, the characters of a file's French texts that French does not use.
+    void frenchLetters(const std::string& file, const std::vector<std::string>& lines);
     template <typename Parse>
     auto parsed(const std::string& file, const std::vector<std::string>& lines, Parse parse)
         -> std::optional<decltype(parse(lines, file))> {
@@ -170,6 +173,7 @@ private:
     bool m_textsRead = false, m_exercisesRead = false, m_itemsRead = false;
     std::set<int> m_speakers;          // speakers 1 to 5 that some dialogue line has
     std::set<std::string> m_filmTexts; // header field 1 of the texts that have a film
+    std::set<QString> m_frenchChecked; // files whose French texts were checked, resolved
     size_t m_mostTabs = 0;
 };
 
@@ -218,12 +222,26 @@ void Checker::needButton(const std::string& path, size_t index) {
 
 std::optional<std::vector<std::string>> Checker::linesOf(const std::string& file,
                                                          const std::string& role) {
+    std::vector<std::string> lines;
     try {
-        return CourseFileLines(file);
+        lines = CourseFileLines(file);
     } catch (const FileError&) {
         report(file, 0, (PathExists(file) ? "cannot be read (" : "not found (") + role + ")");
         return std::nullopt;
     }
+    // Every course file the program reads is read here, so its French texts are checked here.
+    frenchLetters(file, lines);
+    return lines;
+}
+
+void Checker::frenchLetters(const std::string& file, const std::vector<std::string>& lines) {
+    if (G.Edition != 3) return;
+    const QString local = ResolvePath(file);
+    // A typing file that two exercises name is read twice, but checked once.
+    if (!m_frenchChecked.insert(local).second) return;
+    const CourseFileKind kind = KindOfCourseFile(QString::fromStdString(relative(local)));
+    for (const FrenchLetterProblem& problem : FrenchLetterProblems(kind, lines))
+        report(file, problem.line, problem.message);
 }
 
 // ---- installation files ----------------------------------------------------------------------
@@ -715,7 +733,7 @@ void Checker::textExercises() {
             const std::string content =
                 exercise.Body.size() > 3 ? exercise.Body.substr(3) : std::string();
             for (const std::string& message :
-                 ExerciseBodyProblems(exercise.Code, content, exercise.P))
+                 ExerciseBodyProblems(exercise.Code, content, exercise.P, G.Edition))
                 report(body, unit + " (" + exercise.Code + "): " + message);
             need(header,
                  G.MediaDir + "teksty\\" + exercise.Picture +
@@ -751,7 +769,7 @@ void Checker::typingFile(const At& at, const std::string& name) {
     if (!need(at, path, MediaKind::Page, "typing exercise file")) return;
     const auto lines = linesOf(path, "a typing exercise");
     if (!lines) return;
-    for (const TypingFileProblem& problem : ReadTypingFile(*lines).problems)
+    for (const TypingFileProblem& problem : ReadTypingFile(*lines, G.Edition).problems)
         report(path, problem.line, problem.message);
 }
 

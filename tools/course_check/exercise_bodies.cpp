@@ -1,5 +1,7 @@
 #include "exercise_bodies.h"
 
+#include "french_letters.h"
+
 #include "base/text_helpers.h"
 #include "course/course_parsing.h"
 #include "exercises/multiple_choice_content.h"
@@ -23,7 +25,7 @@ bool isBlank(const std::string& text) {
 
 // "MC": question groups ended by "#", items separated by "=", the correct answer marked "T_";
 // read by the screen's own parser.
-void multipleChoice(const std::string& content, std::vector<std::string>& problems) {
+void multipleChoice(const std::string& content, int edition, std::vector<std::string>& problems) {
     const TMcContent parsed = ParseMcContent(content);
     for (size_t k = 0; k < parsed.Questions.size(); ++k) {
         const TMcQuestion& question = parsed.Questions[k];
@@ -53,9 +55,10 @@ void multipleChoice(const std::string& content, std::vector<std::string>& proble
     size_t questions = parsed.Questions.size();
     if (!parsed.Unterminated.empty()) {
         ++questions;
-        problems.push_back("text after the last \"#\": " + QuoteText(parsed.Unterminated) +
-                           " (question " + std::to_string(questions) +
-                           " does not end with \"#\"; the screen leaves it out)");
+        problems.push_back(
+            "text after the last \"#\": " + QuoteForeignText(parsed.Unterminated, edition) +
+            " (question " + std::to_string(questions) +
+            " does not end with \"#\"; the screen leaves it out)");
     }
     if (questions == 0)
         problems.push_back("no questions");
@@ -66,7 +69,7 @@ void multipleChoice(const std::string& content, std::vector<std::string>& proble
 
 // "TF": six column titles, then statements ended by "#", the true ones beginning "T_"; read
 // by the screen's own parser.
-void trueFalse(const std::string& content, std::vector<std::string>& problems) {
+void trueFalse(const std::string& content, int edition, std::vector<std::string>& problems) {
     const TTfContent parsed = ParseTfContent(content);
     if (parsed.TitleCount < kTfTitleCount) {
         problems.push_back("only " + std::to_string(parsed.TitleCount) +
@@ -78,9 +81,10 @@ void trueFalse(const std::string& content, std::vector<std::string>& problems) {
         if (isBlank(parsed.Statements[k].Text))
             problems.push_back("statement " + std::to_string(k + 1) + " is blank");
     if (!parsed.Unterminated.empty())
-        problems.push_back("text after the last \"#\": " + QuoteText(parsed.Unterminated) +
-                           " (statement " + std::to_string(parsed.Statements.size() + 1) +
-                           " does not end with \"#\"; the screen leaves it out)");
+        problems.push_back(
+            "text after the last \"#\": " + QuoteForeignText(parsed.Unterminated, edition) +
+            " (statement " + std::to_string(parsed.Statements.size() + 1) +
+            " does not end with \"#\"; the screen leaves it out)");
     const size_t statements = parsed.Statements.size();
     if (statements < 2 || statements > static_cast<size_t>(kTfMaxStatements))
         problems.push_back(countOf(statements, "statement", "statements") +
@@ -97,7 +101,7 @@ bool takeField(std::string& text, std::string& field) {
 }
 
 // A decimal integer field; a message when it is not one.
-bool integerOf(const std::string& field, const std::string& what, int& value,
+bool integerOf(const std::string& field, const std::string& what, int& value, int edition,
                std::vector<std::string>& problems) {
     if (isBlank(field)) {
         problems.push_back(what + " is empty; it must be a whole number");
@@ -107,14 +111,14 @@ bool integerOf(const std::string& field, const std::string& what, int& value,
         value = IntOfText(field);
         return true;
     } catch (const ConversionError& e) {
-        problems.push_back(what + " is not a whole number: " + QuoteText(e.text()));
+        problems.push_back(what + " is not a whole number: " + QuoteForeignText(e.text(), edition));
         return false;
     }
 }
 
 // "DD": the number of categories, the number of rows, the category titles, then items
 // "word*digit#".
-void sortingIntoCategories(const std::string& content, const std::array<int, 10>& p,
+void sortingIntoCategories(const std::string& content, const std::array<int, 10>& p, int edition,
                            std::vector<std::string>& problems) {
     constexpr int kMaxCategories = 8, kMaxRows = 19, kRowHeight = 20, kDefaultTop = 240;
     constexpr size_t kMinItems = 2, kMaxItems = 40;
@@ -125,12 +129,13 @@ void sortingIntoCategories(const std::string& content, const std::array<int, 10>
         problems.push_back("the number of categories (field 1) is missing");
         return;
     }
-    if (!integerOf(field, "the number of categories (field 1)", categories, problems)) return;
+    if (!integerOf(field, "the number of categories (field 1)", categories, edition, problems))
+        return;
     if (!takeField(text, field)) {
         problems.push_back("the number of rows (field 2) is missing");
         return;
     }
-    if (!integerOf(field, "the number of rows (field 2)", rows, problems)) return;
+    if (!integerOf(field, "the number of rows (field 2)", rows, edition, problems)) return;
     if (categories < 1 || categories > kMaxCategories)
         problems.push_back(std::to_string(categories) +
                            " categories; the screen has columns for 1 to 8");
@@ -156,18 +161,19 @@ void sortingIntoCategories(const std::string& content, const std::array<int, 10>
         const size_t star = text.find('*');
         if (star == std::string::npos) {
             problems.push_back("text after the last item has no \"*\" and category: " +
-                               QuoteText(text));
+                               QuoteForeignText(text, edition));
             break;
         }
         ++items;
-        const std::string item =
-            "item " + std::to_string(items) + " " + QuoteText(Trim(text.substr(0, star)));
+        const std::string item = "item " + std::to_string(items) + " " +
+                                 QuoteForeignText(Trim(text.substr(0, star)), edition);
         const char digit = star + 1 < text.size() ? text[star + 1] : '\0';
         const char end = star + 2 < text.size() ? text[star + 2] : '\0';
         if (digit < '1' || digit > '0' + std::max(shownCategories, 0))
             problems.push_back(item + ": its category must be one digit from 1 to " +
                                std::to_string(shownCategories) + ", found " +
-                               (digit ? QuoteText(std::string(1, digit)) : std::string("nothing")));
+                               (digit ? QuoteForeignText(std::string(1, digit), edition)
+                                      : std::string("nothing")));
         else
             ++perCategory[digit - '0'];
         if (end != '#') {
@@ -190,15 +196,16 @@ void sortingIntoCategories(const std::string& content, const std::array<int, 10>
 
 // Items "left*right#" ("DV": text*row, "HH": left*right, "DF": word*definition), read by
 // the screens' own reader.
-std::vector<TStarItem> starItems(const std::string& content, std::vector<std::string>& problems) {
+std::vector<TStarItem> starItems(const std::string& content, int edition,
+                                 std::vector<std::string>& problems) {
     const TStarItems read = ParseStarItems(content);
     for (size_t k = 0; k < read.Items.size(); ++k)
         if (!read.Items[k].HasStar)
             problems.push_back("item " + std::to_string(k + 1) + " " +
-                               QuoteText(read.Items[k].First) + " has no \"*\"");
+                               QuoteForeignText(read.Items[k].First, edition) + " has no \"*\"");
     if (!read.Unterminated.empty())
         problems.push_back(
-            "text after the last \"#\": " + QuoteText(read.Unterminated) +
+            "text after the last \"#\": " + QuoteForeignText(read.Unterminated, edition) +
             " (every item ends with \"#\"; the screen never finishes reading this one)");
     return read.Items;
 }
@@ -211,15 +218,15 @@ void itemCount(size_t count, size_t most, const char* one, const char* many,
 }
 
 // "DV": items "text*row#", the rows 1 to the number of items, each once.
-void ordering(const std::string& content, std::vector<std::string>& problems) {
-    const std::vector<TStarItem> items = starItems(content, problems);
+void ordering(const std::string& content, int edition, std::vector<std::string>& problems) {
+    const std::vector<TStarItem> items = starItems(content, edition, problems);
     itemCount(items.size(), 14, "item", "items", problems);
     std::map<int, size_t> itemOfRow;
     for (size_t k = 0; k < items.size(); ++k) {
         if (!items[k].HasStar) continue;
         const std::string what = "the row of item " + std::to_string(k + 1);
         int row = 0;
-        if (!integerOf(items[k].Second, what, row, problems)) continue;
+        if (!integerOf(items[k].Second, what, row, edition, problems)) continue;
         if (row < 1 || row > static_cast<int>(items.size()))
             problems.push_back(what + " is " + std::to_string(row) + "; rows run from 1 to " +
                                std::to_string(items.size()));
@@ -230,9 +237,9 @@ void ordering(const std::string& content, std::vector<std::string>& problems) {
     }
 }
 
-void pairs(const std::string& content, size_t most, const char* one, const char* many,
+void pairs(const std::string& content, size_t most, const char* one, const char* many, int edition,
            std::vector<std::string>& problems) {
-    const std::vector<TStarItem> items = starItems(content, problems);
+    const std::vector<TStarItem> items = starItems(content, edition, problems);
     itemCount(items.size(), most, one, many, problems);
     for (size_t k = 0; k < items.size(); ++k)
         if (items[k].HasStar && (isBlank(items[k].First) || isBlank(items[k].Second)))
@@ -249,20 +256,20 @@ bool IsExerciseCode(const std::string& code) {
 }
 
 std::vector<std::string> ExerciseBodyProblems(const std::string& code, const std::string& content,
-                                              const std::array<int, 10>& parameters) {
+                                              const std::array<int, 10>& parameters, int edition) {
     std::vector<std::string> problems;
     if (code == "MC")
-        multipleChoice(content, problems);
+        multipleChoice(content, edition, problems);
     else if (code == "TF")
-        trueFalse(content, problems);
+        trueFalse(content, edition, problems);
     else if (code == "DD")
-        sortingIntoCategories(content, parameters, problems);
+        sortingIntoCategories(content, parameters, edition, problems);
     else if (code == "DV")
-        ordering(content, problems);
+        ordering(content, edition, problems);
     else if (code == "HH")
-        pairs(content, 14, "pair", "pairs", problems);
+        pairs(content, 14, "pair", "pairs", edition, problems);
     else if (code == "DF")
-        pairs(content, 12, "item", "items", problems);
+        pairs(content, 12, "item", "items", edition, problems);
     else if (code == "WP" && isBlank(content))
         problems.push_back("the typing exercise names no file");
     return problems;

@@ -11,9 +11,11 @@
 
 // The problems of one body, as messages (UTF-8); empty when the content fits its screen.
 // code is the type code ("MC", "TF", "DD", "HH", "WP", "DF", "DV"), content the body after
-// its first three characters, parameters P1 to P10 (-1 when absent).
+// its first three characters, parameters P1 to P10 (-1 when absent). The text a message quotes
+// is decoded in the foreign code page of the edition (1 English, 2 German, 3 French).
 std::vector<std::string> ExerciseBodyProblems(const std::string& code, const std::string& content,
-                                              const std::array<int, 10>& parameters);
+                                              const std::array<int, 10>& parameters,
+                                              int edition = 1);
 
 // True for the seven codes that open a screen.
 bool IsExerciseCode(const std::string& code);

@@ -1,7 +1,9 @@
 #include "typing_file.h"
 
-TypingFileContent ReadTypingFile(const std::vector<std::string>& lines) {
-    const TTypingContent read = ReadTypingContent(lines);
+#include "platform/codepage.h"
+
+TypingFileContent ReadTypingFile(const std::vector<std::string>& lines, int edition) {
+    const TTypingContent read = ReadTypingContent(lines, ForeignCodePage(edition));
     TypingFileContent content;
     content.gapWidth = read.GapWidth;
     content.words = static_cast<int>(read.Words.size());

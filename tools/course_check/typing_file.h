@@ -20,4 +20,6 @@ struct TypingFileContent {
     std::vector<TypingFileProblem> problems;
 };
 
-TypingFileContent ReadTypingFile(const std::vector<std::string>& lines);
+// The whole file is foreign-language text: what a message quotes from it is decoded in the
+// foreign code page of the edition (1 English, 2 German, 3 French).
+TypingFileContent ReadTypingFile(const std::vector<std::string>& lines, int edition = 1);

@@ -10,6 +10,7 @@
 #include "demo_gen/source_text.h"
 #include "demo_gen/style.h"
 #include "demo_gen/window_pictures.h"
+#include "platform/codepage.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -31,6 +32,13 @@ QString EditionLetterOf(const QString& edition) {
     if (edition == "de") return "n";
     if (edition == "fr") return "f";
     return {};
+}
+
+int EditionNumberOf(const QString& edition) {
+    if (edition == "en") return 1;
+    if (edition == "de") return 2;
+    if (edition == "fr") return 3;
+    return 0;
 }
 
 namespace {
@@ -272,9 +280,15 @@ private:
                 throw SourceError(shownDir + "/" + rel, 0, QStringLiteral("cannot read the file"));
             const QByteArray source = file.readAll();
             const QString shown = shownDir + "/" + rel;
+            // The foreign-language text of a course file is in the edition's own code page.
+            const CourseFileKind kind = KindOfCourseFile(rel);
+            const int codePage = ForeignCodePage(EditionNumberOf(m_options.edition));
             // Convert now, so a fault is reported even when the output is current.
-            const std::string converted = ConvertSourceText(source, shown);
-            bytesJob("text", rel, source,
+            const std::string converted = ConvertSourceText(source, shown, kind, codePage);
+            QByteArray recipe = source;
+            if (kind != CourseFileKind::Other && codePage != 1250)
+                recipe += "|foreign text in " + QByteArray::number(codePage);
+            bytesJob("text", rel, recipe,
                      [&] { return QByteArray(converted.data(), qsizetype(converted.size())); });
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Writes one edition of the demo course as a complete installation: the course's text
-// files converted to Windows-1250, every picture, recording, sound and film the program
+// files converted to their code pages, every picture, recording, sound and film the program
 // reads. Only what changed since the last run is made again (see BuildState).
 
 #include <QMap>
@@ -24,6 +24,9 @@ struct GeneratorReport {
 
 // The letter of an edition's file names ("a", "n", "f"), or empty for an unknown edition.
 QString EditionLetterOf(const QString& edition);
+
+// The edition's number as vand_r.txt gives it (1, 2, 3), or 0 for an unknown edition.
+int EditionNumberOf(const QString& edition);
 
 class Generator {
 public:

@@ -15,18 +15,21 @@ SourceError::SourceError(const QString& file, int line, const QString& message)
 
 namespace {
 
-// Unicode to byte for the upper half of Windows-1250, taken from the program's own table.
-const QHash<char16_t, char>& upperHalf() {
-    static const QHash<char16_t, char> table = [] {
+// Unicode to byte for the upper half of Windows-1250 or Windows-1252, taken from the program's
+// own tables.
+const QHash<char16_t, char>& upperHalf(int codePage) {
+    auto tableOf = [](QString (*decode)(std::string_view)) {
         QHash<char16_t, char> map;
         for (int b = 0x80; b < 0x100; ++b) {
             const std::string byte(1, static_cast<char>(b));
-            const QString ch = FromCp1250(byte);
+            const QString ch = decode(byte);
             if (ch.size() == 1 && ch[0].unicode() != 0xFFFD) map.insert(ch[0].unicode(), byte[0]);
         }
         return map;
-    }();
-    return table;
+    };
+    static const QHash<char16_t, char> cp1250 = tableOf(FromCp1250);
+    static const QHash<char16_t, char> cp1252 = tableOf(FromCp1252);
+    return codePage == 1252 ? cp1252 : cp1250;
 }
 
 QString decodeOrThrow(const QByteArray& utf8, const QString& fileName) {
@@ -54,7 +57,7 @@ QString hex4(uint code) {
 } // namespace
 
 qsizetype FirstCharacterOutsideCp1250(const QString& text) {
-    const auto& table = upperHalf();
+    const auto& table = upperHalf(1250);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80) continue;
@@ -72,13 +75,16 @@ QStringList SourceLines(const QByteArray& utf8, const QString& fileName) {
     return lines;
 }
 
-std::string ConvertSourceText(const QByteArray& utf8, const QString& fileName) {
+std::string ConvertSourceText(const QByteArray& utf8, const QString& fileName, CourseFileKind kind,
+                              int foreignCodePage) {
     const QStringList lines = SourceLines(utf8, fileName);
-    const auto& table = upperHalf();
+    ForeignTextReader foreign(kind);
     std::string out;
     out.reserve(static_cast<size_t>(utf8.size()) + static_cast<size_t>(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
+        const std::vector<TextSpan> spans = foreign.Next(QStringView(line));
+        size_t span = 0; // the first span that does not end before the column
         for (qsizetype c = 0; c < line.size(); ++c) {
             const QChar ch = line[c];
             const char16_t u = ch.unicode();
@@ -91,6 +97,11 @@ std::string ConvertSourceText(const QByteArray& utf8, const QString& fileName) {
                 out.push_back(static_cast<char>(u));
                 continue;
             }
+            while (span < spans.size() && spans[span].start + spans[span].length <= c)
+                ++span;
+            const bool isForeign = span < spans.size() && spans[span].start <= c;
+            const int codePage = isForeign ? foreignCodePage : 1250;
+            const auto& table = upperHalf(codePage);
             const auto it = table.find(u);
             if (it == table.end()) {
                 const QString shown =
@@ -98,11 +109,19 @@ std::string ConvertSourceText(const QByteArray& utf8, const QString& fileName) {
                 const uint code = ch.isHighSurrogate() && c + 1 < line.size()
                                       ? QChar::surrogateToUcs4(ch, line[c + 1])
                                       : uint(u);
+                // Where the code pages differ, say which part of the line the column is in.
+                const QString place =
+                    foreignCodePage == 1250 ? QString()
+                    : isForeign ? QStringLiteral(", the code page of the foreign-language text")
+                                : QStringLiteral(", the code page of everything but the "
+                                                 "foreign-language text");
                 throw SourceError(
                     fileName, i + 1,
-                    QStringLiteral("\"%1\" (U+%2) in column %3 is not in Windows-1250")
+                    QStringLiteral("\"%1\" (U+%2) in column %3 is not in Windows-%4%5")
                         .arg(shown, hex4(code))
-                        .arg(c + 1));
+                        .arg(c + 1)
+                        .arg(codePage)
+                        .arg(place));
             }
             out.push_back(it.value());
         }
