@@ -20,6 +20,7 @@
 #include "exercises/score_window.h"
 #include "exercises/sorting_screen.h"
 #include "exercises/true_false_screen.h"
+#include "exercises/typing_screen.h"
 #include "lessons/selective_choice_screen.h"
 #include "lessons/unit_selection_screen.h"
 #include "media/media_window.h"
@@ -76,7 +77,8 @@ struct ProgramWindows {
           c_mc(std::make_unique<TC_MC_Form>()), c_tf(std::make_unique<TC_TF_Form>()),
           c_dd(std::make_unique<TC_DDForm>()), c_h(std::make_unique<TC_HForm>()),
           c_def(std::make_unique<TC_DefForm>()), c_ddv(std::make_unique<TC_DDVForm>()),
-          form6(std::make_unique<TForm6>()), form25(std::make_unique<TForm25>()) {
+          c_wp(std::make_unique<TCW_Wpisywanie1Form>()), form6(std::make_unique<TForm6>()),
+          form25(std::make_unique<TForm25>()) {
         Windows.MediaPlayer1 = mediaPlayer1.get();
         // Films and recordings open at the main menu's corner.
         multimedia->PlacedOver = mainForm.get();
@@ -102,6 +104,7 @@ struct ProgramWindows {
     std::unique_ptr<TC_HForm> c_h;
     std::unique_ptr<TC_DefForm> c_def;
     std::unique_ptr<TC_DDVForm> c_ddv;
+    std::unique_ptr<TCW_Wpisywanie1Form> c_wp;
     std::unique_ptr<TForm6> form6;
     std::unique_ptr<TForm25> form25;
 };
@@ -147,8 +150,9 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         return 1;
     }
     Navigation.OnReloadInterface = ReloadInterface;
-    Navigation.OpenInformation = [](const std::string& topic) {
+    Navigation.OpenInformation = [](const std::string& topic, int codePage) {
         Windows.InformacjaForm->InfoText = topic;
+        Windows.InformacjaForm->InfoCodePage = codePage;
         Windows.InformacjaForm->ShowModal();
     };
     Windows.MainForm->RepetitionDue = AnyRepetitionDue;

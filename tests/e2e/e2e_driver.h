@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -53,11 +54,13 @@ private:
         m_stepStarted.restart();
         QTimer::singleShot(0, this, step.act);
     }
+    // A run that cannot go on ends the process at once: closing the windows would ask the
+    // learner questions in modal windows that nobody answers.
     void giveUp(const std::string& why) {
         failure = why;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            window->close();
-        EndApplication();
+        std::fprintf(stderr, "e2e: gave up: %s\n", why.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
     }
     std::vector<Step> m_steps;
     size_t m_next = 0;

@@ -2,8 +2,9 @@
 // whatever platform it is started with (tests/e2e/under_xvfb.sh gives it a real X server and
 // a sound daemon). A new learner logs in, opens the first text from the selection screen,
 // answers its multiple-choice exercise (some right, some wrong, one left out), checks, moves
-// to the true/false tab, answers, checks and closes; then the learner's results file and
-// repetition file are compared byte for byte with what the screens showed.
+// on through the true/false, ordering and typing tabs, answering and checking each, and
+// closes; then the learner's results file and repetition file are compared byte for byte with
+// what the screens showed.
 
 #include "app/main_menu.h"
 #include "app/startup.h"
@@ -16,11 +17,12 @@
 #include "course/catalogue.h"
 #include "course/content.h"
 #include "course/course.h"
-#include "e2e_driver.h"
+#include "e2e_steps.h"
 #include "exercises/multiple_choice_screen.h"
 #include "exercises/ordering_screen.h"
 #include "exercises/sorting_screen.h"
 #include "exercises/true_false_screen.h"
+#include "exercises/typing_screen.h"
 #include "lessons/dispatcher.h"
 #include "lessons/selective_choice_screen.h"
 #include "lessons/unit_selection_screen.h"
@@ -54,51 +56,8 @@ namespace {
 QString demoCourse() {
     return QStringLiteral(VANDOREL_DEMO_COURSE);
 }
-QString shotsDir() {
-    return QStringLiteral(VANDOREL_SCREENSHOTS);
-}
 
 using namespace e2e;
-
-// A screenshot of the screen as the X server shows it (the window itself when there is no
-// real screen behind it).
-void screenshot(QWidget* window, const QString& name) {
-    QDir().mkpath(shotsDir());
-    // Let the window reach the screen and paint first.
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window))
-        << name.toStdString() << " is not on the screen";
-    QTest::qWait(300);
-    QPixmap picture;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QScreen* screen = window->screen();
-        picture =
-            screen->grabWindow(0, window->x(), window->y(), window->width(), window->height());
-    } else {
-        picture = window->grab();
-    }
-    picture.save(shotsDir() + "/" + name + ".png");
-    // A window that is up but not yet painted grabs as one flat colour.
-    const QImage image = picture.toImage();
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 7)
-        for (int x = 0; x < image.width(); x += 7)
-            colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 16) << name.toStdString() << " looks unpainted";
-}
-
-std::string readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-std::vector<TCW_Info> decodeResults(const std::string& bytes) {
-    std::vector<TCW_Info> records;
-    for (size_t at = 0; at + kCW_InfoSize <= bytes.size(); at += kCW_InfoSize)
-        records.push_back(DecodeCW_Info(bytes.substr(at, kCW_InfoSize)));
-    return records;
-}
 
 } // namespace
 
@@ -118,9 +77,8 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         int percent = -1;
         QString percentText;
         int slot = 0;
-    } mc, tf, dv;
+    } mc, tf, dv, wp;
     QString groupTitle, groupCode;
-    QStringList notAvailable; // what the typing tab said
     QString openExerciseName; // the name the first open exercise is listed under
 
     // Log in a new learner.
@@ -148,17 +106,9 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
             screenshot(Windows.WyborZdanForm, "e2e_selection_exercises");
             // Text 1's group is a line of the groups file, listed in that order on the left.
             TWyborZdanForm& form = *Windows.WyborZdanForm;
-            const int leftRow = Course._teksty.at(0).Group - 1 - form.LeftOffset;
-            ASSERT_TRUE(leftRow >= 0 && leftRow < TWyborZdanForm::kLeftRows);
-            click(form.pb_dzialy2, QPoint(20, leftRow * TWyborZdanForm::kRowHeight + 9));
+            chooseUnit(Course._teksty.at(0).Group, "tek_1");
             groupTitle = FromCp1250(ResultsStore.SelectedGroupTitle);
             groupCode = FromCp1250(ResultsStore.SelectedGroupCode);
-            int rightRow = -1;
-            for (size_t i = 0; i < form.RightEntries.size(); ++i)
-                if (ResultsStore.Results.at(form.RightEntries[i].Record - 1).Key == "tek_1")
-                    rightRow = static_cast<int>(i) - form.RightOffset;
-            ASSERT_TRUE(rightRow >= 0 && rightRow < TWyborZdanForm::kRightRows);
-            click(form.pb_paczki, QPoint(80, rightRow * TWyborZdanForm::kRowHeight + 9));
             ASSERT_TRUE(form.B_OK->isVisible());
             before = Now();
             click(Windows.WyborZdanForm->B_OK);
@@ -253,54 +203,56 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
             dv.percent = TExerciseFrame::PercentOf(form.GoodCount, form.BadCount);
             dv.slot = Lesson.CurrentSlot;
             screenshot(Windows.C_DDVForm, "e2e_dv_after_check");
-            // The fourth tab is the typing exercise, whose screen the program does not have yet.
+            // The fourth tab: typing into gaps.
             ASSERT_EQ(ExerciseCode(Lesson.LessonTabs[3]), "WP");
             click(form.MImage[3]);
         });
+    // The first gap typed right, the second wrong, the others left empty.
     driver.add(
-        "the typing tab's message", [] { return shown(Windows.Form20); },
+        "the typing screen",
+        [] {
+            return shown(Windows.CW_Wpisywanie1Form) && noModalWindow() &&
+                   !shown(Windows.C_DDVForm);
+        },
         [&] {
-            notAvailable << Windows.Form20->Label1->text();
-            screenshot(Windows.Form20, "e2e_typing_tab_not_available");
-            click(Windows.Form20->B_OK);
-        });
-    driver.add(
-        "the ordering screen, still open", [] { return noModalWindow(); },
-        [&] {
-            EXPECT_TRUE(shown(Windows.C_DDVForm)) << "the typing tab closed the open exercise";
-            EXPECT_EQ(Lesson.CurrentTab, 3);
-            click(Windows.C_DDVForm->lbl_exit);
+            TCW_Wpisywanie1Form& form = *Windows.CW_Wpisywanie1Form;
+            ASSERT_GE(form.State.GapCount(), 3);
+            const int first = form.State.NextGap(0);
+            click(form.DXRamka,
+                  form.WordRects[static_cast<size_t>(first)].topLeft() + QPoint(5, 8));
+            ASSERT_TRUE(form.Edit1->isVisible());
+            QTest::keyClicks(form.Edit1, FromCp1250(form.State.GapAnswers()[1]));
+            QTest::keyClick(form.Edit1, Qt::Key_Tab);
+            QTest::keyClicks(form.Edit1, QStringLiteral("wrongly"));
+            screenshot(&form, "e2e_typing_before_check");
+            click(form.btn_sprawdz);
+            wp.percentText = form.lbl_proc->text();
+            wp.percent = TExerciseFrame::PercentOf(1, form.State.GapCount() - 1);
+            EXPECT_EQ(form.GoodCount, 1);
+            wp.slot = Lesson.CurrentSlot;
+            screenshot(&form, "e2e_typing_after_check");
+            EXPECT_EQ(Lesson.CurrentTab, 4);
+            click(form.lbl_exit);
             after = Now();
         });
     // The group of the first open exercise lists it under the first words of its task.
     driver.add(
         "back on the selection screen",
-        [] { return shown(Windows.WyborZdanForm) && !shown(Windows.C_DDVForm); },
+        [] {
+            return shown(Windows.WyborZdanForm) && !shown(Windows.CW_Wpisywanie1Form) &&
+                   noModalWindow();
+        },
         [&] {
             screenshot(Windows.WyborZdanForm, "e2e_selection_after_lesson");
             TWyborZdanForm& form = *Windows.WyborZdanForm;
-            const int leftRow = Course._otwarte.at(0).Group - 1 - form.LeftOffset;
-            ASSERT_TRUE(leftRow >= 0 && leftRow < TWyborZdanForm::kLeftRows);
-            click(form.pb_dzialy2, QPoint(20, leftRow * TWyborZdanForm::kRowHeight + 9));
-            int rightRow = -1;
-            for (size_t i = 0; i < form.RightEntries.size(); ++i)
-                if (ResultsStore.Results.at(form.RightEntries[i].Record - 1).Key == "otw_1")
-                    rightRow = static_cast<int>(i) - form.RightOffset;
-            ASSERT_TRUE(rightRow >= 0 && rightRow < TWyborZdanForm::kRightRows);
-            click(form.pb_paczki, QPoint(80, rightRow * TWyborZdanForm::kRowHeight + 9));
-            openExerciseName = FromCp1250(UnitShownName(ResultsStore.Results.at(
-                form.RightEntries[form.RightOffset + rightRow].Record - 1)));
+            chooseUnit(Course._otwarte.at(0).Group, "otw_1");
+            for (const TUnitEntry& entry : form.RightEntries)
+                if (ResultsStore.Results.at(entry.Record - 1).Key == "otw_1")
+                    openExerciseName =
+                        FromCp1250(UnitShownName(ResultsStore.Results.at(entry.Record - 1)));
             screenshot(Windows.WyborZdanForm, "e2e_selection_open_exercise");
             // Text 2, whose second exercise sorts words into columns.
-            const int textGroupRow = Course._teksty.at(1).Group - 1 - form.LeftOffset;
-            ASSERT_TRUE(textGroupRow >= 0 && textGroupRow < TWyborZdanForm::kLeftRows);
-            click(form.pb_dzialy2, QPoint(20, textGroupRow * TWyborZdanForm::kRowHeight + 9));
-            rightRow = -1;
-            for (size_t i = 0; i < form.RightEntries.size(); ++i)
-                if (ResultsStore.Results.at(form.RightEntries[i].Record - 1).Key == "tek_2")
-                    rightRow = static_cast<int>(i) - form.RightOffset;
-            ASSERT_TRUE(rightRow >= 0 && rightRow < TWyborZdanForm::kRightRows);
-            click(form.pb_paczki, QPoint(80, rightRow * TWyborZdanForm::kRowHeight + 9));
+            chooseUnit(Course._teksty.at(1).Group, "tek_2");
             click(form.B_OK);
         });
     driver.add(
@@ -406,7 +358,6 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     ASSERT_TRUE(driver.finished());
     EXPECT_EQ(code, 0);
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(notAvailable, QStringList{FromCp1250(InterfaceText(85))});
     EXPECT_TRUE(openExerciseName.startsWith("Look at the picture"))
         << openExerciseName.toStdString();
 
@@ -426,8 +377,9 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     EXPECT_EQ(mc.percentText, QString::number(mc.percent));
     EXPECT_EQ(tf.percentText, QString::number(tf.percent));
     EXPECT_EQ(dv.percentText, QString::number(dv.percent));
+    EXPECT_EQ(wp.percentText, QString::number(wp.percent));
 
-    // The results file: the three records of the text's first three exercises changed, and
+    // The results file: the four records of the text's first four exercises changed, and
     // only they, field by field as the screens showed them.
     const QString learnerDir = course + "/1";
     const std::string finalResults = readAll(learnerDir + "/lwa2_55");
@@ -443,15 +395,17 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
             built[i].Key == "tek_1" && built[i].Type == 41 && built[i].Slot == tf.slot;
         const bool isDv =
             built[i].Key == "tek_1" && built[i].Type == 46 && built[i].Slot == dv.slot;
+        const bool isWp =
+            built[i].Key == "tek_1" && built[i].Type == 44 && built[i].Slot == wp.slot;
         const std::string storedBytes = finalResults.substr(i * kCW_InfoSize, kCW_InfoSize);
-        if (!isMc && !isTf && !isDv) {
+        if (!isMc && !isTf && !isDv && !isWp) {
             EXPECT_EQ(storedBytes, resultsAtLogin.substr(i * kCW_InfoSize, kCW_InfoSize))
                 << "record " << i + 1;
             continue;
         }
         ++changed;
         TCW_Info expected = built[i];
-        expected.Score = isMc ? mc.percent : isTf ? tf.percent : dv.percent;
+        expected.Score = isMc ? mc.percent : isTf ? tf.percent : isDv ? dv.percent : wp.percent;
         expected.Attempts = 1;
         expected.Done = 1;
         expected.ChosenTitle = ToCp1250(groupTitle).substr(0, 50);
@@ -467,18 +421,18 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
                     stored[i].LastMoment - static_cast<int>(stored[i].LastMoment), 1e-3);
         EXPECT_EQ(storedBytes, EncodeCW_Info(expected)) << "record " << i + 1;
     }
-    EXPECT_EQ(changed, 3);
+    EXPECT_EQ(changed, 4);
 
     // The repetition file: one entry per exercise, a first repetition in three days (the new
     // learner's settings), in the order the exercises closed.
     const std::string repetitions = readAll(learnerDir + "/powt_lwa2_55");
-    ASSERT_EQ(repetitions.size(), 3 * kRepetitionEntrySize);
+    ASSERT_EQ(repetitions.size(), 4 * kRepetitionEntrySize);
     const struct {
         int type;
         int slot;
         int position;
-    } expectedEntries[] = {{40, mc.slot, 1}, {41, tf.slot, 2}, {46, dv.slot, 3}};
-    for (int e = 0; e < 3; ++e) {
+    } expectedEntries[] = {{40, mc.slot, 1}, {41, tf.slot, 2}, {46, dv.slot, 3}, {44, wp.slot, 4}};
+    for (int e = 0; e < 4; ++e) {
         const std::string bytes =
             repetitions.substr(e * kRepetitionEntrySize, kRepetitionEntrySize);
         const RepetitionEntry entry = DecodeRepetitionEntry(bytes);

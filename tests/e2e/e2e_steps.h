@@ -1,0 +1,80 @@
+#pragma once
+// What the end-to-end runs do again and again: screenshots as the X server shows the windows,
+// the learner's files read back, and a unit chosen on the selection screen.
+
+#include "e2e_driver.h"
+
+#include "base/windows.h"
+#include "lessons/unit_selection_screen.h"
+#include "results/results_document.h"
+#include "results/results_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// A screenshot of the screen as the X server shows it (the window itself when there is no
+// real screen behind it), kept under the build's screenshots folder.
+inline void screenshot(QWidget* window, const QString& name) {
+    const QString dir = QStringLiteral(VANDOREL_SCREENSHOTS);
+    QDir().mkpath(dir);
+    // Let the window reach the screen and paint first.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window))
+        << name.toStdString() << " is not on the screen";
+    QTest::qWait(300);
+    QPixmap picture;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QScreen* screen = window->screen();
+        picture =
+            screen->grabWindow(0, window->x(), window->y(), window->width(), window->height());
+    } else {
+        picture = window->grab();
+    }
+    picture.save(dir + "/" + name + ".png");
+    // A window that is up but not yet painted grabs as one flat colour.
+    const QImage image = picture.toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 16) << name.toStdString() << " looks unpainted";
+}
+
+inline std::string readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+inline std::vector<TCW_Info> decodeResults(const std::string& bytes) {
+    std::vector<TCW_Info> records;
+    for (size_t at = 0; at + kCW_InfoSize <= bytes.size(); at += kCW_InfoSize)
+        records.push_back(DecodeCW_Info(bytes.substr(at, kCW_InfoSize)));
+    return records;
+}
+
+// On the selection screen: clicks the group (a line of the groups file, from 1) in the left
+// list, then the unit whose results key is `key` in the right list.
+inline void chooseUnit(int group, const std::string& key) {
+    TWyborZdanForm& form = *Windows.WyborZdanForm;
+    const int leftRow = group - 1 - form.LeftOffset;
+    ASSERT_TRUE(leftRow >= 0 && leftRow < TWyborZdanForm::kLeftRows) << key;
+    click(form.pb_dzialy2, QPoint(20, leftRow * TWyborZdanForm::kRowHeight + 9));
+    int rightRow = -1;
+    for (size_t i = 0; i < form.RightEntries.size(); ++i)
+        if (ResultsStore.Results.at(form.RightEntries[i].Record - 1).Key == key)
+            rightRow = static_cast<int>(i) - form.RightOffset;
+    ASSERT_TRUE(rightRow >= 0 && rightRow < TWyborZdanForm::kRightRows) << key;
+    click(form.pb_paczki, QPoint(80, rightRow * TWyborZdanForm::kRowHeight + 9));
+}
+
+} // namespace e2e
