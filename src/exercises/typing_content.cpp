@@ -139,6 +139,7 @@ TTypingContent ReadTypingContent(const std::vector<std::string>& lines, int code
             TTypingWord word;
             word.Text = token;
             word.Hint = hint;
+            word.Line = line;
             hint.clear();
             if (token[0] == '&')
                 readGap(token, line, codePage, word, content.Problems);

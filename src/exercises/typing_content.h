@@ -42,6 +42,7 @@ struct TTypingWord {
     std::string Answer;      // a gap's answer, trimmed, its first "+" made a blank
     std::string Alternative; // a gap's alternative answer (after "\"); empty when none
     TTypingLayout Layout = TTypingLayout::None; // always None for a gap
+    int Line = 0;                               // the file's line it stands on, from 1
 };
 
 struct TTypingProblem {

@@ -63,7 +63,47 @@ int orDefault(int parameter, int fallback) {
     return parameter == -1 ? fallback : parameter;
 }
 
+// The left margin of a line and the least room the layout keeps after a word.
+constexpr int kLineStart = 3;
+constexpr int kRightMargin = 3;
+
 } // namespace
+
+int TypingBoxWidth(int p5, int p9) {
+    const int left = orDefault(p5, 18);
+    return orDefault(p9, 625 - left);
+}
+
+std::vector<TTypingProblem> TypingWordsWiderThanBox(const TTypingContent& content, int boxWidth,
+                                                    int codePage) {
+    const auto shown = [codePage](const std::string& bytes) {
+        return codePage == 1252 ? FromCp1252(bytes) : FromCp1250(bytes);
+    };
+    std::vector<TTypingProblem> problems;
+    QFont font = textFont();
+    const int room = boxWidth - kLineStart - kRightMargin;
+    for (const TTypingWord& word : content.Words) {
+        if (word.Layout == TTypingLayout::BoldOn || word.Layout == TTypingLayout::BoldOff) {
+            font.setBold(word.Layout == TTypingLayout::BoldOn);
+            continue;
+        }
+        if (word.Layout != TTypingLayout::None) continue;
+        const QFontMetrics metrics(font);
+        int width = metrics.horizontalAdvance(shown(word.IsGap ? word.Answer : word.Text));
+        if (word.IsGap) {
+            width = std::max(width, content.GapWidth + 2);
+            if (!content.BlankGaps)
+                width = std::max(width, metrics.horizontalAdvance(shown(word.Hint)));
+        }
+        if (width <= room) continue;
+        problems.push_back(
+            {word.Line, (word.IsGap ? "the gap " : "the word ") + QuoteText(word.Text, codePage) +
+                            " is " + std::to_string(width) +
+                            " pixels wide; a line of the text's box holds " + std::to_string(room) +
+                            ", so it runs past the box's right edge"});
+    }
+    return problems;
+}
 
 // ---- The text's box -------------------------------------------------------------------------
 
@@ -142,14 +182,14 @@ void TCW_Wpisywanie1Form::Prepare() {
     Edit1->hide();
     for (QRect& rect : WordRects)
         rect = QRect();
-    const QString problems = readExerciseFile();
+    const int left = orDefault(Lesson.P5, 18);
+    const int width = TypingBoxWidth(Lesson.P5, Lesson.P9);
+    const QString problems = readExerciseFile(width);
 
     // The arrows take their size from their pictures, so they are placed after these.
     btn_up->SetPicture(ButtonFrame(kArrowUpPicture));
     btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
-    const int left = orDefault(Lesson.P5, 18);
     const int top = orDefault(Lesson.P6, 176);
-    const int width = orDefault(Lesson.P9, 625 - left);
     const int height = orDefault(Lesson.P10, 553 - top);
     DXRamka->setGeometry(left, top, width, height);
     btn_up->move(left + width + 6, top);
@@ -166,7 +206,7 @@ void TCW_Wpisywanie1Form::Prepare() {
     if (!problems.isEmpty()) tellOnce(problems);
 }
 
-QString TCW_Wpisywanie1Form::readExerciseFile() {
+QString TCW_Wpisywanie1Form::readExerciseFile(int boxWidth) {
     FileName = G.ProgramDir + "Wpisywania\\" + Content + ".fcs";
     std::vector<std::string> lines;
     QStringList told;
@@ -178,8 +218,12 @@ QString TCW_Wpisywanie1Form::readExerciseFile() {
     }
     const TTypingContent content = ReadTypingContent(lines, ForeignTextCodePage());
     State.Load(content);
+    std::vector<TTypingProblem> found = content.Problems;
+    for (const TTypingProblem& wide :
+         TypingWordsWiderThanBox(content, boxWidth, ForeignTextCodePage()))
+        found.push_back(wide);
     if (told.isEmpty())
-        for (const TTypingProblem& problem : content.Problems) {
+        for (const TTypingProblem& problem : found) {
             const QString where = problem.Line > 0 ? QString::fromUtf8("%1, wiersz %2")
                                                          .arg(ResolvePath(FileName))
                                                          .arg(problem.Line)

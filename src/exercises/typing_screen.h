@@ -24,6 +24,17 @@ class QLineEdit;
 class QPainter;
 class TFCSImage1;
 
+// The width of the box the text is laid out in, from the exercise's parameters P5 (left) and
+// P9 (width), -1 when not given.
+int TypingBoxWidth(int p5, int p9);
+
+// The words that cannot stand on a line of a box this wide, in the screen's font, even at the
+// start of a line: a word, a gap (its box, answer and hint) or a hint wider than the box would
+// run past its right edge. One problem per such word, with its line; the course checker
+// reports the same.
+std::vector<TTypingProblem> TypingWordsWiderThanBox(const TTypingContent& content, int boxWidth,
+                                                    int codePage);
+
 // The text's paint box: presses and moves as TContentBox, and double clicks.
 class TTypingBox : public TContentBox {
     Q_OBJECT
@@ -98,8 +109,8 @@ private:
     // the field.
     std::string gapUnderscores(const QFontMetrics& metrics) const;
     // Reads the exercise's file into the state; returns what the learner is to be told of
-    // it (empty when nothing).
-    QString readExerciseFile();
+    // it (empty when nothing), words too wide for a box of this width among it.
+    QString readExerciseFile(int boxWidth);
     void tellOnce(const QString& text);
 
     const QImage& tmp_wykrzykniczek;

@@ -2,6 +2,8 @@
 
 #include "typing_file.h"
 
+#include "exercises/typing_screen.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -42,6 +44,7 @@ struct TypingCase {
     std::vector<std::string> lines;
     int line;
     std::string expected;
+    int boxWidth = 0; // 0: words are not measured
 };
 
 void PrintTo(const TypingCase& c, std::ostream* out) {
@@ -52,11 +55,15 @@ class TypingFileFaults : public ::testing::TestWithParam<TypingCase> {};
 
 TEST_P(TypingFileFaults, NameTheLine) {
     const auto& c = GetParam();
-    const auto problems = ReadTypingFile(c.lines).problems;
+    const auto problems = ReadTypingFile(c.lines, 1, c.boxWidth).problems;
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].line, c.line);
     EXPECT_THAT(problems[0].message, HasSubstr(c.expected));
 }
+
+// The typing box of an exercise without parameters.
+const int kBox = TypingBoxWidth(-1, -1);
+const std::string kWide(50, 'W');
 
 std::vector<std::string> words(int count) {
     std::string line = "&gap";
@@ -75,11 +82,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  "without its answer"},
                       TypingCase{"NoGap", file({"no gaps here"}), 0, "no gap"},
                       TypingCase{"TwoLines", {"Width:  110", "Glossary:"}, 0, "has 2 lines"},
-                      TypingCase{"Word1401", file({"x", words(1400)[0]}), 5, "word 1401"}),
+                      TypingCase{"Word1401", file({"x", words(1400)[0]}), 5, "word 1401"},
+                      // Words that no line of the box can hold, measured in the screen's font.
+                      TypingCase{"WordWiderThanTheBox", file({"a &b", "c " + kWide}), 5,
+                                 "the word „" + kWide + "” is", kBox},
+                      TypingCase{"GapWiderThanTheBox", file({"a &b"}, "Width:  900"), 4,
+                                 "the gap „&b” is 902 pixels wide", kBox},
+                      TypingCase{"AnswerWiderThanTheBox", file({"a &" + kWide}), 4,
+                                 "runs past the box's right edge", kBox},
+                      TypingCase{"WiderThanANarrowBox", file({"a &b", "Hello"}, "Width:  10"), 5,
+                                 "the word „Hello”", 30}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return info.param.name; });
 
 TEST(TypingFile, FourteenHundredWordsFit) {
-    EXPECT_THAT(ReadTypingFile(file(words(1400))).problems, IsEmpty());
+    EXPECT_THAT(ReadTypingFile(file(words(1400)), 1, kBox).problems, IsEmpty());
 }
 
 } // namespace

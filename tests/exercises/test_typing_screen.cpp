@@ -13,6 +13,7 @@
 #include "support/print_dialog.h"
 #include "windows/printing.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -159,6 +160,10 @@ TEST_F(TypingScreen, InTheFrenchEditionCtrlLettersAreTypedJudgedPrintedAndShownA
     EXPECT_EQ(wp->GoodCount, 2);
     EXPECT_EQ(wp->BadCount, 0);
     EXPECT_EQ(Word(7), ToCp1252(QString::fromUtf8("TRèS")));
+#ifdef VANDOREL_SCREENSHOTS
+    QDir().mkpath(QStringLiteral(VANDOREL_SCREENSHOTS));
+    EXPECT_TRUE(wp->grab().save(QStringLiteral(VANDOREL_SCREENSHOTS "/typing_french_checked.png")));
+#endif
 
     std::vector<int> codePages;
     Navigation.OpenInformation = [&](const std::string& topic, int codePage) {
@@ -435,6 +440,24 @@ TEST_F(TypingScreen, AProblemInTheFileIsToldWithItsLine) {
     EXPECT_TRUE(watcher.texts[0].contains("wiersz 5")) << watcher.texts[0].toStdString();
     EXPECT_TRUE(wp->isVisible());
     EXPECT_EQ(wp->State.GapAnswers()[1], "cat");
+}
+
+TEST_F(TypingScreen, AWordWiderThanTheBoxIsToldWithItsLineAndTheGapsStillWork) {
+    const std::string wide(50, 'W');
+    Open("wide", Header(kGapWidth, "", true) + "One &cat.\nTwo " + wide + " dogs &ran.\n");
+    ASSERT_EQ(watcher.texts.size(), 1);
+    const QString told = watcher.texts[0];
+    EXPECT_TRUE(told.contains("wide.fcs, wiersz 5")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromStdString(wide))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::number(wp->DXRamka->width() - 6))) << told.toStdString();
+    ASSERT_TRUE(wp->isVisible());
+    // The words after it are laid out, and the learner can still type into the gaps.
+    const int ran = wp->State.NextGap(wp->State.NextGap(0));
+    ClickGap(ran);
+    ASSERT_EQ(wp->Edit1Tag, ran);
+    QTest::keyClicks(wp->Edit1, "ran");
+    QTest::mouseClick(wp->btn_sprawdz, Qt::LeftButton);
+    EXPECT_EQ(wp->GoodCount, 1);
 }
 
 // ---- The demo course ----------------------------------------------------------------------

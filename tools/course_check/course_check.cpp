@@ -1,6 +1,7 @@
 #include "course_check.h"
 
 #include "exercise_bodies.h"
+#include "exercises/typing_screen.h"
 #include "french_letters.h"
 #include "help_pages.h"
 #include "media_files.h"
@@ -138,7 +139,7 @@ private:
     void sentences();
     void pictureComprehension();
     void textExercises();
-    void typingFile(const At& at, const std::string& name);
+    void typingFile(const At& at, const std::string& name, int boxWidth);
     void openExercises();
     void dialogues();
     void programPictures();
@@ -739,7 +740,8 @@ void Checker::textExercises() {
                  G.MediaDir + "teksty\\" + exercise.Picture +
                      (exercise.Code == "DD" ? ".bmp" : ".jpg"),
                  MediaKind::Picture, "background picture");
-            if (exercise.Code == "WP" && !Trim(content).empty()) typingFile(body, content);
+            if (exercise.Code == "WP" && !Trim(content).empty())
+                typingFile(body, content, TypingBoxWidth(exercise.P[4], exercise.P[8]));
         }
 
         // The text's film, or else its recording, which every exercise of the text plays.
@@ -764,12 +766,12 @@ void Checker::textExercises() {
                            "; opening it would show nothing");
 }
 
-void Checker::typingFile(const At& at, const std::string& name) {
+void Checker::typingFile(const At& at, const std::string& name, int boxWidth) {
     const std::string path = G.ProgramDir + "\\Wpisywania\\" + name + ".fcs";
     if (!need(at, path, MediaKind::Page, "typing exercise file")) return;
     const auto lines = linesOf(path, "a typing exercise");
     if (!lines) return;
-    for (const TypingFileProblem& problem : ReadTypingFile(*lines, G.Edition).problems)
+    for (const TypingFileProblem& problem : ReadTypingFile(*lines, G.Edition, boxWidth).problems)
         report(path, problem.line, problem.message);
 }
 

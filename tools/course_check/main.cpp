@@ -3,8 +3,8 @@
 
 #include "course_check.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <cstdio>
 #include <string>
 
@@ -23,7 +23,10 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Typing texts are measured in the typing screen's font, which takes a graphical
+    // application; no window is ever shown, so no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc != 3 || std::string(argv[1]) != "check") return usage();
     const std::string folder = argv[2];
 

@@ -21,5 +21,8 @@ struct TypingFileContent {
 };
 
 // The whole file is foreign-language text: what a message quotes from it is decoded in the
-// foreign code page of the edition (1 English, 2 German, 3 French).
-TypingFileContent ReadTypingFile(const std::vector<std::string>& lines, int edition = 1);
+// foreign code page of the edition (1 English, 2 German, 3 French). Words wider than a line
+// of the text's box (boxWidth pixels, see TypingBoxWidth) are reported as the screen tells
+// them; a box width of 0 leaves that check out.
+TypingFileContent ReadTypingFile(const std::vector<std::string>& lines, int edition = 1,
+                                 int boxWidth = 0);
