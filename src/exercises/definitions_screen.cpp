@@ -12,7 +12,6 @@
 #include "platform/codepage.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -71,23 +70,6 @@ bool containsWithEdges(const QRect& r, QPoint p) {
 
 } // namespace
 
-// ---- The word label ---------------------------------------------------------------------------
-
-void TDefWordLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    if (OnMouseDown) OnMouseDown(mapToParent(event->position().toPoint()));
-}
-
-void TDefWordLabel::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    if (OnMouseMove) OnMouseMove(mapToParent(event->position().toPoint()));
-}
-
-void TDefWordLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    if (OnMouseUp) OnMouseUp(event->position().toPoint());
-}
-
 // ---- Creating ---------------------------------------------------------------------------------
 
 TC_DefForm::TC_DefForm(QWidget* parent)
@@ -130,7 +112,7 @@ TC_DefForm::TC_DefForm(QWidget* parent)
         mys[i]->resize(10, 1);
         mys[i]->hide();
 
-        lbl[i] = new TDefWordLabel(this);
+        lbl[i] = new TDragWord(this);
         lbl[i]->setObjectName(QStringLiteral("lbl_%1").arg(k));
         lbl[i]->Tag = k;
         lbl[i]->setFont(labelFont);
@@ -138,9 +120,11 @@ TC_DefForm::TC_DefForm(QWidget* parent)
         lbl[i]->setMargin(0);
         lbl[i]->setIndent(0);
         lbl[i]->setCursor(Qt::PointingHandCursor);
-        lbl[i]->OnMouseDown = [this, k](QPoint) { lbl_1StartDrag(k); };
-        lbl[i]->OnMouseMove = [this](QPoint inWindow) { lbl_1DragOver(inWindow); };
-        lbl[i]->OnMouseUp = [this, k](QPoint inLabel) { lbl_1EndDrag(k, inLabel); };
+        lbl[i]->OnStartDrag = [this, k](TDragWord*, QPoint) { lbl_1StartDrag(k); };
+        lbl[i]->OnDragMove = [this](TDragWord* l, QPoint inLabel) {
+            lbl_1DragOver(l->mapTo(this, inLabel));
+        };
+        lbl[i]->OnEndDrag = [this, k](TDragWord*, QPoint inLabel) { lbl_1EndDrag(k, inLabel); };
         lbl[i]->hide();
 
         img[i] = new TMImage(this);
@@ -212,7 +196,7 @@ void TC_DefForm::Prepare() {
     for (int k = 1; k <= count; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
         lbl[i]->setCursor(Qt::PointingHandCursor);
-        lbl[i]->DragCursor = Qt::PointingHandCursor;
+        lbl[i]->DragCursor = QCursor(Qt::PointingHandCursor);
         podkl[i]->setGeometry(kSlotLeft, podkl[i]->y(), WidestWord + 6, podkl[i]->height());
         shp[i]->setGeometry(kFrameLeft, shp[i]->y(), WidestWord + 8, shp[i]->height());
         mys[i]->move(WidestWord + 29, mys[i]->y());
@@ -271,11 +255,10 @@ void TC_DefForm::DxRamkaPaint(QPainter& painter) {
 
 void TC_DefForm::lbl_1StartDrag(int k) {
     if (CheckDone || !State.CanMove(k)) return;
-    TDefWordLabel* label = lbl[static_cast<size_t>(k - 1)];
+    TDragWord* label = lbl[static_cast<size_t>(k - 1)];
     Touched = true;
     label->raise();
     DraggedLabel = label;
-    label->setCursor(label->DragCursor);
 }
 
 bool TC_DefForm::acceptsDrop(const QWidget* target) const {
@@ -298,7 +281,7 @@ void TC_DefForm::lbl_1DragOver(QPoint inWindow) {
 }
 
 void TC_DefForm::centreInSlot(int k, int d) {
-    TDefWordLabel* label = lbl[static_cast<size_t>(k - 1)];
+    TDragWord* label = lbl[static_cast<size_t>(k - 1)];
     const QLabel* slot = podkl[static_cast<size_t>(d - 1)];
     label->move(slot->x() + (slot->width() - label->width()) / 2,
                 slot->y() + (slot->height() - label->height()) / 2);
@@ -306,9 +289,8 @@ void TC_DefForm::centreInSlot(int k, int d) {
 
 void TC_DefForm::lbl_1EndDrag(int k, QPoint inLabel) {
     if (CheckDone || !DraggedLabel || DraggedLabel != lbl[static_cast<size_t>(k - 1)]) return;
-    TDefWordLabel* label = DraggedLabel;
+    TDragWord* label = DraggedLabel;
     DraggedLabel = nullptr;
-    label->setCursor(Qt::PointingHandCursor);
     const size_t i = static_cast<size_t>(k - 1);
     const QPoint P = label->pos() + inLabel;
 
@@ -359,7 +341,7 @@ void TC_DefForm::btn_sprawdzClick() {
     }
     for (int k = 1; k <= count; ++k) {
         lbl[static_cast<size_t>(k - 1)]->setCursor(Qt::ArrowCursor);
-        lbl[static_cast<size_t>(k - 1)]->DragCursor = Qt::ArrowCursor;
+        lbl[static_cast<size_t>(k - 1)]->DragCursor = QCursor(Qt::ArrowCursor);
     }
     DxRamka->update();
     CheckEnd(count, 70, 71); // the again button, the comment, the percent

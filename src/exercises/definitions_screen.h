@@ -7,6 +7,7 @@
 // them out and paints them. The frame (pictures, tabs, media button, again, percent, storing
 // on close) is TExerciseFrame's.
 
+#include "controls/drag_word.h"
 #include "exercises/definitions_state.h"
 #include "exercises/exercise_frame.h"
 
@@ -14,29 +15,9 @@
 #include <QLabel>
 #include <QPoint>
 #include <array>
-#include <functional>
 #include <string>
 
 class TShape;
-
-// A word label that can be dragged: it reports the press, the moves with the button held
-// and the release, each with the pointer's position in the window and within the label.
-// (Qt keeps sending the moves and the release to the pressed label wherever the pointer goes.)
-class TDefWordLabel : public QLabel {
-public:
-    explicit TDefWordLabel(QWidget* parent) : QLabel(parent) {}
-    int Tag = 0;
-    // The pointer's shape while the label is dragged.
-    Qt::CursorShape DragCursor = Qt::PointingHandCursor;
-    std::function<void(QPoint inWindow)> OnMouseDown;
-    std::function<void(QPoint inWindow)> OnMouseMove;
-    std::function<void(QPoint inLabel)> OnMouseUp;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 class TC_DefForm : public TExerciseFrame {
     Q_OBJECT
@@ -53,7 +34,7 @@ public:
     TTransparentButton* btn_sprawdz;
     // Set k (index k - 1): the word label lbl_k (tag k), the slot podkl_k with its frame
     // shpk and its dash mys_k, and the mark image img_k. Slot d belongs to definition d.
-    std::array<TDefWordLabel*, kDfMaxItems> lbl{};
+    std::array<TDragWord*, kDfMaxItems> lbl{};
     std::array<QLabel*, kDfMaxItems> podkl{};
     std::array<TShape*, kDfMaxItems> shp{};
     std::array<TShape*, kDfMaxItems> mys{};
@@ -66,7 +47,7 @@ public:
     // Label k's place in the word bank (index k - 1).
     std::array<QPoint, kDfMaxItems> HomePositions{};
     int WidestWord = 0;
-    TDefWordLabel* DraggedLabel = nullptr;
+    TDragWord* DraggedLabel = nullptr;
 
     void DxRamkaPaint(QPainter& painter);
     // Dragging label k: the start, the pointer over the window at a point, the end with the

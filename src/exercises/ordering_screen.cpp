@@ -12,7 +12,6 @@
 #include "platform/codepage.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
 
@@ -48,34 +47,6 @@ int orDefault(int parameter, int fallback) {
 
 } // namespace
 
-// ---- The item label -------------------------------------------------------------------------
-
-TDragLabel::TDragLabel(QWidget* parent) : QLabel(parent) {}
-
-void TDragLabel::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    if (event->button() != Qt::LeftButton || m_dragging) return;
-    if (!OnStartDrag) return;
-    m_dragging = true;
-    m_cursorBefore = cursor();
-    setCursor(DragCursor);
-    OnStartDrag(this);
-    // The screen may refuse (after the check): it leaves DraggedLabel unset and so do we.
-}
-
-void TDragLabel::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();
-    if (m_dragging && OnDragMove) OnDragMove(this, event->position().toPoint());
-}
-
-void TDragLabel::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    if (event->button() != Qt::LeftButton || !m_dragging) return;
-    m_dragging = false;
-    setCursor(m_cursorBefore);
-    if (OnEndDrag) OnEndDrag(this, event->position().toPoint());
-}
-
 // ---- The screen -----------------------------------------------------------------------------
 
 TC_DDVForm::TC_DDVForm(QWidget* parent)
@@ -101,18 +72,18 @@ TC_DDVForm::TC_DDVForm(QWidget* parent)
 
     for (int k = 1; k <= kDvMaxItems; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
-        auto* label = new TDragLabel(this);
+        auto* label = new TDragWord(this);
         label->setObjectName(QStringLiteral("lbl_%1").arg(k));
         label->Tag = k;
         label->setFont(itemFont());
         QPalette black = label->palette();
         black.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(black);
-        label->OnStartDrag = [this](TDragLabel* l) { lbl_1StartDrag(l); };
-        label->OnDragMove = [this](TDragLabel* l, QPoint within) {
-            lbl_1DragOver(l->pos() + within);
+        label->OnStartDrag = [this](TDragWord* l, QPoint) { lbl_1StartDrag(l); };
+        label->OnDragMove = [this](TDragWord* l, QPoint within) {
+            lbl_1DragOver(l->mapTo(this, within));
         };
-        label->OnEndDrag = [this](TDragLabel* l, QPoint within) { lbl_1EndDrag(l, within); };
+        label->OnEndDrag = [this](TDragWord* l, QPoint within) { lbl_1EndDrag(l, within); };
         label->hide();
         lbl[i] = label;
 
@@ -142,7 +113,7 @@ void TC_DDVForm::Prepare() {
     const int itemCount = State.ItemCount();
 
     for (size_t i = 0; i < static_cast<size_t>(kDvMaxItems); ++i) {
-        TDragLabel* label = lbl[i];
+        TDragWord* label = lbl[i];
         label->setCursor(Qt::PointingHandCursor);
         label->DragCursor = QCursor(Qt::PointingHandCursor);
         label->hide();
@@ -152,7 +123,7 @@ void TC_DDVForm::Prepare() {
     const QFontMetrics metrics(lbl_tmp->font());
     int widest = 0;
     for (int k = 1; k <= itemCount; ++k) {
-        TDragLabel* label = lbl[static_cast<size_t>(k - 1)];
+        TDragWord* label = lbl[static_cast<size_t>(k - 1)];
         const QString text = ForeignText(State.ItemTexts()[static_cast<size_t>(k - 1)]);
         label->setText(text);
         // The label is as wide as its text (measured the same way in lbl_tmp).
@@ -226,7 +197,7 @@ void TC_DDVForm::PaintBox2Paint(QPainter& painter) {
 
 // ---- Dragging -----------------------------------------------------------------------------
 
-void TC_DDVForm::lbl_1StartDrag(TDragLabel* label) {
+void TC_DDVForm::lbl_1StartDrag(TDragWord* label) {
     if (CheckDone || !State.CanMove(label->Tag)) return;
     DraggedLabel = label;
     label->raise();
@@ -241,7 +212,7 @@ void TC_DDVForm::lbl_1DragOver(QPoint windowPos) {
                        windowPos.y() - DraggedLabel->height() / 2);
 }
 
-void TC_DDVForm::lbl_1EndDrag(TDragLabel* label, QPoint within) {
+void TC_DDVForm::lbl_1EndDrag(TDragWord* label, QPoint within) {
     if (label != DraggedLabel) return;
     DraggedLabel = nullptr;
     const int k = label->Tag;

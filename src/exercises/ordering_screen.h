@@ -7,43 +7,17 @@
 // the screen lays them out in pixels. The frame (pictures, tabs, media button, again,
 // percent, storing on close) is TExerciseFrame's.
 
+#include "controls/drag_word.h"
 #include "exercises/exercise_frame.h"
 #include "exercises/ordering_state.h"
 
-#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QPoint>
 #include <array>
-#include <functional>
 #include <string>
 
 class TMImage;
-
-// An item's label. A left press starts dragging it at once; while the button is held the
-// label gets the pointer's moves and the release, which it hands to the screen.
-class TDragLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit TDragLabel(QWidget* parent = nullptr);
-    int Tag = 0;
-    // The cursor shown over the label while it is being dragged.
-    QCursor DragCursor = QCursor(Qt::PointingHandCursor);
-    // Positions are the label's own (the pointer within the label).
-    std::function<void(TDragLabel*)> OnStartDrag;
-    std::function<void(TDragLabel*, QPoint)> OnDragMove;
-    std::function<void(TDragLabel*, QPoint)> OnEndDrag;
-    bool Dragging() const { return m_dragging; }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool m_dragging = false;
-    QCursor m_cursorBefore;
-};
 
 class TC_DDVForm : public TExerciseFrame {
     Q_OBJECT
@@ -61,24 +35,24 @@ public:
     TPaintBox* PaintBox1; // the instruction
     TPaintBox* PaintBox2; // the 700x600 area on which the column is drawn
     TTransparentButton* btn_ok;
-    std::array<TDragLabel*, kDvMaxItems> lbl{}; // lbl_1 .. lbl_14: label k shows item k
-    QLabel* lbl_tmp;                            // hidden: measures the item texts
-    std::array<TMImage*, kDvMaxItems> img{};    // img_1 .. img_14: the mark of row k
+    std::array<TDragWord*, kDvMaxItems> lbl{}; // lbl_1 .. lbl_14: label k shows item k
+    QLabel* lbl_tmp;                           // hidden: measures the item texts
+    std::array<TMImage*, kDvMaxItems> img{};   // img_1 .. img_14: the mark of row k
 
     TOrderingState State;                            // the items and their rows
     std::array<QPoint, kDvMaxItems> HomePositions{}; // label k's place in its row
     int ColumnWidth = 0;
     int TableLeft = 0;
     int TableTop = 0;
-    TDragLabel* DraggedLabel = nullptr;
+    TDragWord* DraggedLabel = nullptr;
 
     void PaintBox2Paint(QPainter& painter);
     // Dragging: the start on a label; the pointer over the exercise area (the background,
     // PaintBox2, the instruction box and the labels cover it), at a position of the window;
     // the end, with the pointer's position within the dragged label.
-    void lbl_1StartDrag(TDragLabel* label);
+    void lbl_1StartDrag(TDragWord* label);
     void lbl_1DragOver(QPoint windowPos);
-    void lbl_1EndDrag(TDragLabel* label, QPoint within);
+    void lbl_1EndDrag(TDragWord* label, QPoint within);
     void btn_OKClick();
 
 protected:

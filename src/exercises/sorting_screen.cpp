@@ -14,7 +14,6 @@
 #include "platform/paths.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
@@ -61,34 +60,6 @@ int orDefault(int parameter, int fallback) {
 
 } // namespace
 
-// ---- The word labels --------------------------------------------------------------------------
-
-TDdWordLabel::TDdWordLabel(TC_DDForm* form, int tag) : QLabel(form), Tag(tag), m_form(form) {
-    setObjectName(QStringLiteral("lbl_%1").arg(tag));
-    setFont(wordFont());
-    setMargin(0);
-    setIndent(0);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    hide();
-}
-
-void TDdWordLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    // The pressed word gets the moves and the release wherever the pointer goes (the
-    // toolkit's implicit grab).
-    m_form->lbl_1StartDrag(this);
-}
-
-void TDdWordLabel::mouseMoveEvent(QMouseEvent* event) {
-    if (m_form->DraggedLabel == this)
-        m_form->lbl_1DragOver(mapTo(m_form, event->position().toPoint()));
-}
-
-void TDdWordLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_form->DraggedLabel == this)
-        m_form->lbl_1EndDrag(mapTo(m_form, event->position().toPoint()));
-}
-
 // ---- The screen -----------------------------------------------------------------------------
 
 TC_DDForm::TC_DDForm(QWidget* parent)
@@ -113,8 +84,26 @@ TC_DDForm::TC_DDForm(QWidget* parent)
     lbl_tmp->setFont(wordFont());
     lbl_tmp->hide();
 
-    for (int k = 1; k <= kDdMaxItems; ++k)
-        lbl[k - 1] = new TDdWordLabel(this, k);
+    for (int k = 1; k <= kDdMaxItems; ++k) {
+        auto* label = new TDragWord(this);
+        label->setObjectName(QStringLiteral("lbl_%1").arg(k));
+        label->Tag = k;
+        label->setFont(wordFont());
+        label->setMargin(0);
+        label->setIndent(0);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The release of any button drops the word, not only the left one's.
+        label->EndButtons = Qt::AllButtons;
+        label->OnStartDrag = [this](TDragWord* l, QPoint) { lbl_1StartDrag(l); };
+        label->OnDragMove = [this](TDragWord* l, QPoint inLabel) {
+            if (DraggedLabel == l) lbl_1DragOver(l->mapTo(this, inLabel));
+        };
+        label->OnEndDrag = [this](TDragWord* l, QPoint inLabel) {
+            if (DraggedLabel == l) lbl_1EndDrag(l->mapTo(this, inLabel));
+        };
+        label->hide();
+        lbl[k - 1] = label;
+    }
 }
 
 TC_DDForm::~TC_DDForm() {
@@ -159,15 +148,16 @@ void TC_DDForm::Prepare() {
 
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
-    for (TDdWordLabel* label : lbl) {
+    for (TDragWord* label : lbl) {
         label->setPalette(black);
         label->hide();
     }
 
     layOutBank();
     for (int k = 1; k <= itemCount; ++k) {
-        TDdWordLabel* label = lbl[k - 1];
+        TDragWord* label = lbl[k - 1];
         label->setCursor(Qt::PointingHandCursor);
+        label->DragCursor = QCursor(Qt::PointingHandCursor);
         label->show();
         label->raise();
     }
@@ -187,7 +177,7 @@ void TC_DDForm::layOutBank() {
     int x = 0;
     int y = BankTop;
     for (int k = 1; k <= State.ItemCount(); ++k) {
-        TDdWordLabel* label = lbl[k - 1];
+        TDragWord* label = lbl[k - 1];
         const QString text = ForeignText(State.ItemTexts()[k]);
         label->setText(text);
         label->resize(metrics.horizontalAdvance(text), metrics.height());
@@ -247,7 +237,7 @@ void TC_DDForm::PaintBox2MouseMove(QPoint point) {
 
 // ---- Dragging -----------------------------------------------------------------------------
 
-void TC_DDForm::lbl_1StartDrag(TDdWordLabel* label) {
+void TC_DDForm::lbl_1StartDrag(TDragWord* label) {
     if (CheckDone || !State.Take(label->Tag)) return;
     DraggedLabel = label;
     label->raise();
@@ -258,7 +248,7 @@ bool TC_DDForm::acceptsDrop(QPoint formPoint) const {
     QWidget* over = childAt(formPoint);
     if (!over) return false;
     return over == PaintBox2 || over == PaintBox1 || over == img_tlo ||
-           qobject_cast<TDdWordLabel*>(over) != nullptr;
+           qobject_cast<TDragWord*>(over) != nullptr;
 }
 
 void TC_DDForm::lbl_1DragOver(QPoint formPoint) {
@@ -268,7 +258,7 @@ void TC_DDForm::lbl_1DragOver(QPoint formPoint) {
 }
 
 void TC_DDForm::placeInSlot(int k, int c, int s) {
-    TDdWordLabel* label = lbl[k - 1];
+    TDragWord* label = lbl[k - 1];
     const TDdRect& rect = ColumnRects[c];
     label->move((ColumnWidth - label->width()) / 2 + rect.Left + 9,
                 rect.Top + kRowHeight * s + (kRowHeight - label->height()) / 2);
@@ -287,7 +277,7 @@ void TC_DDForm::placeAsState(int k) {
 }
 
 void TC_DDForm::lbl_1EndDrag(QPoint formPoint) {
-    TDdWordLabel* label = DraggedLabel;
+    TDragWord* label = DraggedLabel;
     DraggedLabel = nullptr;
     if (!label || CheckDone) return;
     const int k = label->Tag;
@@ -314,7 +304,9 @@ void TC_DDForm::btn_OKClick() {
     // The wrong words went back to the bank and the solution filled the columns.
     for (int k = 1; k <= State.ItemCount(); ++k)
         placeAsState(k);
-    for (TDdWordLabel* label : lbl)
+    for (TDragWord* label : lbl) {
         label->setCursor(Qt::ArrowCursor);
+        label->DragCursor = QCursor(Qt::ArrowCursor);
+    }
     PaintBox2->update();
 }

@@ -8,6 +8,7 @@
 // screen lays them out in pixels. The frame (pictures, tabs, media button, again, percent,
 // storing on close) is TExerciseFrame's.
 
+#include "controls/drag_word.h"
 #include "exercises/exercise_frame.h"
 #include "exercises/sorting_state.h"
 
@@ -16,24 +17,6 @@
 #include <QPoint>
 #include <array>
 #include <string>
-
-class TC_DDForm;
-
-// A word of the bank: a transparent label that starts a drag when pressed.
-class TDdWordLabel : public QLabel {
-    Q_OBJECT
-public:
-    TDdWordLabel(TC_DDForm* form, int tag);
-    const int Tag; // 1 .. 40: the label shows item Tag
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    TC_DDForm* m_form;
-};
 
 // A drop area: its edges belong to it.
 struct TDdRect {
@@ -59,8 +42,8 @@ public:
     TPaintBox* PaintBox1;   // the instruction
     TContentBox* PaintBox2; // the whole 700x600 area: titles, marks and their hints
     TTransparentButton* btn_ok;
-    std::array<TDdWordLabel*, kDdMaxItems> lbl{}; // lbl_1 .. lbl_40 (index k - 1)
-    QLabel* lbl_tmp;                              // hidden, measures texts in the words' font
+    std::array<TDragWord*, kDdMaxItems> lbl{}; // lbl_1 .. lbl_40 (index k - 1)
+    QLabel* lbl_tmp;                           // hidden, measures texts in the words' font
 
     // The words, the columns and the learner's moves; label k shows word k.
     TSortingState State;
@@ -71,13 +54,13 @@ public:
     int TableLeft = 0;
     int TableTop = 0;
     int BankTop = 0;
-    TDdWordLabel* DraggedLabel = nullptr;
+    TDragWord* DraggedLabel = nullptr;
 
     void PaintBox2Paint(QPainter& painter);
     void PaintBox2MouseMove(QPoint point);
     // Dragging: the press on a word, the pointer moving (form coordinates) and the release
     // (the end position P in form coordinates).
-    void lbl_1StartDrag(TDdWordLabel* label);
+    void lbl_1StartDrag(TDragWord* label);
     void lbl_1DragOver(QPoint formPoint);
     void lbl_1EndDrag(QPoint formPoint);
     void btn_OKClick();

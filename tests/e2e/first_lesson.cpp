@@ -183,8 +183,8 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         [&] {
             TC_DDVForm& form = *Windows.C_DDVForm;
             ASSERT_GE(form.State.ItemCount(), 3);
-            TDragLabel* first = form.lbl[static_cast<size_t>(form.State.ItemAt()[0] - 1)];
-            const TDragLabel* last = form.lbl[static_cast<size_t>(
+            TDragWord* first = form.lbl[static_cast<size_t>(form.State.ItemAt()[0] - 1)];
+            const TDragWord* last = form.lbl[static_cast<size_t>(
                 form.State.ItemAt()[static_cast<size_t>(form.State.ItemCount() - 1)] - 1)];
             const QPoint grip(first->width() / 2, first->height() / 2);
             const QPoint from = first->pos() + grip;

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <set>
 
 using namespace exercise_test;
@@ -164,7 +165,7 @@ protected:
     // is held, with positions relative to where the label stands at that moment.
     void drag(int i, QPoint to, int steps = 4) {
         ASSERT_GE(i, 0);
-        TDefWordLabel* label = def->lbl[static_cast<size_t>(i)];
+        TDragWord* label = def->lbl[static_cast<size_t>(i)];
         const QPoint grip(label->width() / 2, label->height() / 2);
         const QPoint from = label->pos() + grip;
         QTest::mousePress(label, Qt::LeftButton, {}, grip);
@@ -310,7 +311,7 @@ TEST_F(Definitions, TheBankWrapsBeforeX560AndStartsAtP6) {
 TEST_F(Definitions, ADraggedWordFollowsThePointerAndLandsCentredInASlot) {
     open(kFour);
     const int k = labelOf("key");
-    TDefWordLabel* label = def->lbl[static_cast<size_t>(k)];
+    TDragWord* label = def->lbl[static_cast<size_t>(k)];
     const int d = ownSlot("key");
     EXPECT_FALSE(def->Touched);
 
@@ -340,7 +341,7 @@ TEST_F(Definitions, ADraggedWordFollowsThePointerAndLandsCentredInASlot) {
 TEST_F(Definitions, AClickWithoutAMoveTouchesTheExerciseAndLeavesTheWordInPlace) {
     open(kFour);
     const int k = labelOf("river");
-    TDefWordLabel* label = def->lbl[static_cast<size_t>(k)];
+    TDragWord* label = def->lbl[static_cast<size_t>(k)];
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(def->Touched);
     EXPECT_EQ(label->pos(), def->HomePositions[static_cast<size_t>(k)]);
@@ -351,6 +352,51 @@ TEST_F(Definitions, AClickWithoutAMoveTouchesTheExerciseAndLeavesTheWordInPlace)
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(k)], 2);
     EXPECT_EQ(label->pos(), centredIn(k, 2));
+}
+
+TEST_F(Definitions, TheRightButtonNeitherStartsNorEndsADrag) {
+    open(kFour);
+    QWindow* window = def->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const int k = labelOf("bread");
+    TDragWord* label = def->lbl[static_cast<size_t>(k)];
+    const int d = ownSlot("bread");
+    const QPoint start = label->geometry().center();
+    QTest::mousePress(window, Qt::RightButton, {}, start);
+    EXPECT_EQ(def->DraggedLabel, nullptr);
+    EXPECT_FALSE(def->Touched);
+    QTest::mouseRelease(window, Qt::RightButton, {}, start);
+
+    // A left drag goes on through a click of the right button and ends with the left one.
+    const QPoint to = slotRect(d).center();
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    EXPECT_EQ(def->DraggedLabel, label);
+    QTest::mouseMove(window, QPoint(400, 220));
+    QTest::mousePress(window, Qt::RightButton, {}, QPoint(400, 220));
+    QTest::mouseRelease(window, Qt::RightButton, {}, QPoint(400, 220));
+    EXPECT_EQ(def->DraggedLabel, label);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(k)], 0);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    EXPECT_EQ(def->DraggedLabel, nullptr);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(k)], d);
+    EXPECT_EQ(label->pos(), centredIn(k, d));
+}
+
+TEST_F(Definitions, APressedWordKeepsItsPointerShapeBeforeAndAfterTheCheck) {
+    open(kFour);
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "after the check" : "before the check");
+        if (checked) check();
+        const Qt::CursorShape shape = checked ? Qt::ArrowCursor : Qt::PointingHandCursor;
+        TDragWord* label = def->lbl[static_cast<size_t>(labelOf("key"))];
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(label->cursor().shape(), shape);
+        moveTo(label, QPoint(400, 220));
+        EXPECT_EQ(label->cursor().shape(), shape);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(400, 220) - label->pos());
+        EXPECT_EQ(label->cursor().shape(), shape);
+    }
 }
 
 TEST_F(Definitions, DroppingOnASlotThatHoldsAnotherWordSendsTheDroppedWordBack) {
@@ -428,7 +474,7 @@ TEST_F(Definitions, ASlotTakesAWordDroppedOnItsEdgesAndNotBeyond) {
 TEST_F(Definitions, OverTheSidePanelTheWordFollowsOnlyWhileThePointerIsOnIt) {
     open(kFour);
     const int k = labelOf("teacher");
-    TDefWordLabel* label = def->lbl[static_cast<size_t>(k)];
+    TDragWord* label = def->lbl[static_cast<size_t>(k)];
     const QPoint home = label->pos();
     const QPoint grip(label->width() / 2, label->height() / 2);
 
@@ -505,7 +551,7 @@ TEST_F(Definitions, TheCheckMarksWrongAndEmptySlotsAndPutsEveryWordInItsOwnSlot)
                 if (c.alpha() != 255) continue;
                 // The words stand in front of the marks: look where none covers it.
                 bool covered = false;
-                for (const TDefWordLabel* label : def->lbl)
+                for (const TDragWord* label : def->lbl)
                     covered = covered || (label->isVisible() &&
                                           label->geometry().contains(mark->pos() + QPoint(x, y)));
                 if (covered) continue;
@@ -801,7 +847,7 @@ TEST_F(DemoCourseScreen, TheParkTextsDefinitionsBeforeAndAfterACheck) {
         return -1;
     };
     auto dragTo = [&](int k, QPoint to) {
-        TDefWordLabel* label = def.lbl[static_cast<size_t>(k)];
+        TDragWord* label = def.lbl[static_cast<size_t>(k)];
         const QPoint grip(label->width() / 2, label->height() / 2);
         const QPoint from = label->pos() + grip;
         QTest::mousePress(label, Qt::LeftButton, {}, grip);
@@ -816,7 +862,7 @@ TEST_F(DemoCourseScreen, TheParkTextsDefinitionsBeforeAndAfterACheck) {
     EXPECT_TRUE(def.grab().save(shots + "/df_before_check.png"));
 
     // The last word on its way over the definitions, then let go there: back to the bank.
-    TDefWordLabel* last = def.lbl[static_cast<size_t>(labelFor(5))];
+    TDragWord* last = def.lbl[static_cast<size_t>(labelFor(5))];
     const QPoint home = last->pos();
     QTest::mousePress(last, Qt::LeftButton, {}, QPoint(last->width() / 2, last->height() / 2));
     QTest::mouseMove(last, QPoint(260, 300) - last->pos());

@@ -171,7 +171,7 @@ protected:
         Settle(dv.get());
     }
 
-    TDragLabel* label(int k) const { return dv->lbl[static_cast<size_t>(k - 1)]; }
+    TDragWord* label(int k) const { return dv->lbl[static_cast<size_t>(k - 1)]; }
     TMImage* mark(int row) const { return dv->img[static_cast<size_t>(row - 1)]; }
     int rowOf(int k) const { return dv->State.RowOf()[static_cast<size_t>(k - 1)]; }
     int itemAt(int row) const { return dv->State.ItemAt()[static_cast<size_t>(row - 1)]; }
@@ -195,7 +195,7 @@ protected:
     // Drags label k with the left button: pressed at its middle, moved in a few steps to
     // `to` (a window position) and released there.
     void drag(int k, QPoint to, int steps = 4) {
-        TDragLabel* l = label(k);
+        TDragWord* l = label(k);
         const QPoint grip(l->width() / 2, l->height() / 2);
         const QPoint from = l->pos() + grip;
         QTest::mousePress(l, Qt::LeftButton, {}, grip);
@@ -388,7 +388,7 @@ TEST_F(Ordering, TheColumnIsDrawnWithBlackLinesOfTwoPixels) {
 
 TEST_F(Ordering, TheDraggedLabelFollowsThePointerOverTheExerciseArea) {
     open(Items(3));
-    TDragLabel* l = label(2);
+    TDragWord* l = label(2);
     const QPoint grip(l->width() / 2, l->height() / 2);
     QTest::mousePress(l, Qt::LeftButton, {}, grip);
     EXPECT_EQ(dv->DraggedLabel, l);
@@ -765,7 +765,7 @@ TEST_F(DemoCourseScreen, TheFirstTextsOrderingExerciseBeforeAndAfterTheCheck) {
         int k = 1;
         while (dv.State.TargetRow()[static_cast<size_t>(k - 1)] != row)
             ++k;
-        TDragLabel* l = dv.lbl[static_cast<size_t>(k - 1)];
+        TDragWord* l = dv.lbl[static_cast<size_t>(k - 1)];
         const QPoint grip(l->width() / 2, l->height() / 2);
         const QPoint from = l->pos() + grip;
         const QPoint to = rowCentre(row);
@@ -778,7 +778,7 @@ TEST_F(DemoCourseScreen, TheFirstTextsOrderingExerciseBeforeAndAfterTheCheck) {
     EXPECT_TRUE(dv.grab().save(shots + "/dv_before_check.png"));
     // An item on its way, over the column; dropped beside it, it goes back home.
     {
-        TDragLabel* l = dv.lbl[static_cast<size_t>(dv.State.ItemAt()[5] - 1)];
+        TDragWord* l = dv.lbl[static_cast<size_t>(dv.State.ItemAt()[5] - 1)];
         const QPoint home = l->pos();
         const QPoint grip(l->width() / 2, l->height() / 2);
         QTest::mousePress(l, Qt::LeftButton, {}, grip);

@@ -388,12 +388,12 @@ protected:
         ADD_FAILURE() << "no word " << text;
         return 0;
     }
-    TDdWordLabel* label(int k) const { return dd->lbl[k - 1]; }
+    TDragWord* label(int k) const { return dd->lbl[k - 1]; }
 
     // Presses word k at its middle, moves the pointer through the form points and releases
     // it at the last one, as a learner dragging it does.
     void drag(int k, const std::vector<QPoint>& path) {
-        TDdWordLabel* word = label(k);
+        TDragWord* word = label(k);
         QTest::mousePress(word, Qt::LeftButton, {}, QPoint(word->width() / 2, word->height() / 2));
         for (const QPoint& point : path)
             QTest::mouseMove(word, word->mapFrom(dd.get(), point));
@@ -407,7 +407,7 @@ protected:
     }
     // Where word k stands in slot s of column c.
     QPoint slotPosition(int k, int c, int s) const {
-        const TDdWordLabel* word = label(k);
+        const TDragWord* word = label(k);
         return {(dd->ColumnWidth - word->width()) / 2 + dd->ColumnRects[c].Left + 9,
                 dd->TableTop + 20 * s + (20 - word->height()) / 2};
     }
@@ -476,7 +476,7 @@ TEST_F(Sorting, LoadsTheWordsAndLaysOutTheBankAndTheTable) {
     // word would pass 600 pixels.
     int x = 0, y = 140;
     for (int k = 1; k <= 40; ++k) {
-        TDdWordLabel* word = label(k);
+        TDragWord* word = label(k);
         EXPECT_EQ(word->isVisible(), k <= 8) << k;
         if (k > 8) continue;
         EXPECT_EQ(word->text().toStdString(), dd->State.ItemTexts()[k]);
@@ -576,7 +576,7 @@ TEST_F(Sorting, ABankRowEndsWhereTheNextWordWouldPass600Pixels) {
     ASSERT_EQ(dd->State.ItemCount(), 12);
     int x = 0, y = 140, rows = 1;
     for (int k = 1; k <= 12; ++k) {
-        TDdWordLabel* word = label(k);
+        TDragWord* word = label(k);
         if (x + word->width() > 600) {
             x = 0;
             y += word->height();
@@ -593,7 +593,7 @@ TEST_F(Sorting, ADraggedWordFollowsThePointerAndDropsIntoTheFirstFreeSlot) {
     open(kBreakfast);
     const int eggs = item("eggs");
     const int bacon = item("bacon");
-    TDdWordLabel* word = label(eggs);
+    TDragWord* word = label(eggs);
 
     // Pressing starts the drag: the word comes to the front and the exercise is touched.
     QTest::mousePress(word, Qt::LeftButton, {}, QPoint(5, 5));
@@ -651,7 +651,7 @@ TEST_F(Sorting, ADragThroughTheWindowSystemReachesThePressedWord) {
     QWindow* window = dd->windowHandle();
     ASSERT_NE(window, nullptr);
     const int eggs = item("eggs");
-    TDdWordLabel* word = label(eggs);
+    TDragWord* word = label(eggs);
     const QPoint start = word->geometry().center();
     const QPoint to = inColumn(1, 2);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
@@ -663,6 +663,53 @@ TEST_F(Sorting, ADragThroughTheWindowSystemReachesThePressedWord) {
     EXPECT_EQ(dd->DraggedLabel, nullptr);
     EXPECT_EQ(dd->State.Slots()[1][1], eggs);
     EXPECT_EQ(word->pos(), slotPosition(eggs, 1, 1));
+}
+
+TEST_F(Sorting, TheRightButtonStartsNoDragButItsReleaseDropsTheDraggedWord) {
+    open(kBreakfast);
+    QWindow* window = dd->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const int eggs = item("eggs");
+    TDragWord* word = label(eggs);
+    const QPoint start = word->geometry().center();
+    QTest::mousePress(window, Qt::RightButton, {}, start);
+    EXPECT_EQ(dd->DraggedLabel, nullptr);
+    EXPECT_FALSE(dd->Touched);
+    QTest::mouseRelease(window, Qt::RightButton, {}, start);
+    EXPECT_EQ(word->pos(), dd->HomePositions[eggs]);
+
+    // Dragged with the left button, the word drops where the right button is let go.
+    const QPoint to = inColumn(1, 2);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    EXPECT_EQ(dd->DraggedLabel, word);
+    QTest::mouseMove(window, to);
+    QTest::mousePress(window, Qt::RightButton, {}, to);
+    EXPECT_EQ(dd->DraggedLabel, word) << "the right press changes nothing";
+    QTest::mouseRelease(window, Qt::RightButton, {}, to);
+    EXPECT_EQ(dd->DraggedLabel, nullptr);
+    EXPECT_EQ(dd->State.Slots()[1][1], eggs);
+    EXPECT_EQ(word->pos(), slotPosition(eggs, 1, 1));
+    // The rest of the left button's drag moves nothing.
+    QTest::mouseMove(window, QPoint(300, 400));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(300, 400));
+    EXPECT_EQ(word->pos(), slotPosition(eggs, 1, 1));
+    EXPECT_EQ(dd->State.Slots()[1][1], eggs);
+}
+
+TEST_F(Sorting, APressedWordKeepsItsPointerShapeBeforeAndAfterTheCheck) {
+    open(kBreakfast);
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "after the check" : "before the check");
+        if (checked) check();
+        const Qt::CursorShape shape = checked ? Qt::ArrowCursor : Qt::PointingHandCursor;
+        TDragWord* word = label(item("bacon"));
+        QTest::mousePress(word, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(word->cursor().shape(), shape);
+        QTest::mouseMove(word, word->mapFrom(dd.get(), QPoint(300, 400)));
+        EXPECT_EQ(word->cursor().shape(), shape);
+        QTest::mouseRelease(word, Qt::LeftButton, {}, word->mapFrom(dd.get(), QPoint(300, 400)));
+        EXPECT_EQ(word->cursor().shape(), shape);
+    }
 }
 
 TEST_F(Sorting, AWordDroppedOnAFullColumnGoesBackToTheBank) {
@@ -698,7 +745,7 @@ TEST_F(Sorting, TheDropAreaIncludesItsEdges) {
     const int k = item("a");
     for (const Drop& d : drops) {
         // The release alone decides: press, then release there.
-        TDdWordLabel* word = label(k);
+        TDragWord* word = label(k);
         QTest::mousePress(word, Qt::LeftButton, {}, QPoint(3, 3));
         QTest::mouseRelease(word, Qt::LeftButton, {}, word->mapFrom(dd.get(), d.p));
         EXPECT_EQ(dd->State.ItemColumn()[k], d.column) << d.what;
@@ -998,7 +1045,7 @@ TEST_F(DemoCourseScreen, TheCafeExerciseBeforeAndAfterACheck) {
 
     // Three words right, one wrong, the rest left in the bank.
     auto dragTo = [&dd](int k, QPoint to) {
-        TDdWordLabel* word = dd.lbl[static_cast<size_t>(k - 1)];
+        TDragWord* word = dd.lbl[static_cast<size_t>(k - 1)];
         QTest::mousePress(word, Qt::LeftButton, {}, QPoint(word->width() / 2, word->height() / 2));
         QTest::mouseMove(word, word->mapFrom(&dd, to));
         QTest::mouseRelease(word, Qt::LeftButton, {}, word->mapFrom(&dd, to));

@@ -112,7 +112,7 @@ protected:
         for (int k = 1; k <= dd->State.ItemCount(); ++k) {
             const int c = dd->State.ItemCategory()[static_cast<size_t>(k)];
             const QRect column = table.Column(c - 1);
-            TDdWordLabel* word = dd->lbl[static_cast<size_t>(k - 1)];
+            TDragWord* word = dd->lbl[static_cast<size_t>(k - 1)];
             const QPoint to(column.center().x(), column.top() + 30);
             QTest::mousePress(word, Qt::LeftButton, {},
                               QPoint(word->width() / 2, word->height() / 2));
