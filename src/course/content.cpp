@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 const char* const kNoTranslation = "Brak tlumaczenia!!!";
 
@@ -88,6 +89,21 @@ std::string SentencesFileName() {
     return G.ProgramDir + "zd" + G.EditionLetter + "_rozum.txt";
 }
 
+std::vector<std::string> PuzzleWords(const std::string& text) {
+    std::vector<std::string> words;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t blank = text.find(' ', from);
+        if (blank == std::string::npos) {
+            words.push_back(text.substr(from));
+            break;
+        }
+        words.push_back(text.substr(from, blank - from));
+        from = blank + 1;
+    }
+    return words;
+}
+
 std::vector<TZdanie> ParseSentences(const std::vector<std::string>& lines,
                                     const std::string& file) {
     std::vector<TZdanie> sentences;
@@ -103,6 +119,12 @@ std::vector<TZdanie> ParseSentences(const std::vector<std::string>& lines,
         const auto fields =
             TerminatedFields(line.size() > 16 ? line.substr(16) : std::string(), '=');
         sentence.Variant1 = FieldAt(fields, 1);
+        // The Puzzle has room for so many words and no more.
+        const size_t words = PuzzleWords(sentence.Variant1).size();
+        if (words > kSentenceWordLimit)
+            throw CourseFileError(file, at,
+                                  "Za dużo słów w zdaniu: " + std::to_string(words) +
+                                      " (najwyżej " + std::to_string(kSentenceWordLimit) + ").");
         sentence.Variant2 = FieldAt(fields, 2);
         sentence.Variant3 = FieldAt(fields, 3);
         sentence.Variant4 = FieldAt(fields, 4);
@@ -120,6 +142,24 @@ std::vector<TZdanie> ParseSentences(const std::vector<std::string>& lines,
                           "Za dużo zdań");
     }
     return sentences;
+}
+
+std::vector<CourseFileError> OversizePackages(const std::vector<TZdanie>& sentences,
+                                              const std::string& file) {
+    std::map<std::tuple<int, std::string, int>, size_t> counts;
+    std::vector<CourseFileError> faults;
+    for (size_t k = 0; k < sentences.size(); ++k) {
+        const TZdanie& sentence = sentences[k];
+        // Only the first sentence too many is named: the package is refused from there.
+        if (++counts[{sentence.Level, sentence.Code, sentence.Group}] != kPackageSentenceLimit + 1)
+            continue;
+        faults.emplace_back(file, static_cast<int>(k + 1),
+                            "Za dużo zdań w paczce " + QuoteText(sentence.Code) + " poziomu " +
+                                std::to_string(sentence.Level) + ", grupy " +
+                                std::to_string(sentence.Group) + " (najwyżej " +
+                                std::to_string(kPackageSentenceLimit) + ").");
+    }
+    return faults;
 }
 
 // ---- Picture-comprehension items -------------------------------------------------------------

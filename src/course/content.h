@@ -6,6 +6,8 @@
 // (from 1) is at index k - 1. Text is Windows-1250 bytes as read. Loaders parse the whole file
 // before replacing their table; faults are FileErrors naming the file and the line.
 
+#include "course/course_parsing.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -70,9 +72,27 @@ struct TZdanie {
 
 // Sentence k (line k of the file) is Course._zdania[k - 1].
 
+// A package holds at most this many sentences, and a sentence at most this many words: the
+// sentences screen has room for no more, so the loader refuses a file that goes beyond.
+constexpr size_t kPackageSentenceLimit = 20;
+constexpr size_t kSentenceWordLimit = 199;
+
+// The words of a sentence as the Puzzle lays them out: the text up to the first blank is a
+// word, and it and that one blank are removed, until nothing is left. Two blanks in a row
+// thus give an empty word; a final blank gives none.
+std::vector<std::string> PuzzleWords(const std::string& text);
+
 std::string SentencesFileName();
-// Every line is a sentence; no comments. Fields start after character 16.
+// Every line is a sentence; no comments. Fields start after character 16. A sentence of more
+// than kSentenceWordLimit words (field 1, cut as PuzzleWords cuts it) is refused.
 std::vector<TZdanie> ParseSentences(const std::vector<std::string>& lines, const std::string& file);
+
+// The sentences a package has no room for: for each package (one level, code and group, as
+// PackagesOf gathers them) of more than kPackageSentenceLimit sentences, the fault naming the
+// line of its first sentence too many, earliest line first. The loader refuses the file with
+// the first; the course checker reports them all.
+std::vector<CourseFileError> OversizePackages(const std::vector<TZdanie>& sentences,
+                                              const std::string& file);
 
 // ---- Picture-comprehension items: ProgramDir + "rozum_pig.txt" --------------------------------
 

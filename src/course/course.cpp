@@ -66,6 +66,9 @@ void LoadTextExercises() {
 void LoadSentences() {
     const std::string file = SentencesFileName();
     auto sentences = ParseSentences(CourseFileLines(file), file);
+    // The sentences screen has no room for a larger package.
+    if (const auto oversize = OversizePackages(sentences, file); !oversize.empty())
+        throw oversize.front();
     auto packages = PackagesOf(sentences, file);
     Course._zdania = std::move(sentences);
     Course._paczki = std::move(packages);

@@ -197,6 +197,101 @@ TEST(Sentences, TwoThousandSixHundredFitAndOneMoreIsRefused) {
     ExpectFault([&] { ParseSentences(lines, "zd.txt"); }, "zd.txt", 2601, {"2600"});
 }
 
+TEST(Sentences, PuzzleWordsAreCutAtEachBlank) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"Where is it?", {"Where", "is", "it?"}},
+        {"Two  blanks", {"Two", "", "blanks"}},
+        {"Ends with a blank ", {"Ends", "with", "a", "blank"}},
+        {"Ends with two  ", {"Ends", "with", "two", ""}},
+        {" Leading", {"", "Leading"}},
+        {"One", {"One"}},
+        {"", {}},
+        {" ", {""}},
+        {"Tab\tis no blank", {"Tab\tis", "no", "blank"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PuzzleWords(c.text), c.words) << '"' << c.text << '"';
+}
+
+// Field 1 of n words "w".
+std::string Words(size_t n, const std::string& blank = " ") {
+    std::string text;
+    for (size_t k = 0; k < n; ++k)
+        text += (k ? blank : "") + std::string("w");
+    return text;
+}
+
+TEST(Sentences, OneHundredNinetyNineWordsFitAndOneMoreIsRefused) {
+    struct Case {
+        std::string field;
+        bool fits;
+    };
+    const Case cases[] = {
+        {Words(199), true},
+        {Words(199) + " ", true}, // a final blank makes no word
+        {Words(200), false},
+        {Words(100, "  "), true},      // 100 words and 99 empty ones between them
+        {Words(101, "  "), false},     // 201 as the Puzzle cuts them
+        {std::string(199, ' '), true}, // each blank ends an empty word
+        {std::string(200, ' '), false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = {"1AB01-----------Short.=",
+                                                "1AB01-----------" + c.field + "=Short.="};
+        const size_t words = PuzzleWords(c.field).size();
+        if (c.fits) {
+            const auto sentences = ParseSentences(lines, "zd.txt");
+            ASSERT_EQ(sentences.size(), 2u) << words;
+            EXPECT_EQ(sentences[1].Variant1, c.field);
+        } else {
+            ExpectFault([&] { ParseSentences(lines, "zd.txt"); }, "zd.txt", 2,
+                        {"Za dużo słów", std::to_string(words), "199"});
+        }
+    }
+    // Only field 1 is cut into words: a long variant is no Puzzle.
+    EXPECT_EQ(ParseSentences({"1AB01-----------Short.=" + Words(250) + "="}, "zd.txt").size(), 1u);
+}
+
+TEST(Sentences, TwentySentencesFitInAPackageAndTheTwentyFirstIsNamed) {
+    // Packages are one level, code and group; sentences of others in between do not count.
+    std::vector<std::string> lines;
+    for (int k = 0; k < 20; ++k) {
+        lines.push_back("1AB01-----------S=");
+        lines.push_back("2AB01-----------S="); // another level
+        lines.push_back("1AC01-----------S="); // another code
+        lines.push_back("1AB02-----------S="); // another group
+    }
+    auto sentences = ParseSentences(lines, "zd.txt");
+    EXPECT_TRUE(OversizePackages(sentences, "zd.txt").empty());
+
+    lines.push_back("1AC01-----------S=");
+    lines.push_back("3XY09-----------S=");
+    lines.push_back("1AB01-----------S="); // line 83: the 21st of 1AB01
+    lines.push_back("1AC01-----------S=");
+    lines.push_back("1AB01-----------S=");
+    sentences = ParseSentences(lines, "zd.txt");
+    const auto faults = OversizePackages(sentences, "zd.txt");
+    ASSERT_EQ(faults.size(), 2u);
+    struct Expect {
+        int line;
+        std::string code;
+    };
+    // 1AC01 reached 21 on line 81; 1AB01 on line 83. Each package is named once.
+    const Expect expected[] = {{81, "AC"}, {83, "AB"}};
+    for (size_t i = 0; i < faults.size(); ++i) {
+        EXPECT_EQ(faults[i].file(), "zd.txt");
+        EXPECT_EQ(faults[i].line(), expected[i].line);
+        EXPECT_THAT(std::string(faults[i].what()),
+                    ::testing::AllOf(
+                        ::testing::HasSubstr("Za dużo zdań w paczce „" + expected[i].code + "”"),
+                        ::testing::HasSubstr("20")));
+    }
+}
+
 // ---- Picture-comprehension items -------------------------------------------------------------
 
 TEST(PictureItems, SevenTrimmedFieldsAndDoubleSlashComments) {

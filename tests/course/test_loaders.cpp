@@ -130,3 +130,51 @@ TEST_F(Loaders, AFaultyFileLeavesTheTableAsItWasAndNamesFileAndLine) {
     ASSERT_EQ(Course._teksty.size(), 1u);
     EXPECT_EQ(Course._teksty[0].TextName, "Dobry");
 }
+
+TEST_F(Loaders, SentencesBeyondTheScreensRoomAreRefusedWithFileAndLine) {
+    course.write("zdn_rozum.txt", {"1AB01-----------Guten Tag.="});
+    LoadSentences();
+    ASSERT_EQ(Course._zdania.size(), 1u);
+
+    std::string longSentence = "Wort";
+    for (int k = 1; k < 200; ++k)
+        longSentence += " Wort";
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int line;
+        std::string piece;
+    };
+    std::vector<std::string> package(20, "1AB01-----------Guten Tag.=");
+    package.insert(package.begin() + 3, "2AB01-----------Hallo.=");
+    std::vector<std::string> tooMany = package;
+    tooMany.push_back("1AB01-----------Noch einer.=");
+    const Case cases[] = {
+        {"TwentyOneInAPackage", tooMany, 22, "Za dużo zdań w paczce „AB” poziomu 1, grupy 1"},
+        {"TwoHundredWords",
+         {"1AB01-----------Hallo.=", "1AB02-----------" + longSentence + "="},
+         2,
+         "Za dużo słów w zdaniu: 200"},
+    };
+    for (const Case& c : cases) {
+        course.write("zdn_rozum.txt", c.lines);
+        try {
+            LoadSentences();
+            ADD_FAILURE() << c.name << ": the file was taken";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.file(), G.ProgramDir + "zdn_rozum.txt") << c.name;
+            EXPECT_EQ(e.line(), c.line) << c.name;
+            EXPECT_THAT(e.what(), HasSubstr(c.piece)) << c.name;
+        }
+        // The tables stay as they were.
+        ASSERT_EQ(Course._zdania.size(), 1u) << c.name;
+        EXPECT_EQ(Course._zdania[0].Variant1, "Guten Tag.") << c.name;
+        ASSERT_EQ(Course._paczki.size(), 1u) << c.name;
+    }
+
+    // Twenty in a package fit.
+    course.write("zdn_rozum.txt", package);
+    LoadSentences();
+    ASSERT_EQ(Course._paczki.size(), 2u);
+    EXPECT_EQ(Course._paczki[0].Count, 20);
+}

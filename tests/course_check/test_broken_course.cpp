@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
@@ -181,6 +182,58 @@ INSTANTIATE_TEST_SUITE_P(
                       c.remove("cd/bsgram/" + recording);
                       return std::vector<Expected>{
                           {"zda_rozum.txt", 1, "cd/bsgram/" + recording + " not found"}};
+                  }},
+        // ---- sentences beyond the room of the sentences screen ----
+        BreakCase{"PackagesOfMoreThanTwentySentences",
+                  [](CourseCopy& c) {
+                      // The first package grows to 22 sentences, the one starting on line
+                      // `other` to 21; each is named once, at its 21st sentence.
+                      auto lines = c.lines("zda_rozum.txt");
+                      while (!lines.empty() && lines.back().empty())
+                          lines.pop_back();
+                      const auto grow = [&lines](size_t first, int to) {
+                          const std::string key = lines[first].substr(0, 5);
+                          const auto has =
+                              std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                                  return l.compare(0, 5, key) == 0;
+                              });
+                          const std::string copy = lines[first];
+                          for (auto k = has; k < to; ++k)
+                              lines.push_back(copy);
+                          return static_cast<int>(lines.size()) - (to - 21);
+                      };
+                      size_t other = 1;
+                      while (lines[other].compare(0, 5, lines[0].substr(0, 5)) == 0)
+                          ++other;
+                      const int first = grow(0, 22);
+                      const int second = grow(other, 21);
+                      c.write("zda_rozum.txt", lines);
+                      return std::vector<Expected>{
+                          {"zda_rozum.txt", first,
+                           "Za dużo zdań w paczce „" + lines[0].substr(1, 2) + "”"},
+                          {"zda_rozum.txt", second,
+                           "Za dużo zdań w paczce „" + lines[other].substr(1, 2) + "”"}};
+                  }},
+        BreakCase{"SentenceOfTwoHundredWords",
+                  [](CourseCopy& c) {
+                      const std::string sentence =
+                          fieldOf(c.lines("zda_rozum.txt")[1].substr(16), 1);
+                      std::string longer = "one";
+                      for (int k = 1; k < 200; ++k)
+                          longer += " one";
+                      c.replaceInLine("zda_rozum.txt", 2, sentence + "=", longer + "=");
+                      return std::vector<Expected>{
+                          {"zda_rozum.txt", 2, "Za dużo słów w zdaniu: 200 (najwyżej 199)"}};
+                  }},
+        BreakCase{"SentenceOfOneHundredNinetyNineWordsFits",
+                  [](CourseCopy& c) {
+                      const std::string sentence =
+                          fieldOf(c.lines("zda_rozum.txt")[1].substr(16), 1);
+                      std::string longer = "one";
+                      for (int k = 1; k < 199; ++k)
+                          longer += " one";
+                      c.replaceInLine("zda_rozum.txt", 2, sentence + "=", longer + "=");
+                      return std::vector<Expected>{};
                   }},
         BreakCase{"MissingDialogueRecording",
                   [](CourseCopy& c) {

@@ -544,6 +544,9 @@ void Checker::sentences() {
     if (!table) return;
     Course._zdania = *table;
     cutLastLine(file, *lines, '=');
+    // The loader refuses the first of these; every one of them is worth knowing.
+    for (const CourseFileError& fault : OversizePackages(Course._zdania, file))
+        reportError(fault);
     try {
         Course._paczki = PackagesOf(Course._zdania, file);
     } catch (const FileError& error) {
