@@ -18,9 +18,11 @@
 #include "exercises/multiple_choice_screen.h"
 #include "exercises/ordering_screen.h"
 #include "exercises/score_window.h"
+#include "exercises/sentences_screen.h"
 #include "exercises/sorting_screen.h"
 #include "exercises/true_false_screen.h"
 #include "exercises/typing_screen.h"
+#include "lessons/dispatcher.h"
 #include "lessons/selective_choice_screen.h"
 #include "lessons/unit_selection_screen.h"
 #include "media/media_window.h"
@@ -77,8 +79,8 @@ struct ProgramWindows {
           c_mc(std::make_unique<TC_MC_Form>()), c_tf(std::make_unique<TC_TF_Form>()),
           c_dd(std::make_unique<TC_DDForm>()), c_h(std::make_unique<TC_HForm>()),
           c_def(std::make_unique<TC_DefForm>()), c_ddv(std::make_unique<TC_DDVForm>()),
-          c_wp(std::make_unique<TCW_Wpisywanie1Form>()), form6(std::make_unique<TForm6>()),
-          form25(std::make_unique<TForm25>()) {
+          c_wp(std::make_unique<TCW_Wpisywanie1Form>()), zdania(std::make_unique<TZdaniaForm>()),
+          form6(std::make_unique<TForm6>()), form25(std::make_unique<TForm25>()) {
         Windows.MediaPlayer1 = mediaPlayer1.get();
         // Films and recordings open at the main menu's corner.
         multimedia->PlacedOver = mainForm.get();
@@ -105,6 +107,7 @@ struct ProgramWindows {
     std::unique_ptr<TC_DefForm> c_def;
     std::unique_ptr<TC_DDVForm> c_ddv;
     std::unique_ptr<TCW_Wpisywanie1Form> c_wp;
+    std::unique_ptr<TZdaniaForm> zdania;
     std::unique_ptr<TForm6> form6;
     std::unique_ptr<TForm25> form25;
 };
@@ -155,6 +158,14 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         Windows.InformacjaForm->InfoCodePage = codePage;
         Windows.InformacjaForm->ShowModal();
     };
+    Navigation.OpenSentencePackage = [](int package, int mode) {
+        TZdaniaForm* screen = Windows.ZdaniaForm;
+        if (!screen) return;
+        // The stores know a package by this key, whoever opens it.
+        Lesson.LessonKey = "zda_" + std::to_string(package);
+        // The mode is the tab's code as a byte: 50 Puzzle, 51 Dictation, 52 Translation.
+        if (screen->Open(package, static_cast<char>(mode))) screen->ShowScreen();
+    };
     Windows.MainForm->RepetitionDue = AnyRepetitionDue;
     Windows.MainForm->PlayOpeningSound = [] {
         PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false);
@@ -197,5 +208,6 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     }
     Navigation.OnReloadInterface = nullptr;
     Navigation.OpenInformation = nullptr;
+    Navigation.OpenSentencePackage = nullptr;
     return code;
 }

@@ -26,6 +26,7 @@ class TPodkladForm;
 class TWavWievForm;
 class TWybor_selektywny;
 class TWyborZdanForm;
+class TZdaniaForm;
 
 struct TWindows {
     TForm5* Form5 = nullptr;                       // the hidden holder of the button pictures
@@ -52,6 +53,7 @@ struct TWindows {
     bool MediaWindowShown = false;                 // the media window is open over a screen
     // typing into gaps
     TCW_Wpisywanie1Form* CW_Wpisywanie1Form = nullptr;
+    TZdaniaForm* ZdaniaForm = nullptr; // the sentences screen
 };
 
 extern TWindows Windows;
