@@ -166,7 +166,7 @@ void TMediaPlayer::setMode(TMPMode mode) {
 
 bool TMediaPlayer::Open() {
     if (m_open) Close();
-    ++m_generation;
+    newCommand();
     const unsigned generation = m_generation;
     m_lastError.clear();
     m_abandoned = false;
@@ -179,6 +179,9 @@ bool TMediaPlayer::Open() {
     TPlaybackEngine& e = engine();
     enum { Waiting, Done, Failed } outcome = Waiting;
     QEventLoop loop;
+    // A command given while we wait ends the wait (newCommand quits this loop).
+    QEventLoop* const outer = m_openLoop;
+    m_openLoop = &loop;
     const auto loaded = connect(&e, &TPlaybackEngine::Loaded, &loop, [&] {
         outcome = Done;
         loop.quit();
@@ -188,19 +191,37 @@ bool TMediaPlayer::Open() {
         m_lastError = reason;
         loop.quit();
     });
-    e.Load(ResolvePath(FileName));
     bool timedOut = false;
-    if (outcome == Waiting) {
-        QTimer::singleShot(kOpenTimeLimitMs, &loop, [&] {
-            timedOut = true;
-            loop.quit();
-        });
-        loop.exec();
+    const auto load = [&] {
+        outcome = Waiting;
+        e.Load(ResolvePath(FileName));
+        if (outcome == Waiting) {
+            QTimer::singleShot(kOpenTimeLimitMs, &loop, [&] {
+                timedOut = true;
+                loop.quit();
+            });
+            loop.exec();
+        }
+    };
+    load();
+    // The sound back end now and then fails a good file that is loaded while the file before
+    // is still being let go ("Internal data stream error"): a second load plays it. A file
+    // that cannot be played fails again and is reported.
+    if (outcome == Failed && generation == m_generation) {
+        std::fprintf(stderr, "vandorel: %s: %s; loading it again\n",
+                     qPrintable(ResolvePath(FileName)), qPrintable(m_lastError));
+        m_lastError.clear();
+        load();
     }
+    m_openLoop = outer;
     disconnect(loaded);
     disconnect(failed);
-    // Another command came while we waited: it decides.
-    if (generation != m_generation) return m_open;
+    // Another command came while we waited (a close, a stop, another file): it decides, and
+    // a file it closed is nothing to tell the learner about.
+    if (generation != m_generation) {
+        m_abandoned = !m_open;
+        return m_open;
+    }
     if (outcome != Done) {
         // The application's exit() ends every event loop, ours too: the program is ending
         // and the file is no failure of the learner's.
@@ -217,8 +238,13 @@ bool TMediaPlayer::Open() {
     return true;
 }
 
-void TMediaPlayer::Close() {
+void TMediaPlayer::newCommand() {
     ++m_generation;
+    if (m_openLoop) m_openLoop->quit();
+}
+
+void TMediaPlayer::Close() {
+    newCommand();
     if (m_engine) {
         m_engine->Stop();
         m_engine->Unload();
@@ -245,7 +271,7 @@ int TMediaPlayer::Position() const {
 
 void TMediaPlayer::Play() {
     if (!m_open) return;
-    ++m_generation;
+    newCommand();
     TPlaybackEngine& e = engine();
     const int length = Length();
     if (m_atEnd || (length > 0 && Position() >= length)) e.SetPosition(m_offset);
@@ -294,7 +320,7 @@ void TMediaPlayer::waitForEnd() {
 
 void TMediaPlayer::Pause() {
     if (!m_open) return;
-    ++m_generation;
+    newCommand();
     if (m_mode == TMPMode::Playing) {
         engine().Pause();
         setMode(TMPMode::Paused);
@@ -306,7 +332,7 @@ void TMediaPlayer::Pause() {
 
 void TMediaPlayer::Stop() {
     if (!m_open) return;
-    ++m_generation;
+    newCommand();
     if (m_mode == TMPMode::Playing || m_mode == TMPMode::Paused) engine().Pause();
     m_notifyAtEnd = false;
     setMode(TMPMode::Stopped);

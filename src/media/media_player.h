@@ -57,6 +57,8 @@ std::unique_ptr<TPlaybackEngine> MakeQtPlaybackEngine();
 
 enum class TMPMode { NotReady, Stopped, Playing, Paused };
 
+class QEventLoop;
+
 class TMediaPlayer : public QObject {
     Q_OBJECT
 public:
@@ -75,8 +77,9 @@ public:
 
     // Opens FileName and waits until its length is known or it cannot be played (at most
     // a few seconds, delivering events meanwhile). True when it is open; otherwise
-    // LastError() says why and the player stays closed. When the program is ending, the wait
-    // is cut short: Open is false and Abandoned() true, and there is nothing to tell.
+    // LastError() says why and the player stays closed. When the program is ending, or a
+    // command given meanwhile (a close, another file) leaves the player closed, the wait is
+    // cut short: Open is false and Abandoned() true, and there is nothing to tell.
     bool Open();
     bool Abandoned() const { return m_abandoned; }
     // Stops and forgets the file.
@@ -114,6 +117,8 @@ signals:
     void ModeChanged();
 
 private:
+    // Every command counts as a new one: an Open still waiting gives way to it.
+    void newCommand();
     TPlaybackEngine& engine();
     void connectEngine();
     void engineEnded();
@@ -134,4 +139,6 @@ private:
     bool m_abandoned = false;
     // Bumped by every command, so a wait can tell that the play it waits for was replaced.
     unsigned m_generation = 0;
+    // The wait of an Open under way, which any later command ends.
+    QEventLoop* m_openLoop = nullptr;
 };

@@ -165,6 +165,25 @@ TEST_F(SharedPlayer, AFileThatCannotBeOpenedLeavesThePlayerClosed) {
         << messages.texts[0].toStdString();
 }
 
+// A screen closing while its sound still loads (the learner left at once) closes the player;
+// the sound that was loading is nothing to tell the learner about.
+TEST_F(SharedPlayer, AClosingWhileASoundLoadsShowsNoMessage) {
+    shared().UseEngine(std::make_unique<NeverLoading>());
+    LearnerMessages messages;
+    QTimer closer; // ends with the test
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [this] { shared().Close(); });
+    closer.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    PlaySound(toneFile("Wav_r/open.wav", 300), false);
+    EXPECT_GE(clock.elapsed(), 40) << "the sound was still loading when the player closed";
+    EXPECT_LT(clock.elapsed(), TMediaPlayer::kOpenTimeLimitMs / 2);
+    EXPECT_TRUE(shared().Abandoned());
+    EXPECT_FALSE(shared().IsOpen());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
+}
+
 // The program ending while a sound loads (exit() ends every event loop) is nothing to tell
 // the learner about.
 TEST_F(SharedPlayer, TheProgramEndingWhileASoundLoadsShowsNoMessage) {
