@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -49,7 +50,8 @@ private:
         // An action may open a modal window. Qt does not run a timer again while its own
         // handler is still running, so the action runs from a timer of its own and this one
         // goes on polling inside the modal window's loop.
-        std::fprintf(stderr, "e2e: %s\n", step.what.c_str());
+        std::fprintf(stderr, "e2e: %s (%lld ms after the step before)\n", step.what.c_str(),
+                     static_cast<long long>(m_stepStarted.elapsed()));
         ++m_next;
         m_stepStarted.restart();
         QTimer::singleShot(0, this, step.act);
@@ -59,6 +61,17 @@ private:
     void giveUp(const std::string& why) {
         failure = why;
         std::fprintf(stderr, "e2e: gave up: %s\n", why.c_str());
+        // What the learner would see: the windows up, and the one that takes the input.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                std::fprintf(stderr, "e2e: window up: %s %s\n", window->metaObject()->className(),
+                             qPrintable(window->objectName()));
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            std::fprintf(stderr, "e2e: modal window: %s\n", modal->metaObject()->className());
+            for (const QLabel* label : modal->findChildren<QLabel*>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    std::fprintf(stderr, "e2e:   it says: %s\n", qPrintable(label->text()));
+        }
         std::fflush(stderr);
         std::_Exit(1);
     }
