@@ -11,6 +11,7 @@
 #include "controls/transparent_button.h"
 #include "course/content.h"
 #include "course/course.h"
+#include "exercises/unit_results.h"
 #include "media/media_messages.h"
 #include "media/media_window.h"
 #include "media/playback.h"
@@ -401,27 +402,5 @@ void TExerciseFrame::RecordResult() {
     const int slot = tab >= 1 && tab <= kMaxLessonTabs
                          ? Lesson.TabExerciseNumbers[static_cast<size_t>(tab - 1)]
                          : 0;
-    StoreResult(percent, Lesson.LessonKey, m_values.TypeNumber, slot, CheckDone);
-    if (!RecordRepetition(percent, Lesson.LessonKey, m_values.TypeNumber, tab, slot, CheckDone))
-        TellLearner(
-            QString::fromUtf8("Lista powtórek jest pełna (%1 pozycji): tego ćwiczenia nie dopisano "
-                              "do powtórek.")
-                .arg(kRepetitionCapacity));
-}
-
-void TExerciseFrame::SaveLearnerFiles() {
-    // A file that cannot be written keeps its earlier contents; the results stay in memory
-    // and the next close writes them again.
-    try {
-        SaveResults();
-    } catch (const FileError& error) {
-        TellLearner(QString::fromUtf8("Nie można zapisać pliku wyników %1: %2")
-                        .arg(ResolvePath(error.file()), QString::fromLocal8Bit(error.what())));
-    }
-    try {
-        SaveRepetitions();
-    } catch (const FileError& error) {
-        TellLearner(QString::fromUtf8("Nie można zapisać pliku powtórek %1: %2")
-                        .arg(ResolvePath(error.file()), QString::fromLocal8Bit(error.what())));
-    }
+    StoreUnitResult(percent, Lesson.LessonKey, m_values.TypeNumber, tab, slot, CheckDone);
 }

@@ -153,9 +153,6 @@ protected:
     // Stores the result of the exercise as it stands (percent, done when checked) and its
     // repetition.
     void RecordResult();
-    // Writes the results file and the repetition file, telling the learner of a file that
-    // cannot be written.
-    void SaveLearnerFiles();
 
     // Tells the learner (and so the course author) what of the exercise's content lies
     // outside what the screen can show, naming the exercises file and the exercise's number.

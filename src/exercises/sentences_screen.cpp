@@ -14,6 +14,7 @@
 #include "exercises/answer_window.h"
 #include "exercises/exercise_frame.h"
 #include "exercises/score_window.h"
+#include "exercises/unit_results.h"
 #include "lessons/dispatcher.h"
 #include "media/media_messages.h"
 #include "media/media_pictures.h"
@@ -439,7 +440,7 @@ void TZdaniaForm::FormClose() {
     }
     if (Tab != TZdMode::None && State.Touched()) storeTab();
     // Both files are written on every close.
-    saveLearnerFiles();
+    SaveLearnerFiles();
     img_tlo->Clear();
     img_panel->Clear();
 }
@@ -453,31 +454,8 @@ void TZdaniaForm::loadBackground() {
 void TZdaniaForm::storeTab() {
     // The type of a tab's record is its code's byte: '2' 50, '3' 51, '4' 52.
     const int type = static_cast<unsigned char>(TZdaniaState::TabCodeOf(Tab));
-    const int score = State.Score();
-    StoreResult(score, Lesson.LessonKey, type, 0, State.Completed());
-    if (!RecordRepetition(score, Lesson.LessonKey, type, TZdaniaState::TabNumberOf(Tab), 0,
-                          State.Completed()))
-        TellLearner(
-            QString::fromUtf8("Lista powtórek jest pełna (%1 pozycji): tego ćwiczenia nie dopisano "
-                              "do powtórek.")
-                .arg(kRepetitionCapacity));
-}
-
-void TZdaniaForm::saveLearnerFiles() {
-    // A file that cannot be written keeps its earlier contents; the results stay in memory
-    // and the next close writes them again.
-    try {
-        SaveResults();
-    } catch (const FileError& error) {
-        TellLearner(QString::fromUtf8("Nie można zapisać pliku wyników %1: %2")
-                        .arg(ResolvePath(error.file()), QString::fromLocal8Bit(error.what())));
-    }
-    try {
-        SaveRepetitions();
-    } catch (const FileError& error) {
-        TellLearner(QString::fromUtf8("Nie można zapisać pliku powtórek %1: %2")
-                        .arg(ResolvePath(error.file()), QString::fromLocal8Bit(error.what())));
-    }
+    StoreUnitResult(State.Score(), Lesson.LessonKey, type, TZdaniaState::TabNumberOf(Tab), 0,
+                    State.Completed());
 }
 
 // ---- Tabs -------------------------------------------------------------------------------------
@@ -496,7 +474,7 @@ void TZdaniaForm::Image1Click(int tag) {
 
     // The tab left is scored; nothing of its progress survives the switch.
     if (Tab != TZdMode::None && State.Touched()) storeTab();
-    saveLearnerFiles();
+    SaveLearnerFiles();
 
     Tab = mode;
     State.StartTab(mode);

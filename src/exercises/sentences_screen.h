@@ -173,7 +173,6 @@ private:
     void playBoth();
     void loadBackground();
     void storeTab();
-    void saveLearnerFiles();
     // Lays the Puzzle words out, drawing them when a painter is given.
     void layOut(QPainter* painter);
     void refreshWords();

@@ -5,14 +5,17 @@
 #include "e2e_driver.h"
 
 #include "base/windows.h"
+#include "controls/transparent_button.h"
 #include "lessons/unit_selection_screen.h"
 #include "results/results_document.h"
 #include "results/results_store.h"
+#include "users/local_login.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
@@ -60,6 +63,20 @@ inline std::vector<TCW_Info> decodeResults(const std::string& bytes) {
     for (size_t at = 0; at + kCW_InfoSize <= bytes.size(); at += kCW_InfoSize)
         records.push_back(DecodeCW_Info(bytes.substr(at, kCW_InfoSize)));
     return records;
+}
+
+// The first two steps of a run: a new learner of this name is made on the login window.
+inline void addNewLearnerLogin(Driver& driver, const QString& name) {
+    driver.add(
+        "the login window", [] { return shown(Windows.Form9); },
+        [] { click(Windows.Form9->L_powtorki); });
+    driver.add(
+        "the new learner window", [] { return shown(Windows.Form10); },
+        [name] {
+            Windows.Form10->Edit1->setFocus();
+            QTest::keyClicks(Windows.Form10->Edit1, name);
+            click(Windows.Form10->B_OK);
+        });
 }
 
 // On the selection screen: clicks the group (a line of the groups file, from 1) in the left

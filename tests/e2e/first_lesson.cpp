@@ -82,16 +82,7 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
     QString openExerciseName; // the name the first open exercise is listed under
 
     // Log in a new learner.
-    driver.add(
-        "the login window", [] { return shown(Windows.Form9); },
-        [] { click(Windows.Form9->L_powtorki); });
-    driver.add(
-        "the new learner window", [] { return shown(Windows.Form10); },
-        [] {
-            Windows.Form10->Edit1->setFocus();
-            QTest::keyClicks(Windows.Form10->Edit1, QString::fromUtf8("Ewa Nowak"));
-            click(Windows.Form10->B_OK);
-        });
+    addNewLearnerLogin(driver, QString::fromUtf8("Ewa Nowak"));
     driver.add(
         "the main menu", [] { return shown(Windows.MainForm) && noModalWindow(); },
         [&] {

@@ -9,7 +9,7 @@
 #include "app/startup.h"
 #include "base/windows.h"
 #include "controls/transparent_button.h"
-#include "e2e_driver.h"
+#include "e2e_steps.h"
 #include "exercises/exercise_frame.h"
 #include "lessons/selective_choice_screen.h"
 #include "media/media_controls.h"
@@ -72,16 +72,7 @@ TEST(RecordingStart, TheFirstPlayAfterAWaitIsHeardFromTheRecordingsStart) {
     bool modeAtPlay = false;
     int knobAtStart = -1, knobAfterPlay = -1;
 
-    driver.add(
-        "the login window", [] { return shown(Windows.Form9); },
-        [] { click(Windows.Form9->L_powtorki); });
-    driver.add(
-        "the new learner window", [] { return shown(Windows.Form10); },
-        [] {
-            Windows.Form10->Edit1->setFocus();
-            QTest::keyClicks(Windows.Form10->Edit1, QStringLiteral("Jan Kowalski"));
-            click(Windows.Form10->B_OK);
-        });
+    addNewLearnerLogin(driver, QString::fromUtf8("Jan Kowalski"));
     driver.add(
         "the main menu", [] { return shown(Windows.MainForm) && noModalWindow(); },
         [] { click(Windows.MainForm->m_rec); });

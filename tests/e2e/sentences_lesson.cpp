@@ -115,16 +115,7 @@ TEST(SentencesLesson, PuzzleDictationAndTranslationAreStoredAsTheScreenShowedThe
     QStringList scoreWindow;
     QStringList puzzleScoreWindow;
 
-    driver.add(
-        "the login window", [] { return shown(Windows.Form9); },
-        [] { click(Windows.Form9->L_powtorki); });
-    driver.add(
-        "the new learner window", [] { return shown(Windows.Form10); },
-        [] {
-            Windows.Form10->Edit1->setFocus();
-            QTest::keyClicks(Windows.Form10->Edit1, QStringLiteral("Ola Kos"));
-            click(Windows.Form10->B_OK);
-        });
+    addNewLearnerLogin(driver, QString::fromUtf8("Ola Kos"));
     driver.add(
         "the main menu", [] { return shown(Windows.MainForm) && noModalWindow(); },
         [&] {

@@ -70,16 +70,7 @@ TEST(TypingLesson, GermanLettersTypedWithCtrlAreJudgedPrintedAndStored) {
     QStringList gapsAfterCheck;
     std::unique_ptr<PrintDialogDriver> printing;
 
-    driver.add(
-        "the login window", [] { return shown(Windows.Form9); },
-        [] { click(Windows.Form9->L_powtorki); });
-    driver.add(
-        "the new learner window", [] { return shown(Windows.Form10); },
-        [] {
-            Windows.Form10->Edit1->setFocus();
-            QTest::keyClicks(Windows.Form10->Edit1, QStringLiteral("Jan Lis"));
-            click(Windows.Form10->B_OK);
-        });
+    addNewLearnerLogin(driver, QString::fromUtf8("Jan Lis"));
     driver.add(
         "the main menu", [] { return shown(Windows.MainForm) && noModalWindow(); },
         [&] {

@@ -26,6 +26,7 @@
 #include "repetitions/repetition_store.h"
 #include "results/results_store.h"
 #include "support/fixture_course.h"
+#include "support/fixture_learner.h"
 #include "support/modal_watcher.h"
 #include "windows/help_hooks.h"
 #include "windows/shell_windows.h"
@@ -105,18 +106,7 @@ protected:
         log = std::make_shared<TFakePlaybackLog>();
         SetPlaybackEngineFactory(FakeEngineFactory(log));
 
-        course.writeInterface(0);
-        G.ProgramDir = course.dir();
-        G.MediaDir = G.ProgramDir + "cd\\";
-        G.EditionLetter = "a";
-        G.EditionCode = "lwa2_55";
-        G.LearnerDir = G.ProgramDir + "1\\";
-        MakeFolder(G.LearnerDir);
-        G.Settings.RepetitionsOn = true;
-        G.Settings.RepetitionsWhenInterrupted = true;
-        G.Settings.FirstRepetitionInterval = 2;
-        G.Settings.RepetitionThreshold = 80;
-        LoadInterfaceTexts();
+        UseFixtureLearner(course);
 
         course.writePicture("gfx_r/panel_prawy_teksty_a.bmp", 100, 600, kPanelColour);
         for (int k = 1; k <= 8; ++k) {

@@ -29,6 +29,7 @@
 #include "repetitions/repetition_store.h"
 #include "results/results_store.h"
 #include "support/fixture_course.h"
+#include "support/fixture_learner.h"
 #include "support/modal_watcher.h"
 #include "windows/shell_windows.h"
 
@@ -95,19 +96,8 @@ protected:
         capture = std::make_shared<TFakeCapture>();
         SetAudioCaptureFactory(FakeCaptureFactory(capture));
 
-        course.writeInterface(0);
-        G.ProgramDir = course.dir();
-        G.MediaDir = G.ProgramDir + "cd\\";
-        G.EditionLetter = "a";
-        G.EditionCode = "lwa2_55";
+        UseFixtureLearner(course);
         G.WindowCaption = "Kurs";
-        G.LearnerDir = G.ProgramDir + "1\\";
-        MakeFolder(G.LearnerDir);
-        G.Settings.RepetitionsOn = true;
-        G.Settings.RepetitionsWhenInterrupted = true;
-        G.Settings.FirstRepetitionInterval = 2;
-        G.Settings.RepetitionThreshold = 80;
-        LoadInterfaceTexts();
         for (int k = 1; k <= 3; ++k) {
             course.writePicture("but_r/zakl/dial_" + std::to_string(k) + ".bmp", 100, 24,
                                 kTabColour);
