@@ -38,6 +38,7 @@ public:
                                  fail(m_player.errorString());
                                  break;
                              case QMediaPlayer::EndOfMedia:
+                                 m_doubting = false;
                                  emit Ended();
                                  break;
                              default:
@@ -54,11 +55,13 @@ public:
         if (m_player.source() == url) m_player.setSource(QUrl());
         m_loading = true;
         m_failed = false;
+        m_doubting = false;
         m_neverPlayed = true;
         m_player.setSource(url);
     }
     void Unload() override {
         m_loading = false;
+        m_doubting = false;
         m_player.stop();
         m_player.setSource(QUrl());
     }
@@ -80,7 +83,10 @@ public:
         m_player.play();
     }
     void Pause() override { m_player.pause(); }
-    void Stop() override { m_player.stop(); }
+    void Stop() override {
+        m_doubting = false;
+        m_player.stop();
+    }
     void SetPosition(qint64 ms) override { m_player.setPosition(ms); }
     qint64 Position() const override { return m_player.position(); }
     qint64 Duration() const override { return m_player.duration(); }
@@ -88,6 +94,29 @@ public:
 
 private:
     void fail(const QString& text) {
+        if (m_failed || m_doubting) return;
+        if (!m_loading && m_player.playbackState() == QMediaPlayer::PlayingState) {
+            // Now and then the back end reports a stream error just as a play starts (the
+            // output put back in Play) and plays on all the same: the sound is heard to its
+            // end, and the end is reported. A failure is believed only when, a moment later,
+            // the player has stopped or still finds the file invalid.
+            m_doubting = true;
+            QTimer::singleShot(kFailureCheckMs, this, [this, text, source = m_player.source()] {
+                if (!m_doubting || m_player.source() != source) return;
+                m_doubting = false;
+                if (m_player.playbackState() == QMediaPlayer::PlayingState &&
+                    m_player.mediaStatus() != QMediaPlayer::InvalidMedia) {
+                    std::fprintf(stderr, "vandorel: %s: %s (the sound plays on)\n",
+                                 qPrintable(source.toLocalFile()), qPrintable(text));
+                    return;
+                }
+                report(text);
+            });
+            return;
+        }
+        report(text);
+    }
+    void report(const QString& text) {
         // A failure is reported once per file.
         if (m_failed) return;
         m_failed = true;
@@ -108,6 +137,8 @@ private:
     bool m_loading = false;
     bool m_failed = false;
     bool m_neverPlayed = true; // since the file was loaded
+    bool m_doubting = false;   // a failure reported while playing waits to be confirmed
+    static constexpr int kFailureCheckMs = 250;
 };
 
 } // namespace
