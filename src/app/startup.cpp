@@ -14,6 +14,7 @@
 #include "course/course.h"
 #include "exercises/answer_window.h"
 #include "exercises/definitions_screen.h"
+#include "exercises/dialogues_screen.h"
 #include "exercises/matching_screen.h"
 #include "exercises/multiple_choice_screen.h"
 #include "exercises/ordering_screen.h"
@@ -80,7 +81,8 @@ struct ProgramWindows {
           c_dd(std::make_unique<TC_DDForm>()), c_h(std::make_unique<TC_HForm>()),
           c_def(std::make_unique<TC_DefForm>()), c_ddv(std::make_unique<TC_DDVForm>()),
           c_wp(std::make_unique<TCW_Wpisywanie1Form>()), zdania(std::make_unique<TZdaniaForm>()),
-          form6(std::make_unique<TForm6>()), form25(std::make_unique<TForm25>()) {
+          dialogi(std::make_unique<TDialogi_Form>()), form6(std::make_unique<TForm6>()),
+          form25(std::make_unique<TForm25>()) {
         Windows.MediaPlayer1 = mediaPlayer1.get();
         // Films and recordings open at the main menu's corner.
         multimedia->PlacedOver = mainForm.get();
@@ -108,6 +110,7 @@ struct ProgramWindows {
     std::unique_ptr<TC_DDVForm> c_ddv;
     std::unique_ptr<TCW_Wpisywanie1Form> c_wp;
     std::unique_ptr<TZdaniaForm> zdania;
+    std::unique_ptr<TDialogi_Form> dialogi;
     std::unique_ptr<TForm6> form6;
     std::unique_ptr<TForm25> form25;
 };
@@ -166,6 +169,12 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         // The mode is the tab's code as a byte: 50 Puzzle, 51 Dictation, 52 Translation.
         if (screen->Open(package, static_cast<char>(mode))) screen->ShowScreen();
     };
+    Navigation.OpenDialogue = [](int dialogue, int startTab) {
+        TDialogi_Form* screen = Windows.Dialogi_Form;
+        if (!screen) return;
+        Lesson.LessonKey = "dia_" + std::to_string(dialogue);
+        if (screen->Open(dialogue, startTab)) screen->ShowScreen();
+    };
     Windows.MainForm->RepetitionDue = AnyRepetitionDue;
     Windows.MainForm->PlayOpeningSound = [] {
         PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false);
@@ -209,5 +218,6 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     Navigation.OnReloadInterface = nullptr;
     Navigation.OpenInformation = nullptr;
     Navigation.OpenSentencePackage = nullptr;
+    Navigation.OpenDialogue = nullptr;
     return code;
 }

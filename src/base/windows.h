@@ -5,6 +5,7 @@
 // uses a window includes its own header, which must lie in its layer or below.
 
 class TC_DDForm;
+class TDialogi_Form;
 class TC_DDVForm;
 class TC_DefForm;
 class TC_HForm;
@@ -53,7 +54,8 @@ struct TWindows {
     bool MediaWindowShown = false;                 // the media window is open over a screen
     // typing into gaps
     TCW_Wpisywanie1Form* CW_Wpisywanie1Form = nullptr;
-    TZdaniaForm* ZdaniaForm = nullptr; // the sentences screen
+    TZdaniaForm* ZdaniaForm = nullptr;     // the sentences screen
+    TDialogi_Form* Dialogi_Form = nullptr; // the dialogues screen
 };
 
 extern TWindows Windows;

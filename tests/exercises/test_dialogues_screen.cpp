@@ -1,0 +1,642 @@
+// The dialogues screen on dialogues of its own: the tabs stacked by the dialogue's letters,
+// playing the whole dialogue and one person's part (the other person's lines held), recording
+// a line and hearing it in place of the model, Translation's asked line, the Listening
+// Comprehension questions and the Drag & Drop words moved with real mouse events, the scores
+// of each tab into both stores, the printout to PDF; and every tab on the English demo course
+// with screenshots.
+
+#include "base/globals.h"
+#include "base/interface_texts.h"
+#include "base/navigation.h"
+#include "base/windows.h"
+#include "controls/drag_word.h"
+#include "controls/holder.h"
+#include "controls/small_controls.h"
+#include "controls/transparent_button.h"
+#include "course/course.h"
+#include "exercises/dialogue_pictures.h"
+#include "exercises/dialogues_screen.h"
+#include "exercises/exercise_frame.h"
+#include "lessons/dispatcher.h"
+#include "media/fake_media.h"
+#include "media/media_player.h"
+#include "media/recorder.h"
+#include "media/wav_file.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "repetitions/repetition_store.h"
+#include "results/results_store.h"
+#include "support/fixture_course.h"
+#include "support/fixture_learner.h"
+#include "support/modal_watcher.h"
+#include "support/print_dialog.h"
+#include "windows/shell_windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+QColor TabColour(int position, bool active) {
+    return active ? QColor(200 + 10 * position, 100, 20) : QColor(20, 60 + 30 * position, 90);
+}
+
+std::string Cp1250(const char* utf8) {
+    return ToCp1250(QString::fromUtf8(utf8));
+}
+
+struct Line {
+    int speaker;
+    const char* text; // "Name: text"
+    const char* translation;
+};
+
+// A dialogue whose line n is recorded as "l<n>" (dialogue 1) or "m<n>" (dialogue 2).
+TDialog Dialogue(const std::string& tabs, const std::vector<Line>& lines,
+                 const std::string& prefix = "l") {
+    TDialog d;
+    d.PictureCode = "D_station";
+    d.NameKey = "DIA_TEST";
+    d.Tabs = tabs;
+    d.Layout = 1;
+    d.LineCount = static_cast<int>(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        d.Recording[i] = prefix + std::to_string(i + 1);
+        d.Speaker[i] = lines[i].speaker;
+        d.Text[i] = Cp1250(lines[i].text);
+        d.Translation[i] = Cp1250(lines[i].translation);
+    }
+    return d;
+}
+
+const std::vector<Line> kFiveLines = {
+    {1, "Ann: Good morning to you.", "Dzień dobry."},
+    {2, "Bob: Hello there, my dear friend Ann.", "Cześć, moja droga przyjaciółko."},
+    {1, "Ann: Where are you going today with that big bag?", "Dokąd dziś idziesz z tą torbą?"},
+    {2, "Bob: To the station, because my train leaves soon.", "Na dworzec, bo zaraz mam pociąg."},
+    {1, "Ann: Have a good trip then!", "Udanej podróży!"},
+};
+
+class DialoguesScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobals();
+        ResetLesson();
+        ClearPathCache();
+        RandSeed(11);
+        log = std::make_shared<TFakePlaybackLog>();
+        SetPlaybackEngineFactory(FakeEngineFactory(log));
+        capture = std::make_shared<TFakeCapture>();
+        SetAudioCaptureFactory(FakeCaptureFactory(capture));
+
+        UseFixtureLearner(course);
+        G.WindowCaption = "Kurs";
+        G.Edition = 1;
+        for (int k = 1; k <= 5; ++k) {
+            course.writePicture("but_r/zakl/dial_" + std::to_string(k) + ".bmp", 100, 24,
+                                TabColour(k, false));
+            course.writePicture("but_r/zakl/dial_" + std::to_string(k) + "a.bmp", 100, 24,
+                                TabColour(k, true));
+        }
+        course.writePicture("gfx_r/panel_dialogi.bmp", 100, 600, QColor(30, 40, 80));
+        course.writePicture("cd/dialogi_tlo/tmp.jpg", 700, 600, QColor(250, 250, 235));
+        for (const char* prefix : {"l", "m"})
+            for (int n = 1; n <= 5; ++n)
+                course.writeBytes("cd/Dialogi/" + std::string(prefix) + std::to_string(n) + ".wav",
+                                  MakeWavFile(std::vector<int16_t>(400, 0), 8000)); // 50 ms
+        for (const char* sound : {"ok", "no"})
+            course.writeBytes(std::string("Wav_r/") + sound + ".wav",
+                              MakeWavFile(std::vector<int16_t>(80, 0), 8000));
+        ClearPathCache();
+
+        holder = std::make_unique<TForm5>();
+        holder->LoadButtonPictures(G.ProgramDir, G.LangDir);
+        player = std::make_unique<TMediaPlayer>();
+        Windows.MediaPlayer1 = player.get();
+        form20 = std::make_unique<TForm20>();
+        screen = std::make_unique<TDialogi_Form>();
+        screen->HoldPause = [this](int ms) {
+            holds.push_back(ms);
+            if (onHold) onHold();
+        };
+
+        Course._Dialogi = {Dialogue("TTTTT", kFiveLines)};
+        ResultsStore.Results.clear();
+        for (int type = 70; type <= 74; ++type) {
+            TCW_Info record;
+            record.Key = "dia_1";
+            record.Type = type;
+            ResultsStore.Results.push_back(record);
+        }
+        RepetitionStore.clear();
+        Lesson.LessonKey = "dia_1";
+        QCursor::setPos(2000, 2000);
+    }
+
+    void TearDown() override {
+        if (screen->isVisible()) screen->hide();
+        screen.reset();
+        form20.reset();
+        Windows.MediaPlayer1 = nullptr;
+        player.reset();
+        holder.reset();
+        NamedFileRecorder().StopAndSave(G.ProgramDir + "leftover");
+        SetPlaybackEngineFactory(nullptr);
+        SetAudioCaptureFactory(nullptr);
+        Navigation = {};
+        Course._Dialogi.clear();
+        ResultsStore.Results.clear();
+        RepetitionStore.clear();
+        ResetLesson();
+        ResetGlobals();
+        ClearPathCache();
+    }
+
+    void Open(int tab = 0, int dialogue = 1) {
+        ASSERT_TRUE(screen->Open(dialogue, tab));
+        screen->ShowScreen();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        QApplication::processEvents();
+    }
+
+    // The files the player loaded, by name alone.
+    QStringList Played() const {
+        QStringList names;
+        for (const QString& path : log->Loaded)
+            names << QFileInfo(path).fileName();
+        return names;
+    }
+    // Waits until the playback chain has run out.
+    bool ChainEnds() {
+        return QTest::qWaitFor([this] { return screen->State.Marker().empty(); }, 5000);
+    }
+
+    const TCW_Info& Record(int type) const {
+        for (const TCW_Info& r : ResultsStore.Results)
+            if (r.Type == type) return r;
+        static TCW_Info none;
+        return none;
+    }
+
+    // The centre of a box of the paint box, in the screen.
+    QPoint InScreen(const TDialogBox& box) const {
+        return screen->PaintBox1->pos() +
+               QPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+    }
+    void ClickText(QPoint inScreen) {
+        QTest::mouseMove(screen->PaintBox1, screen->PaintBox1->mapFrom(screen.get(), inScreen));
+        QTest::mouseClick(screen->PaintBox1, Qt::LeftButton, {},
+                          screen->PaintBox1->mapFrom(screen.get(), inScreen));
+    }
+    void ClickLine(int n) { ClickText(InScreen(screen->State.Line(n).Box)); }
+
+    // Drags word label g to a point of the screen with real presses and moves. The pressed
+    // label keeps the pointer's events until the release, as the window system gives them.
+    void DragWord(int g, QPoint to) {
+        TDragWord* word = screen->lbl[static_cast<size_t>(g)];
+        const QPoint from = word->geometry().center();
+        QTest::mousePress(word, Qt::LeftButton, {}, word->rect().center());
+        for (QPoint at : {from + QPoint(5, -5), (from + to) / 2, to})
+            QTest::mouseMove(word, word->mapFrom(screen.get(), at));
+        QTest::mouseRelease(word, Qt::LeftButton, {}, word->mapFrom(screen.get(), to));
+        QApplication::processEvents();
+    }
+    // Records line n with the record button, the fake microphone giving lengthMs.
+    void RecordLine(int n, int lengthMs) {
+        capture->LengthMs = lengthMs;
+        TLineButton* button = screen->Nag[static_cast<size_t>(n)];
+        ASSERT_TRUE(button->isVisible()) << "no record button on line " << n;
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    FixtureCourse course;
+    std::shared_ptr<TFakePlaybackLog> log;
+    std::shared_ptr<TFakeCapture> capture;
+    std::unique_ptr<TForm5> holder;
+    std::unique_ptr<TMediaPlayer> player;
+    std::unique_ptr<TForm20> form20;
+    std::unique_ptr<TDialogi_Form> screen;
+    std::vector<int> holds;
+    std::function<void()> onHold;
+};
+
+// ---- Tabs -------------------------------------------------------------------------------------
+
+TEST_F(DialoguesScreen, ShownTabsAreStackedFromTheTopWithPositionPictures) {
+    Course._Dialogi = {Dialogue("TTNTT", kFiveLines)};
+    Open();
+    const std::vector<int> shown = {1, 2, 4, 5};
+    for (size_t k = 0; k < shown.size(); ++k) {
+        TFreshOnMouseImage* tab = screen->Image[static_cast<size_t>(shown[k])];
+        SCOPED_TRACE(shown[k]);
+        EXPECT_TRUE(tab->isVisible());
+        EXPECT_EQ(tab->y(), 66 + 25 * static_cast<int>(k));
+        EXPECT_EQ(screen->TabPosition[static_cast<size_t>(shown[k])], static_cast<int>(k) + 1);
+        // Tab 1 is open: its picture is its position's "a" picture.
+        EXPECT_EQ(tab->Picture().pixelColor(50, 12), TabColour(static_cast<int>(k) + 1, k == 0));
+    }
+    EXPECT_FALSE(screen->Image[3]->isVisible());
+    EXPECT_EQ(screen->TabPosition[3], 3);
+
+    QTest::mouseClick(screen->Image[5], Qt::LeftButton);
+    EXPECT_EQ(screen->State.Tab(), 5);
+    EXPECT_EQ(screen->Image[5]->Picture().pixelColor(50, 12), TabColour(4, true));
+    EXPECT_EQ(screen->Image[1]->Picture().pixelColor(50, 12), TabColour(1, false));
+}
+
+TEST_F(DialoguesScreen, TheTranslationTabAndBoxFollowTheEditionAndLanguage) {
+    struct Case {
+        int edition;
+        int lang;
+        bool translationTab;
+        bool translationBox;
+    };
+    for (const Case& c : {Case{1, 0, true, true}, Case{1, 2, false, false}, Case{2, 2, true, false},
+                          Case{3, 0, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.edition) + "/" + std::to_string(c.lang));
+        G.Edition = c.edition;
+        G.LangNumber = c.lang;
+        Open(1);
+        EXPECT_EQ(screen->Image[3]->isVisible(), c.translationTab);
+        const QPoint over = InScreen(screen->State.Line(2).Box);
+        QTest::mouseMove(screen->PaintBox1, screen->PaintBox1->mapFrom(screen.get(), over));
+        EXPECT_EQ(screen->Image6->isVisible(), c.translationBox);
+        if (c.translationBox) {
+            EXPECT_EQ(screen->lbl_tlumacz->text(),
+                      QString::fromUtf8("Cześć, moja droga przyjaciółko."));
+            EXPECT_EQ(screen->Image6->geometry(), QRect(40, 536, 652, 62));
+            EXPECT_EQ(screen->PaintBox1->cursor().shape(), Qt::PointingHandCursor);
+            // Off the text the box goes.
+            QTest::mouseMove(screen->PaintBox1, QPoint(5, 440));
+            EXPECT_FALSE(screen->Image6->isVisible());
+        }
+        screen->Close();
+    }
+}
+
+// ---- Listening --------------------------------------------------------------------------------
+
+TEST_F(DialoguesScreen, PlayingTheWholeDialogueGoesLineByLineAndScoresTheTab) {
+    Open(1);
+    std::vector<int> blueWhenLoaded;
+    QObject::connect(player.get(), &TMediaPlayer::ModeChanged, [&] {
+        if (player->Mode() == TMPMode::Playing)
+            blueWhenLoaded.push_back(screen->State.CurrentLine());
+    });
+    QTest::mouseClick(screen->btn_playAll, Qt::LeftButton);
+    ASSERT_TRUE(ChainEnds());
+    EXPECT_EQ(Played(), QStringList({"l1.wav", "l2.wav", "l3.wav", "l4.wav", "l5.wav"}));
+    EXPECT_EQ(blueWhenLoaded, std::vector<int>({1, 2, 3, 4, 5}));
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_FALSE(screen->State.Line(n).Blue) << n;
+
+    // Leaving the tab after playing scores it 100, done.
+    QTest::mouseClick(screen->Image[2], Qt::LeftButton);
+    EXPECT_EQ(Record(70).Score, 100);
+    EXPECT_EQ(Record(70).Done, 1);
+    EXPECT_EQ(Record(70).Attempts, 1);
+    // A tab only looked at is not scored.
+    QTest::mouseClick(screen->Image[1], Qt::LeftButton);
+    EXPECT_EQ(Record(71).Attempts, 0);
+}
+
+TEST_F(DialoguesScreen, PersonBHoldsTheLinesOfAPersonAFor70MsACharacter) {
+    Open(1);
+    ModalWatcher watcher; // the one-time notice of the person buttons
+    bool heldBlueAndSilent = true;
+    onHold = [&] {
+        heldBlueAndSilent =
+            heldBlueAndSilent && screen->State.Line(1).Blue && log->Loaded.isEmpty();
+    };
+    QTest::mouseClick(screen->btn_play_B, Qt::LeftButton);
+    const int firstLine = static_cast<int>(std::string("Good morning to you.").size());
+    ASSERT_GE(static_cast<int>(holds.size()), firstLine);
+    EXPECT_TRUE(
+        std::all_of(holds.begin(), holds.begin() + firstLine, [](int ms) { return ms == 70; }));
+    EXPECT_TRUE(heldBlueAndSilent);
+    ASSERT_FALSE(log->Loaded.isEmpty());
+    EXPECT_EQ(Played().first(), "l2.wav");
+    EXPECT_EQ(watcher.texts, QStringList({"Tekst 114"}));
+
+    // The walk goes on: line 3 (A) is held, line 4 (B) played, line 5 held, then it ends.
+    ASSERT_TRUE(ChainEnds());
+    EXPECT_EQ(Played(), QStringList({"l2.wav", "l4.wav"}));
+    const size_t held = std::string("Good morning to you.").size() +
+                        std::string("Where are you going today with that big bag?").size() +
+                        std::string("Have a good trip then!").size();
+    EXPECT_EQ(holds.size(), held);
+    // The notice comes once in a run.
+    QTest::mouseClick(screen->btn_play_C, Qt::LeftButton);
+    ASSERT_TRUE(ChainEnds());
+    EXPECT_EQ(watcher.texts.size(), 1);
+}
+
+TEST_F(DialoguesScreen, PersonAInADialogueThatBeginsWithBPlaysAtOnce) {
+    Course._Dialogi = {Dialogue(
+        "TTTTT",
+        {{2, "Bob: Hi.", "Cześć."}, {1, "Ann: Hello Bob.", "Cześć, Bob."}, {2, "Bob: Bye.", "Pa."}},
+        "m")};
+    Open(1);
+    QTest::mouseClick(screen->btn_play_A, Qt::LeftButton);
+    EXPECT_TRUE(holds.empty());
+    ASSERT_FALSE(log->Loaded.isEmpty());
+    EXPECT_EQ(Played().first(), "m2.wav");
+    EXPECT_TRUE(screen->State.Line(2).Blue);
+    ASSERT_TRUE(ChainEnds());
+    // Only the last line was held after A's line.
+    EXPECT_EQ(holds.size(), std::string("Bye.").size());
+    EXPECT_FALSE(screen->btn_play_C->isVisible()); // two people
+}
+
+TEST_F(DialoguesScreen, AMissingLineRecordingIsNamedAndStopsTheChain) {
+    QFile::remove(QString::fromStdString(course.dir() + "cd/Dialogi/l1.wav"));
+    ClearPathCache();
+    Open(1);
+    ModalWatcher watcher;
+    QTest::mouseClick(screen->btn_playAll, Qt::LeftButton);
+    ASSERT_EQ(watcher.texts.size(), 1);
+    EXPECT_TRUE(watcher.texts[0].startsWith("Nie odnaleziono pliku: "))
+        << watcher.texts[0].toStdString();
+    EXPECT_TRUE(watcher.texts[0].endsWith("l1.wav"));
+    EXPECT_TRUE(screen->State.Marker().empty());
+    EXPECT_TRUE(log->Loaded.isEmpty());
+}
+
+// ---- Speaking and Translation -----------------------------------------------------------------
+
+TEST_F(DialoguesScreen, ARecordedLineReplacesTheModelUntilSwitchedBack) {
+    Open(2);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(screen->Nag[static_cast<size_t>(n)]->isVisible());
+    EXPECT_FALSE(screen->Nag[6]->isVisible());
+
+    // 299 ms is too short.
+    {
+        ModalWatcher watcher;
+        RecordLine(2, 299);
+        EXPECT_EQ(watcher.texts, QStringList({"Tekst 82"}));
+    }
+    EXPECT_EQ(screen->State.Line(2).RecordedState, 1);
+    EXPECT_FALSE(screen->State.Touched());
+
+    RecordLine(2, 300);
+    EXPECT_EQ(screen->State.Line(2).RecordedState, 2);
+    EXPECT_EQ(screen->State.Line(2).PlaybackName, "save_2.wav");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(G.ProgramDir + "save_2.Wav")));
+    EXPECT_EQ(screen->Lek[2]->Picture(), LineSwitchPicture(true));
+
+    log->Loaded.clear();
+    ClickLine(2);
+    ASSERT_TRUE(ChainEnds());
+    EXPECT_EQ(Played(), QStringList({"save_2.Wav"}));
+
+    QTest::mouseClick(screen->Lek[2], Qt::LeftButton);
+    EXPECT_EQ(screen->State.Line(2).RecordedState, 1);
+    EXPECT_EQ(screen->Lek[2]->Picture(), LineSwitchPicture(false));
+    log->Loaded.clear();
+    ClickLine(2);
+    ASSERT_TRUE(ChainEnds());
+    EXPECT_EQ(Played(), QStringList({"l2.wav"}));
+
+    screen->Close();
+    EXPECT_EQ(Record(71).Score, 100);
+    EXPECT_EQ(Record(71).Done, 1);
+}
+
+TEST_F(DialoguesScreen, TranslationAsksALineInPolishAndPlaysTheLearnerThenTheModel) {
+    Open(3);
+    int asked = 0;
+    for (int n = 1; n <= 5; ++n)
+        if (screen->State.Line(n).Marked) asked = n;
+    ASSERT_GE(asked, 1);
+    ASSERT_LE(asked, 4);
+    // The asked line is shown in Polish, with its record button only.
+    bool polish = false;
+    for (const TDialogDrawItem& item : screen->Layout().Items)
+        if (item.Line == asked && item.What == TDialogDrawItem::Kind::Word) polish = item.Polish;
+    EXPECT_TRUE(polish);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(screen->Nag[static_cast<size_t>(n)]->isVisible(), n == asked) << n;
+
+    // Before it is recorded, a click on it plays nothing.
+    ClickLine(asked);
+    EXPECT_TRUE(log->Loaded.isEmpty());
+    RecordLine(asked, 800);
+    log->Loaded.clear(); // the recording was opened to measure it
+    ClickLine(asked);
+    ASSERT_TRUE(ChainEnds());
+    const QString model = "l" + QString::number(asked) + ".wav";
+    EXPECT_EQ(Played(), QStringList({"save_" + QString::number(asked) + ".Wav", model}));
+
+    QTest::mouseClick(screen->btn_nastepne, Qt::LeftButton);
+    EXPECT_FALSE(screen->State.Line(asked).Marked) << "the same line was asked again";
+}
+
+// ---- Listening Comprehension ------------------------------------------------------------------
+
+TEST_F(DialoguesScreen, QuestionsAreAnsweredByClickingTheirQuestionMarks) {
+    Open(4);
+    ASSERT_EQ(screen->State.QuestionCount(), 2);
+    const std::vector<int> asked = screen->State.Questions();
+    ASSERT_EQ(asked.size(), 2u);
+    // Entering the tab plays the first question.
+    ASSERT_FALSE(log->Loaded.isEmpty());
+    EXPECT_EQ(Played().last(), "l" + QString::number(asked[0]) + ".wav");
+    EXPECT_TRUE(screen->btn_odtworz->isVisible());
+
+    ClickLine(asked[1]); // not the one heard
+    EXPECT_EQ(screen->State.Wrong(), 1);
+    EXPECT_EQ(Played().last(), "no.wav");
+
+    ClickLine(asked[0]);
+    EXPECT_EQ(screen->State.Right(), 1);
+    EXPECT_FALSE(screen->State.Line(asked[0]).Marked);
+    EXPECT_EQ(Played().last(), "l" + QString::number(asked[1]) + ".wav");
+
+    ClickLine(asked[1]);
+    EXPECT_TRUE(screen->State.Completed());
+    EXPECT_TRUE(screen->btn_nastepne->isVisible());
+    EXPECT_FALSE(screen->btn_odtworz->isVisible());
+
+    QTest::mouseClick(screen->Image[1], Qt::LeftButton);
+    EXPECT_EQ(Record(73).Score, 67); // 2 right of 3
+    EXPECT_EQ(Record(73).Done, 1);
+}
+
+// ---- Drag & Drop ------------------------------------------------------------------------------
+
+TEST_F(DialoguesScreen, WordsDroppedOnTheirGapsFillThemAndAWrongDropGoesHome) {
+    Open(5);
+    const int gaps = screen->State.GapCount();
+    ASSERT_GE(gaps, 2);
+    for (int g = 1; g <= gaps; ++g) {
+        TDragWord* word = screen->lbl[static_cast<size_t>(g)];
+        EXPECT_TRUE(word->isVisible()) << g;
+        EXPECT_TRUE(screen->img_Panel->geometry().contains(word->geometry())) << g;
+        EXPECT_EQ(word->pos(), screen->LabelHome[static_cast<size_t>(g)]);
+    }
+    EXPECT_FALSE(screen->btn_playAll->isVisible());
+
+    // Word 1 on gap 2: back to its place, one wrong.
+    DragWord(1, InScreen(screen->State.Gaps()[2].Box));
+    EXPECT_EQ(screen->State.Wrong(), 1);
+    EXPECT_EQ(screen->lbl[1]->pos(), screen->LabelHome[1]);
+    EXPECT_TRUE(screen->lbl[1]->isVisible());
+    EXPECT_FALSE(screen->State.Gaps()[2].Solved);
+
+    for (int g = 1; g <= gaps; ++g) {
+        const std::string word = screen->State.Gaps()[static_cast<size_t>(g)].Word;
+        const int line = screen->State.Gaps()[static_cast<size_t>(g)].Line;
+        DragWord(g, InScreen(screen->State.Gaps()[static_cast<size_t>(g)].Box));
+        EXPECT_TRUE(screen->State.Gaps()[static_cast<size_t>(g)].Solved) << g;
+        EXPECT_FALSE(screen->lbl[static_cast<size_t>(g)]->isVisible()) << g;
+        EXPECT_EQ(screen->State.Line(line).Text.find(kGapMarker + word), std::string::npos);
+    }
+    EXPECT_EQ(screen->State.Right(), gaps);
+    EXPECT_TRUE(screen->State.Completed());
+    EXPECT_FALSE(screen->img_Panel->isVisible());
+    ASSERT_TRUE(screen->btn_nastepne->isVisible());
+
+    // Next starts over with new gaps and no score.
+    QTest::mouseClick(screen->btn_nastepne, Qt::LeftButton);
+    EXPECT_EQ(screen->State.Right(), 0);
+    EXPECT_EQ(screen->State.Wrong(), 0);
+    EXPECT_FALSE(screen->State.Completed());
+    EXPECT_TRUE(screen->img_Panel->isVisible());
+    EXPECT_TRUE(screen->lbl[1]->isVisible());
+    EXPECT_FALSE(screen->btn_nastepne->isVisible());
+
+    // Starting over stores nothing, and the new round, untouched, is not stored on closing.
+    screen->Close();
+    EXPECT_EQ(Record(74).Attempts, 0);
+}
+
+// ---- Scrolling and help -----------------------------------------------------------------------
+
+TEST_F(DialoguesScreen, ALongDialogueScrollsByRowsAndItsLineButtonsLeaveWithTheirLines) {
+    std::vector<Line> lines;
+    for (int n = 1; n <= 25; ++n)
+        lines.push_back({n % 2 + 1,
+                         "Ann: This is a rather long line of the dialogue that is written so "
+                         "that it needs two rows of the text box to be shown in full.",
+                         "Długa linia."});
+    Course._Dialogi = {Dialogue("TTTTT", lines)};
+    Open(2);
+    ASSERT_EQ(screen->State.Line(1).Rows, 2);
+    EXPECT_EQ(screen->State.GreatestScroll(), 50 - 23);
+    EXPECT_TRUE(screen->btn_dn->isVisible());
+    EXPECT_FALSE(screen->btn_up->isVisible());
+    // Lines 1 to 11 fill 22 of the 23 rows; line 12 begins on the last row, line 13 below.
+    EXPECT_TRUE(screen->Nag[12]->isVisible());
+    EXPECT_FALSE(screen->Nag[13]->isVisible());
+    const int top = screen->Nag[2]->y();
+
+    QTest::mouseClick(screen->btn_dn, Qt::LeftButton);
+    EXPECT_EQ(screen->State.Scroll(), 1);
+    EXPECT_TRUE(screen->btn_up->isVisible());
+    EXPECT_EQ(screen->Nag[2]->y(), top - kDialogueRowHeight);
+    // Line 1's first row is above the box now: its buttons go with it.
+    EXPECT_FALSE(screen->Nag[1]->isVisible());
+    EXPECT_FALSE(screen->Lek[1]->isVisible());
+    QTest::mouseClick(screen->btn_up, Qt::LeftButton);
+    EXPECT_EQ(screen->State.Scroll(), 0);
+    EXPECT_TRUE(screen->Nag[1]->isVisible());
+    EXPECT_FALSE(screen->btn_up->isVisible());
+}
+
+TEST_F(DialoguesScreen, HelpOpensEachTabsInformationPageAndF1TheHelpPage) {
+    std::vector<std::string> topics;
+    std::vector<std::string> pages;
+    Navigation.OpenInformation = [&](const std::string& topic, int) { topics.push_back(topic); };
+    Navigation.OpenHelpPage = [&](const std::string& page) { pages.push_back(page); };
+    Open(1);
+    QTest::mouseClick(screen->btn_help, Qt::LeftButton);
+    QTest::mouseClick(screen->Image[5], Qt::LeftButton);
+    QTest::mouseClick(screen->btn_help, Qt::LeftButton);
+    EXPECT_EQ(topics, std::vector<std::string>({"HH_Tekst 100", "HH_Tekst 104"}));
+    QTest::keyClick(screen.get(), Qt::Key_F1);
+    EXPECT_EQ(pages, std::vector<std::string>({G.ProgramDir + "Htm_r\\h_comp.html#kon"}));
+}
+
+// ---- Printing ---------------------------------------------------------------------------------
+
+TEST_F(DialoguesScreen, TheDialoguePrintsWithItsTranslationsToPdf) {
+    course.writePicture("gfx_r/dialogA.bmp", 20, 20, QColor(200, 30, 30));
+    course.writePicture("gfx_r/dialogB.bmp", 20, 20, QColor(30, 30, 200));
+    ClearPathCache();
+    Open(1);
+    const QString page = screen->PrintPage();
+    EXPECT_TRUE(page.contains("Vandorel Wexel 5.5 Rozumienie ze"));
+    EXPECT_TRUE(page.contains(QString::fromStdString(G.ProgramDir) + "gfx_r\\dialogA.bmp"));
+    EXPECT_FALSE(page.contains("Ann:")) << "the speaker label is the picture";
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath("dialogue.pdf");
+    ModalWatcher watcher;
+    PrintDialogDriver driver(
+        [&](QPrintDialog& dialog) { chooseFileAndPress(dialog, pdf, QStringLiteral("&Print")); });
+    QTest::mouseClick(screen->btn_print, Qt::LeftButton);
+    ASSERT_TRUE(driver.acted) << "the print dialog was not shown";
+    const QString text = pdfText(pdf).simplified();
+    for (const char* expected :
+         {"Good morning to you.", "Dzień dobry.", "Where are you going today with that big bag?",
+          "Dokąd dziś idziesz z tą torbą?", "Vandorel"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    EXPECT_EQ(watcher.texts, QStringList({"Tekst 128"}));
+}
+
+// ---- On the demo course, with screenshots -----------------------------------------------------
+
+#ifdef VANDOREL_DEMO_COURSE
+TEST_F(DialoguesScreen, ScreenshotsOfEachTabOnTheDemoCourse) {
+    const std::string demo = std::string(VANDOREL_DEMO_COURSE) + "/";
+    if (!QFile::exists(QString::fromStdString(demo + "dialogi.txt")))
+        GTEST_SKIP() << "no demo course at " << demo;
+    G.ProgramDir = demo;
+    G.MediaDir = demo + "cd\\";
+    G.LangDir = "Lang_r\\0\\";
+    ClearPathCache();
+    LoadInterfaceTexts();
+    holder->LoadButtonPictures(G.ProgramDir, G.LangDir);
+    LoadDialogues();
+    ASSERT_FALSE(Course._Dialogi.empty());
+    const QString shots = QStringLiteral(VANDOREL_SCREENSHOTS);
+    QDir().mkpath(shots);
+    const auto shoot = [&](const char* name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(screen->grab().save(shots + "/" + name)) << name;
+    };
+
+    Open(1);
+    QTest::mouseMove(screen->PaintBox1,
+                     screen->PaintBox1->mapFrom(screen.get(), InScreen(screen->State.Line(3).Box)));
+    shoot("dialogues_listening.png");
+    QTest::mouseClick(screen->Image[2], Qt::LeftButton);
+    RecordLine(2, 600);
+    shoot("dialogues_speaking.png");
+    QTest::mouseClick(screen->Image[3], Qt::LeftButton);
+    shoot("dialogues_translation.png");
+    QTest::mouseClick(screen->Image[4], Qt::LeftButton);
+    ClickLine(screen->State.CurrentQuestion());
+    shoot("dialogues_comprehension.png");
+    QTest::mouseClick(screen->Image[5], Qt::LeftButton);
+    DragWord(1, InScreen(screen->State.Gaps()[1].Box));
+    shoot("dialogues_drag_and_drop.png");
+    screen->Close();
+}
+#endif
+
+} // namespace
