@@ -219,6 +219,11 @@ void TMainForm::FormShow() {
         });
 }
 
+void TMainForm::SetAnimation(bool on) {
+    Kropka->setVisible(on);
+    Kropka->SetActive(on);
+}
+
 void TMainForm::moduleEnter(TImage* caption) {
     caption->show();
     caption->raise();

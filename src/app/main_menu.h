@@ -54,6 +54,9 @@ public:
     // What the module buttons open; each screen connects its own as it is built.
     std::function<void()> OpenTexts, OpenFilms, OpenSentences, OpenRecordings, OpenConversations,
         OpenResults, OpenRepetitions, OpenOptions;
+    // The options window's animation setting: the dot animation runs (shown) or stops
+    // (hidden).
+    void SetAnimation(bool on);
     // Whether a repetition is due (the repetition store answers it).
     std::function<bool()> RepetitionDue;
     // Plays the opening sound.

@@ -18,12 +18,14 @@
 #include "exercises/matching_screen.h"
 #include "exercises/multiple_choice_screen.h"
 #include "exercises/ordering_screen.h"
+#include "exercises/picture_comprehension_screen.h"
 #include "exercises/score_window.h"
 #include "exercises/sentences_screen.h"
 #include "exercises/sorting_screen.h"
 #include "exercises/true_false_screen.h"
 #include "exercises/typing_screen.h"
 #include "lessons/dispatcher.h"
+#include "lessons/print_results_dialog.h"
 #include "lessons/selective_choice_screen.h"
 #include "lessons/unit_selection_screen.h"
 #include "media/media_window.h"
@@ -36,7 +38,9 @@
 #include "users/learners.h"
 #include "users/local_login.h"
 #include "windows/help_hooks.h"
+#include "windows/help_window.h"
 #include "windows/information_window.h"
+#include "windows/options_window.h"
 #include "windows/shell_windows.h"
 
 #include <QApplication>
@@ -82,7 +86,9 @@ struct ProgramWindows {
           c_def(std::make_unique<TC_DefForm>()), c_ddv(std::make_unique<TC_DDVForm>()),
           c_wp(std::make_unique<TCW_Wpisywanie1Form>()), zdania(std::make_unique<TZdaniaForm>()),
           dialogi(std::make_unique<TDialogi_Form>()), form6(std::make_unique<TForm6>()),
-          form25(std::make_unique<TForm25>()) {
+          form25(std::make_unique<TForm25>()), drukujWyniki(std::make_unique<TDrukujWynikiForm>()),
+          rozumienie(std::make_unique<TRozumienieForm>()), opcje(std::make_unique<TOpcjeForm>()),
+          help(std::make_unique<THelpForm>()) {
         Windows.MediaPlayer1 = mediaPlayer1.get();
         // Films and recordings open at the main menu's corner.
         multimedia->PlacedOver = mainForm.get();
@@ -113,6 +119,10 @@ struct ProgramWindows {
     std::unique_ptr<TDialogi_Form> dialogi;
     std::unique_ptr<TForm6> form6;
     std::unique_ptr<TForm25> form25;
+    std::unique_ptr<TDrukujWynikiForm> drukujWyniki;
+    std::unique_ptr<TRozumienieForm> rozumienie;
+    std::unique_ptr<TOpcjeForm> opcje;
+    std::unique_ptr<THelpForm> help;
 };
 
 // A fault while loading the interface or the course, as the learner and the course author
@@ -175,6 +185,27 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         Lesson.LessonKey = "dia_" + std::to_string(dialogue);
         if (screen->Open(dialogue, startTab)) screen->ShowScreen();
     };
+    Navigation.OpenPictureExercise = [](int exercise) {
+        TRozumienieForm* screen = Windows.RozumienieForm;
+        if (!screen) return;
+        Lesson.LessonKey = "rpg_" + std::to_string(exercise);
+        if (screen->Open(exercise)) screen->ShowScreen();
+    };
+    // The help viewer stands in for the media window while it is up.
+    Windows.HelpForm->OnShowHelp = [] {
+        if (Windows.MultimediaForm) Windows.MultimediaForm->hide();
+    };
+    Windows.HelpForm->OnCloseHelp = [] {
+        if (Windows.MultimediaForm) Windows.MultimediaForm->show();
+    };
+    Navigation.OpenHelpPage = [](const std::string& page) {
+        THelpForm* help = Windows.HelpForm;
+        if (!help) return;
+        help->ShowWindow();
+        help->OpenHelpPage(page);
+    };
+    Windows.MainForm->OpenOptions = [] { Windows.OpcjeForm->ShowModal(); };
+    Windows.OpcjeForm->SetAnimations = [](bool on) { Windows.MainForm->SetAnimation(on); };
     Windows.MainForm->RepetitionDue = AnyRepetitionDue;
     Windows.MainForm->PlayOpeningSound = [] {
         PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false);
@@ -219,5 +250,7 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     Navigation.OpenInformation = nullptr;
     Navigation.OpenSentencePackage = nullptr;
     Navigation.OpenDialogue = nullptr;
+    Navigation.OpenPictureExercise = nullptr;
+    Navigation.OpenHelpPage = nullptr;
     return code;
 }

@@ -12,7 +12,11 @@ class TC_HForm;
 class TC_MC_Form;
 class TC_TF_Form;
 class TCW_Wpisywanie1Form;
+class TDrukujWynikiForm;
 class TForm10;
+class THelpForm;
+class TOpcjeForm;
+class TRozumienieForm;
 class TForm20;
 class TForm24;
 class TForm25;
@@ -54,8 +58,12 @@ struct TWindows {
     bool MediaWindowShown = false;                 // the media window is open over a screen
     // typing into gaps
     TCW_Wpisywanie1Form* CW_Wpisywanie1Form = nullptr;
-    TZdaniaForm* ZdaniaForm = nullptr;     // the sentences screen
-    TDialogi_Form* Dialogi_Form = nullptr; // the dialogues screen
+    TZdaniaForm* ZdaniaForm = nullptr;             // the sentences screen
+    TDialogi_Form* Dialogi_Form = nullptr;         // the dialogues screen
+    TRozumienieForm* RozumienieForm = nullptr;     // picture comprehension
+    TOpcjeForm* OpcjeForm = nullptr;               // the options window
+    THelpForm* HelpForm = nullptr;                 // the help viewer
+    TDrukujWynikiForm* DrukujWynikiForm = nullptr; // what of the results to print
 };
 
 extern TWindows Windows;

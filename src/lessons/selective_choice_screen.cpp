@@ -22,6 +22,7 @@
 #include "results/results_document.h"
 #include "results/results_store.h"
 #include "windows/help_hooks.h"
+#include "windows/help_window.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -390,6 +391,8 @@ bool TWybor_selektywny::FormShortCut(QKeyEvent* key) {
                              : ChoiceKind == 70 ? "kon"
                                                 : nullptr;
         if (anchor) ShowHelpPage(G.ProgramDir + "Htm_r\\h_comp.html#" + anchor);
+        // The viewer then stands at the page's top.
+        if (Windows.HelpForm) Windows.HelpForm->ScrollToTop();
         return true;
     }
     if (key->key() == Qt::Key_Up) {

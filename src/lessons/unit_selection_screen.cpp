@@ -14,6 +14,7 @@
 #include "course/catalogue.h"
 #include "course/course.h"
 #include "lessons/dispatcher.h"
+#include "lessons/print_results_dialog.h"
 #include "lessons/unit_opening.h"
 #include "media/media_window.h"
 #include "platform/codepage.h"
@@ -23,6 +24,7 @@
 #include "results/results_build.h"
 #include "results/results_store.h"
 #include "windows/help_hooks.h"
+#include "windows/printing.h"
 #include "windows/shell_windows.h"
 
 #include <QFontMetrics>
@@ -42,6 +44,8 @@ bool AssignmentAvailable(double availableFrom, bool availableAtOnce, double avai
 }
 
 namespace {
+
+constexpr int kPrintResultsPicture = 55; // rozum_druk
 
 // Where the two lists stand on the window.
 const QRect kLeftBox(47, 76, 274, 217);
@@ -158,6 +162,12 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
     btn_help = NewImageButton(this, kHelpPicture, 738, 566);
     btn_help->setCursor(Qt::PointingHandCursor);
     btn_help->OnClick = [this] { ShowInformation("HH_" + InterfaceText(View == 1 ? 5 : 6)); };
+    // The results print from here: the learner expects to print what the screen shows.
+    btn_drukuj = NewImageButton(this, kPrintResultsPicture, 700, 563);
+    btn_drukuj->setObjectName(QStringLiteral("btn_drukuj"));
+    btn_drukuj->setCursor(Qt::PointingHandCursor);
+    btn_drukuj->setToolTip(QString::fromUtf8("Drukuj wyniki"));
+    btn_drukuj->OnClick = [this] { btn_drukujClick(); };
     b_zamknij = NewImageButton(this, kClosePicture, 768, 566);
     b_zamknij->setCursor(Qt::PointingHandCursor);
     b_zamknij->OnClick = [this] { Close(); };
@@ -233,11 +243,12 @@ void TWyborZdanForm::FormShow() {
     L_btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
     btn_dn->SetPicture(ButtonFrame(kArrowDownPicture));
     lbl_info->SetArrowPictures(ButtonFrame(kArrowUpPicture), ButtonFrame(kArrowDownPicture));
-    for (QWidget* control :
-         {static_cast<QWidget*>(L_btn_up), static_cast<QWidget*>(L_btn_dn),
-          static_cast<QWidget*>(btn_up), static_cast<QWidget*>(btn_dn), static_cast<QWidget*>(B_OK),
-          static_cast<QWidget*>(btn_help), static_cast<QWidget*>(b_zamknij)})
+    for (QWidget* control : {static_cast<QWidget*>(L_btn_up), static_cast<QWidget*>(L_btn_dn),
+                             static_cast<QWidget*>(btn_up), static_cast<QWidget*>(btn_dn),
+                             static_cast<QWidget*>(B_OK), static_cast<QWidget*>(btn_help),
+                             static_cast<QWidget*>(btn_drukuj), static_cast<QWidget*>(b_zamknij)})
         control->raise();
+    btn_drukuj->FitToPicture();
 
     // The results are read again: the exercise screens have written them. A file that cannot
     // be read leaves the table in memory as it was, so nothing is lost by a later save.
@@ -257,6 +268,8 @@ void TWyborZdanForm::FormShow() {
                          .arg(ResolvePath(error.file()), QString::fromLocal8Bit(error.what()))));
     }
 
+    // Without results there is nothing to print.
+    btn_drukuj->setVisible(!ResultsStore.Results.empty());
     if (!ResultsStore.Results.empty()) {
         // Shown for a view, the screen builds its lists once, in that view (a message of the
         // classroom mode then comes once, not twice).
@@ -740,6 +753,24 @@ void TWyborZdanForm::pb_paczkiPaint(QPainter& painter) {
 std::string TWyborZdanForm::BuildResultsDocument(bool allGroups, bool details) const {
     return ResultsDocument(allGroups, details, ResultsStore.SelectedGroupTitle,
                            ResultsStore.SelectedGroupCode, RightEntries);
+}
+
+void TWyborZdanForm::PrintResults(bool allGroups, bool details) {
+    const std::string styleSheet = CourseStyleSheetPath();
+    const QString html =
+        QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\" type=\"text/css\">"
+                       "</head><body>%2</body></html>")
+            .arg(FromCp1250(styleSheet), FromCp1250(BuildResultsDocument(allGroups, details)));
+    const PrintOutcome outcome = PrintHtmlPage(html, styleSheet, this);
+    if (!outcome.error.isEmpty()) ShowMessage(ToCp1250(outcome.error));
+}
+
+void TWyborZdanForm::btn_drukujClick() {
+    TDrukujWynikiForm* dialog = Windows.DrukujWynikiForm;
+    if (!dialog) return;
+    dialog->OnPrint = [this](bool allGroups, bool details) { PrintResults(allGroups, details); };
+    dialog->CenterOnScreen();
+    dialog->ShowModal();
 }
 
 // ---- The main menu's entry -----------------------------------------------------------------

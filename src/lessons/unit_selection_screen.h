@@ -66,6 +66,7 @@ public:
     TTransparentButton* B_OK;
     TTransparentButton* b_zamknij;
     TTransparentButton* btn_help;
+    TTransparentButton* btn_drukuj; // prints the results (the dialog TDrukujWynikiForm)
     TFOM_Cb* cb_lekcje;
     TFOM_Cb* cb_caly_material;
     TMLabel* Label1; // "Lekcje"
@@ -93,6 +94,10 @@ public:
     void PrepareModeOptions();
     // The results document (HTML) for printing.
     std::string BuildResultsDocument(bool allGroups, bool details) const;
+    // Builds the results document and prints it (to a printer or a PDF file); a print that
+    // failed is told to the learner.
+    void PrintResults(bool allGroups, bool details);
+    void btn_drukujClick();
 
     // Selecting a row of a list (from 0, counted from the first row shown).
     void SelectLeftRow(int row);

@@ -12,6 +12,7 @@
 #include "course/content.h"
 #include "course/course.h"
 #include "lessons/dispatcher.h"
+#include "lessons/print_results_dialog.h"
 #include "lessons/unit_opening.h"
 #include "lessons/unit_selection_screen.h"
 #include "media/media_window.h"
@@ -23,16 +24,20 @@
 #include "support/fixture_course.h"
 #include "support/longest_summary.h"
 #include "support/modal_watcher.h"
+#include "support/print_dialog.h"
 #include "support/printers.h"
 #include "support/screen_doubles.h"
 #include "windows/help_hooks.h"
 #include "windows/shell_windows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -871,6 +876,48 @@ TEST_F(SelectionScreen, TheResultsDocumentCoversTheChosenGroupOrAllGroups) {
               head + "<b>Miasto - 41%</b><br>&nbsp;&nbsp;&nbsp;&nbsp;PK002 - 41%<br>");
     EXPECT_EQ(screen->BuildResultsDocument(true, false),
               head + "<B>Dom - 20%</B><BR><B>Miasto - 41%</B><BR>");
+}
+
+TEST_F(SelectionScreen, ThePrintButtonPrintsTheChosenResultsToPdf) {
+    Course._grupy = {{"Dom", "A"}, {"Miasto", "B"}};
+    ResultsStore.Results = {unit("rpg_1", 54, 1, 20, "A", "PK001"),
+                            unit("rpg_2", 54, 1, 41, "B", "PK002")};
+    TDrukujWynikiForm dialog;
+    openScreen(true);
+    ASSERT_TRUE(screen->btn_drukuj->isVisible());
+    QTemporaryDir out;
+    const QString pdf = out.filePath("results.pdf");
+    bool okHiddenWithoutBoxes = false;
+    bool okBackWithUnits = false;
+    // The dialog is modal: it is worked from inside its own wait, as the learner would.
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.CheckBox1->isChecked());
+        QTest::mouseClick(dialog.Label1, Qt::LeftButton); // every group off
+        okHiddenWithoutBoxes = !dialog.CheckBox2->isChecked() && !dialog.btn_OK->isVisible();
+        QTest::mouseClick(dialog.Label2, Qt::LeftButton); // units on
+        okBackWithUnits = dialog.btn_OK->isVisible();
+        QTest::mouseClick(dialog.Label1, Qt::LeftButton); // every group on again
+#ifdef VANDOREL_SCREENSHOTS
+        QDir().mkpath(QStringLiteral(VANDOREL_SCREENSHOTS));
+        EXPECT_TRUE(
+            dialog.grab().save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/print_results_dialog.png"));
+#endif
+        PrintDialogDriver driver(
+            [&](QPrintDialog& print) { chooseFileAndPress(print, pdf, QStringLiteral("&Print")); });
+        QTest::mouseClick(dialog.btn_OK, Qt::LeftButton);
+        EXPECT_TRUE(driver.acted) << "the print dialog was not shown";
+        EXPECT_TRUE(dialog.isVisible()) << "OK leaves the dialog open";
+        QTest::mouseClick(dialog.btn_anuluj, Qt::LeftButton);
+    });
+    QTest::mouseClick(screen->btn_drukuj, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(okHiddenWithoutBoxes);
+    EXPECT_TRUE(okBackWithUnits);
+    const QString text = pdfText(pdf).simplified();
+    for (const char* expected : {"Dom - 20%", "PK001 - 20%", "Miasto - 41%", "PK002 - 41%"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
 }
 
 // The screen on the English demo course, in both views; the pictures are kept in the build
