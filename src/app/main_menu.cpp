@@ -219,6 +219,11 @@ void TMainForm::FormShow() {
         });
 }
 
+void TMainForm::StopRepetitionMarker() {
+    Timer2.stop();
+    img_powt->hide();
+}
+
 void TMainForm::SetAnimation(bool on) {
     Kropka->setVisible(on);
     Kropka->SetActive(on);

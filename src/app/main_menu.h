@@ -57,6 +57,8 @@ public:
     // The options window's animation setting: the dot animation runs (shown) or stops
     // (hidden).
     void SetAnimation(bool on);
+    // Nothing is due any more: the repetition mark stops blinking and goes.
+    void StopRepetitionMarker();
     // Whether a repetition is due (the repetition store answers it).
     std::function<bool()> RepetitionDue;
     // Plays the opening sound.

@@ -26,6 +26,7 @@
 #include "exercises/typing_screen.h"
 #include "lessons/dispatcher.h"
 #include "lessons/print_results_dialog.h"
+#include "lessons/repetitions_screen.h"
 #include "lessons/selective_choice_screen.h"
 #include "lessons/unit_selection_screen.h"
 #include "media/media_window.h"
@@ -88,7 +89,9 @@ struct ProgramWindows {
           dialogi(std::make_unique<TDialogi_Form>()), form6(std::make_unique<TForm6>()),
           form25(std::make_unique<TForm25>()), drukujWyniki(std::make_unique<TDrukujWynikiForm>()),
           rozumienie(std::make_unique<TRozumienieForm>()), opcje(std::make_unique<TOpcjeForm>()),
-          help(std::make_unique<THelpForm>()) {
+          help(std::make_unique<THelpForm>()), kasPowt(std::make_unique<TKasPowtForm>()),
+          kas_powt(std::make_unique<Tkas_powt_Form>()),
+          powtorki(std::make_unique<TPowtorkiForm>()) {
         Windows.MediaPlayer1 = mediaPlayer1.get();
         // Films and recordings open at the main menu's corner.
         multimedia->PlacedOver = mainForm.get();
@@ -123,6 +126,9 @@ struct ProgramWindows {
     std::unique_ptr<TRozumienieForm> rozumienie;
     std::unique_ptr<TOpcjeForm> opcje;
     std::unique_ptr<THelpForm> help;
+    std::unique_ptr<TKasPowtForm> kasPowt;
+    std::unique_ptr<Tkas_powt_Form> kas_powt;
+    std::unique_ptr<TPowtorkiForm> powtorki;
 };
 
 // A fault while loading the interface or the course, as the learner and the course author
@@ -206,6 +212,8 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     };
     Windows.MainForm->OpenOptions = [] { Windows.OpcjeForm->ShowModal(); };
     Windows.OpcjeForm->SetAnimations = [](bool on) { Windows.MainForm->SetAnimation(on); };
+    Windows.MainForm->OpenRepetitions = [] { Windows.PowtorkiForm->ShowScreen(); };
+    Windows.PowtorkiForm->OnRepetitionsCleared = [] { Windows.MainForm->StopRepetitionMarker(); };
     Windows.MainForm->RepetitionDue = AnyRepetitionDue;
     Windows.MainForm->PlayOpeningSound = [] {
         PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false);

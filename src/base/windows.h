@@ -14,6 +14,9 @@ class TC_TF_Form;
 class TCW_Wpisywanie1Form;
 class TDrukujWynikiForm;
 class TForm10;
+class TKasPowtForm;
+class TPowtorkiForm;
+class Tkas_powt_Form;
 class THelpForm;
 class TOpcjeForm;
 class TRozumienieForm;
@@ -64,6 +67,9 @@ struct TWindows {
     TOpcjeForm* OpcjeForm = nullptr;               // the options window
     THelpForm* HelpForm = nullptr;                 // the help viewer
     TDrukujWynikiForm* DrukujWynikiForm = nullptr; // what of the results to print
+    TPowtorkiForm* PowtorkiForm = nullptr;         // the repetitions screen
+    TKasPowtForm* KasPowtForm = nullptr;           // remove one repetition?
+    Tkas_powt_Form* kas_powt_Form = nullptr;       // clear all repetitions?
 };
 
 extern TWindows Windows;

@@ -21,6 +21,13 @@ void TForm::CenterOnScreen() {
     }
 }
 
+void TForm::ShowScreen() {
+    CenterOnScreen();
+    show();
+    raise();
+    activateWindow();
+}
+
 int TForm::ShowModal() {
     ModalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);

@@ -33,6 +33,8 @@ public:
 
     // Centres the window on the primary screen.
     void CenterOnScreen();
+    // Centres the window and shows it in front, active (how a screen opens over the menu).
+    void ShowScreen();
 
 protected:
     // Lifecycle hooks.

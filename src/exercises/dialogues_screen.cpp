@@ -265,13 +265,6 @@ bool TDialogi_Form::Open(int dialogue, int startTab) {
     return true;
 }
 
-void TDialogi_Form::ShowScreen() {
-    CenterOnScreen();
-    show();
-    raise();
-    activateWindow();
-}
-
 // ---- Showing and closing ----------------------------------------------------------------------
 
 void TDialogi_Form::FormShow() {

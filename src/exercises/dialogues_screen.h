@@ -60,8 +60,6 @@ public:
     // 0 is tab 1). Lesson.LessonKey is the caller's ("dia_" + n). Returns false, and tells
     // the learner, for a dialogue the course does not have; the caller then shows the screen.
     bool Open(int dialogue, int startTab);
-    // Centres the screen and shows it over the main menu.
-    void ShowScreen();
 
     static constexpr int kMaxLines = 25;
     static constexpr int kRecordingTailMs = 300; // recording goes on after the release

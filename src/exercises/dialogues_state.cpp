@@ -139,27 +139,8 @@ void TDialogiState::Load(const TDialog& dialogue) {
     m_dialogue = dialogue;
     m_dialogue.LineCount =
         std::clamp(m_dialogue.LineCount, 0, static_cast<int>(kDialogueLineCapacity));
-    m_tab = 0;
     m_lastTranslationLine = 0;
-    m_marker.clear();
-    m_current = 0;
-    m_walking = false;
-    m_scroll = 0;
-    m_greatestScroll = 0;
-    m_upShown = false;
-    m_downShown = false;
-    m_relayout = true;
-    m_scrollRecount = false;
-    m_right = 0;
-    m_wrong = 0;
-    m_completed = false;
-    m_touched = false;
-    m_questions.clear();
-    m_questionIndex = 0;
-    m_questionCount = 0;
-    m_gaps.assign(1, TDialogGap());
-    m_solved = 0;
-    buildWorkingCopy();
+    clearTab(0);
 }
 
 int TDialogiState::HighestSpeaker() const {
@@ -191,7 +172,7 @@ void TDialogiState::buildWorkingCopy() {
     }
 }
 
-void TDialogiState::SetUpTab(int tab) {
+void TDialogiState::clearTab(int tab) {
     m_tab = tab;
     m_marker.clear();
     m_current = 0;
@@ -212,6 +193,10 @@ void TDialogiState::SetUpTab(int tab) {
     m_gaps.assign(1, TDialogGap());
     m_solved = 0;
     buildWorkingCopy();
+}
+
+void TDialogiState::SetUpTab(int tab) {
+    clearTab(tab);
     if (tab == 3) pickTranslationLine();
     if (tab == 4) pickQuestions();
     if (tab == 5) pickGaps();

@@ -248,6 +248,9 @@ public:
     int TypeCode() const { return kDialogueFirstType + m_tab - 1; }
 
 private:
+    // Tab t with nothing done: counts, flags, marker, scroll, questions and gaps cleared and
+    // the working copy rebuilt.
+    void clearTab(int tab);
     void buildWorkingCopy();
     void pickTranslationLine();
     void pickQuestions();

@@ -228,13 +228,6 @@ void TExerciseFrame::PlaceComment(int left, int top) {
     lbl_komentarz->move(left, top);
 }
 
-void TExerciseFrame::ShowScreen() {
-    CenterOnScreen();
-    show();
-    raise();
-    activateWindow();
-}
-
 // ---- Showing ------------------------------------------------------------------------------
 
 void TExerciseFrame::FormShow() {

@@ -136,8 +136,6 @@ protected:
     void LoadCommon();
     // Empties and hides the comment and puts it at (left, top).
     void PlaceComment(int left, int top);
-    // Centres the window and shows it.
-    void ShowScreen();
 
     // The check's first steps: Touched and CheckDone set, the check button hidden, playback
     // stopped.

@@ -233,13 +233,6 @@ bool TRozumienieForm::Open(int exercise) {
     return true;
 }
 
-void TRozumienieForm::ShowScreen() {
-    CenterOnScreen();
-    show();
-    raise();
-    activateWindow();
-}
-
 // ---- Showing and closing ----------------------------------------------------------------------
 
 void TRozumienieForm::FormShow() {

@@ -48,8 +48,6 @@ public:
     // does not have or one none of whose items is in rozum_pig.txt; the caller then shows
     // the screen.
     bool Open(int exercise);
-    // Centres the screen and shows it over the main menu.
-    void ShowScreen();
 
     static constexpr int kTypeCode = 54;
     static constexpr int kWrongPauseMs = 1500;

@@ -386,13 +386,6 @@ bool TZdaniaForm::Open(int package, char tabCode) {
     return true;
 }
 
-void TZdaniaForm::ShowScreen() {
-    CenterOnScreen();
-    show();
-    raise();
-    activateWindow();
-}
-
 // ---- Showing and closing ----------------------------------------------------------------------
 
 void TZdaniaForm::FormShow() {

@@ -69,8 +69,6 @@ public:
     // (closing scored it). Returns whether a tab was selected: any other code, or a package
     // the course does not have, selects nothing. The caller then shows the screen.
     bool Open(int package, char tabCode);
-    // Centres the screen and shows it over the main menu.
-    void ShowScreen();
 
     // The learner's recording and the voice analyser's limit: shorter recordings are refused.
     static constexpr int kShortestRecordingMs = 200;
