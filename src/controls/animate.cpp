@@ -36,6 +36,15 @@ TAnimate::TAnimate(QWidget* parent) : QWidget(parent) {
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &TAnimate::showFrame);
 }
 
+TAnimate::~TAnimate() {
+    // The player and the sink are children, destroyed after this object: a player stopped by
+    // its destruction still hands its sink a last frame, which must not reach a control that
+    // is already gone.
+    disconnect(m_sink, nullptr, this, nullptr);
+    m_player->stop();
+    m_player->setVideoSink(nullptr);
+}
+
 void TAnimate::SetFileName(const std::string& path) {
     m_player->setSource(QUrl::fromLocalFile(ResolvePath(path)));
 }

@@ -14,6 +14,7 @@ class TAnimate : public QWidget {
     Q_OBJECT
 public:
     explicit TAnimate(QWidget* parent = nullptr);
+    ~TAnimate() override;
     // The animation file, a Windows-style path.
     void SetFileName(const std::string& path);
     // Plays from the start, looping, or stops.
