@@ -345,10 +345,7 @@ void TDialogi_Form::FormClose() {
     for (int n = 1; n <= kMaxLines; ++n)
         lbl[n]->hide(); // a drag in progress lets the mouse go
     stopPlayback();
-    if (TMediaPlayer* player = Windows.MediaPlayer1) {
-        if (player->IsOpen()) player->Close();
-        player->OnNotify = nullptr;
-    }
+    if (Windows.MediaPlayer1) Windows.MediaPlayer1->OnNotify = nullptr;
     recordResult();
     img_tlo->Clear();
     img_panel_right->Clear();
@@ -567,10 +564,7 @@ std::string TDialogi_Form::PlaybackFile(const std::string& name) const {
 void TDialogi_Form::stopPlayback() {
     State.StopPlayback();
     refresh();
-    if (TMediaPlayer* player = Windows.MediaPlayer1) {
-        if (player->Mode() == TMPMode::Playing || player->Mode() == TMPMode::Paused) player->Stop();
-        if (player->IsOpen()) player->Close();
-    }
+    ClosePlayback();
 }
 
 void TDialogi_Form::playName(const std::string& name) {

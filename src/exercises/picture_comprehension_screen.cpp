@@ -255,7 +255,7 @@ void TRozumienieForm::FormShow() {
 void TRozumienieForm::FormClose() {
     m_pausing = false;
     ++m_shown; // a pause still running ends with nothing more to do
-    stopPlayer();
+    ClosePlayback();
     if (State.Touched()) {
         StoreUnitResult(State.Score(), Lesson.LessonKey, kTypeCode, 0, 0, State.Completed());
         SaveLearnerFiles();
@@ -372,27 +372,10 @@ void TRozumienieForm::btn_nextClick() {
 
 // ---- Sound ------------------------------------------------------------------------------------
 
-void TRozumienieForm::stopPlayer() {
-    TMediaPlayer* player = Windows.MediaPlayer1;
-    if (!player) return;
-    if (player->Mode() == TMPMode::Playing || player->Mode() == TMPMode::Paused) player->Stop();
-    if (player->IsOpen()) player->Close();
-}
-
 void TRozumienieForm::playRecording() {
-    TMediaPlayer* player = Windows.MediaPlayer1;
-    if (!player) return;
-    stopPlayer();
-    const std::string file = RecordingFile();
-    player->FileName = file;
-    if (!player->Open()) {
-        if (player->Abandoned()) return;
-        TellLearner(QStringLiteral("Nie można odtworzyć pliku ") + ResolvePath(file) +
-                    QStringLiteral(".\n") + player->LastError());
-        return;
-    }
-    player->Wait = false;
-    player->Play();
+    // Played afresh from its start, without waiting.
+    ClosePlayback();
+    PlaySound(RecordingFile(), false);
 }
 
 void TRozumienieForm::btn_playClick() {
@@ -413,6 +396,6 @@ void TRozumienieForm::btn_analizatorClick() {
 }
 
 void TRozumienieForm::lbl_koniecClick() {
-    stopPlayer();
+    ClosePlayback();
     Close();
 }

@@ -96,7 +96,6 @@ protected:
 private:
     void showItem();
     void playRecording();
-    void stopPlayer();
     void showScoreWindow();
 
     bool m_pausing = false; // the pause after a wrong click: picture clicks are ignored

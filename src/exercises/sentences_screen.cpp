@@ -427,10 +427,7 @@ void TZdaniaForm::FormClose() {
         FixedFileRecorder().StopAndSave();
     }
     MLabel1->hide(); // a drag in progress lets the mouse go
-    if (TMediaPlayer* player = Windows.MediaPlayer1) {
-        if (player->Mode() == TMPMode::Playing) player->Stop();
-        if (player->IsOpen()) player->Close();
-    }
+    ClosePlayback();
     if (Tab != TZdMode::None && State.Touched()) storeTab();
     // Both files are written on every close.
     SaveLearnerFiles();

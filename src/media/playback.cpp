@@ -54,6 +54,11 @@ void PlaySound(const std::string& file, bool wait) {
     if (QTimer* timer = progressTimer()) timer->start();
 }
 
+void ClosePlayback() {
+    StopPlayback();
+    if (Windows.MediaPlayer1 && Windows.MediaPlayer1->IsOpen()) Windows.MediaPlayer1->Close();
+}
+
 void StopPlayback() {
     if (!Windows.MediaPlayer1) return;
     TMediaPlayer& player = *Windows.MediaPlayer1;

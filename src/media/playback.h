@@ -17,6 +17,10 @@ void PlaySound(const std::string& file, bool wait);
 // off, the player stops and goes back to the start.
 void StopPlayback();
 
+// Stops the shared player as StopPlayback does and closes its file: the file is let go (a
+// recording may be written over it) and the next sound opens afresh.
+void ClosePlayback();
+
 // The one progress timer a screen may register (the pair-matching exercise does); every
 // other screen clears the registration (nullptr) when it opens.
 void RegisterProgressTimer(QTimer* timer);

@@ -3,6 +3,7 @@
 // the learner's files read back, and a unit chosen on the selection screen.
 
 #include "e2e_driver.h"
+#include "support/learner_files.h"
 
 #include "base/windows.h"
 #include "controls/transparent_button.h"
@@ -59,10 +60,7 @@ inline std::string readAll(const QString& path) {
 }
 
 inline std::vector<TCW_Info> decodeResults(const std::string& bytes) {
-    std::vector<TCW_Info> records;
-    for (size_t at = 0; at + kCW_InfoSize <= bytes.size(); at += kCW_InfoSize)
-        records.push_back(DecodeCW_Info(bytes.substr(at, kCW_InfoSize)));
-    return records;
+    return DecodeResultsFile(bytes);
 }
 
 // The first two steps of a run: a new learner of this name is made on the login window.

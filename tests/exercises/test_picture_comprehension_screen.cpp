@@ -25,6 +25,7 @@
 #include "results/results_store.h"
 #include "support/fixture_course.h"
 #include "support/fixture_learner.h"
+#include "support/learner_files.h"
 #include "support/modal_watcher.h"
 #include "windows/shell_windows.h"
 
@@ -195,20 +196,10 @@ protected:
     }
     const TCW_Info& Record() const { return ResultsStore.Results.front(); }
     std::vector<TCW_Info> ResultsFile() const {
-        if (!course.exists("1/lwa2_55")) return {};
-        const std::string bytes = course.read("1/lwa2_55");
-        std::vector<TCW_Info> records;
-        for (size_t at = 0; at + kCW_InfoSize <= bytes.size(); at += kCW_InfoSize)
-            records.push_back(DecodeCW_Info(bytes.substr(at, kCW_InfoSize)));
-        return records;
+        return DecodeResultsFile(course.read("1/lwa2_55"));
     }
     std::vector<RepetitionEntry> RepetitionFile() const {
-        if (!course.exists("1/powt_lwa2_55")) return {};
-        const std::string bytes = course.read("1/powt_lwa2_55");
-        std::vector<RepetitionEntry> entries;
-        for (size_t at = 0; at + kRepetitionEntrySize <= bytes.size(); at += kRepetitionEntrySize)
-            entries.push_back(DecodeRepetitionEntry(bytes.substr(at, kRepetitionEntrySize)));
-        return entries;
+        return DecodeRepetitionFile(course.read("1/powt_lwa2_55"));
     }
 
     FixtureCourse course;
