@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/network_mode.h"
 #include "base/globals.h"
 #include "base/installation.h"
 #include "base/windows.h"
@@ -11,6 +12,8 @@
 #include "media/media_window.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "users/local_login.h"
+#include "users/network_windows.h"
 #include "windows/help_hooks.h"
 #include "windows/shell_windows.h"
 
@@ -202,6 +205,16 @@ void TMainForm::FormShow() {
     for (const auto& [button, caption] : m_captions)
         caption->hide();
 
+    ShowModulesOfMode();
+    // The sound starts once the menu is on the screen: opening it waits for the file, and
+    // the menu must not wait unshown meanwhile.
+    if (PlayOpeningSound)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && PlayOpeningSound) PlayOpeningSound();
+        });
+}
+
+void TMainForm::ShowModulesOfMode() {
     const bool local = G.RunMode != kNetworkMode;
     for (TTransparentButton* module : {m_video, m_sent, m_rec, m_conv, m_results, l_powtorki})
         module->setVisible(local);
@@ -211,12 +224,6 @@ void TMainForm::FormShow() {
     } else {
         Timer2.stop();
     }
-    // The sound starts once the menu is on the screen: opening it waits for the file, and
-    // the menu must not wait unshown meanwhile.
-    if (PlayOpeningSound)
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible() && PlayOpeningSound) PlayOpeningSound();
-        });
 }
 
 void TMainForm::StopRepetitionMarker() {
@@ -259,9 +266,35 @@ bool TMainForm::FormShortCut(QKeyEvent* key) {
 
 bool TMainForm::FormCloseQuery() {
     Timer2.stop();
+    if (G.RunMode == kNetworkMode) return networkClose();
     Windows.Form24->ExitAnswer = false;
     Windows.Form24->ShowModal();
     if (!Windows.Form24->ExitAnswer) return false;
     EndApplication();
     return true;
+}
+
+bool TMainForm::networkClose() {
+    TNetKoniecForm& question = *Windows.NetKoniecForm;
+    question.Tag = 0;
+    question.ShowModal();
+    if (question.Tag == 0) return false;
+    if (question.Tag == 1) {
+        EndApplication();
+        return true;
+    }
+    // A log-out: the next learner logs in to the server, or works locally; the menu stays.
+    // Nothing is sent to the server and nothing is deleted.
+    TNetworkLoginEnd end = RunNetworkLoginWindow();
+    if (end == TNetworkLoginEnd::LocalWork) {
+        Windows.Form9->EndProgram = false;
+        Windows.Form9->ShowModal();
+        if (Windows.Form9->EndProgram || G.LearnerDir.empty()) end = TNetworkLoginEnd::EndProgram;
+    }
+    if (end == TNetworkLoginEnd::EndProgram) {
+        EndApplication();
+        return true;
+    }
+    ShowModulesOfMode();
+    return false;
 }

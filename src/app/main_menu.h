@@ -57,6 +57,9 @@ public:
     // The options window's animation setting: the dot animation runs (shown) or stops
     // (hidden).
     void SetAnimation(bool on);
+    // Shows the modules of the run mode (network mode has the texts alone) and starts the
+    // repetition mark when one is due.
+    void ShowModulesOfMode();
     // Nothing is due any more: the repetition mark stops blinking and goes.
     void StopRepetitionMarker();
     // Whether a repetition is due (the repetition store answers it).
@@ -85,6 +88,8 @@ private:
     void moduleEnter(TImage* caption);
     void moduleLeave(TImage* caption);
     void Timer2Timer();
+    // The main menu's close in network mode: go on, end, or log out.
+    bool networkClose();
     std::vector<std::pair<TTransparentButton*, TImage*>> m_captions;
 };
 

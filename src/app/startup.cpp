@@ -2,6 +2,7 @@
 
 #include "app/course_loading.h"
 #include "app/main_menu.h"
+#include "app/network_mode.h"
 #include "base/fonts.h"
 #include "base/globals.h"
 #include "base/installation.h"
@@ -17,6 +18,7 @@
 #include "exercises/dialogues_screen.h"
 #include "exercises/matching_screen.h"
 #include "exercises/multiple_choice_screen.h"
+#include "exercises/open_exercise_screen.h"
 #include "exercises/ordering_screen.h"
 #include "exercises/picture_comprehension_screen.h"
 #include "exercises/score_window.h"
@@ -36,8 +38,11 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "repetitions/repetition_store.h"
+#include "users/classroom.h"
+#include "users/classroom_client.h"
 #include "users/learners.h"
 #include "users/local_login.h"
+#include "users/network_windows.h"
 #include "windows/help_hooks.h"
 #include "windows/help_window.h"
 #include "windows/information_window.h"
@@ -89,8 +94,10 @@ struct ProgramWindows {
           dialogi(std::make_unique<TDialogi_Form>()), form6(std::make_unique<TForm6>()),
           form25(std::make_unique<TForm25>()), drukujWyniki(std::make_unique<TDrukujWynikiForm>()),
           rozumienie(std::make_unique<TRozumienieForm>()), opcje(std::make_unique<TOpcjeForm>()),
-          help(std::make_unique<THelpForm>()), kasPowt(std::make_unique<TKasPowtForm>()),
-          kas_powt(std::make_unique<Tkas_powt_Form>()),
+          help(std::make_unique<THelpForm>()), netLogin(std::make_unique<TNetLoginForm>()),
+          zmienPass(std::make_unique<TZmienPassForm>()),
+          netKoniec(std::make_unique<TNetKoniecForm>()), otwarte(std::make_unique<TOtwarteForm>()),
+          kasPowt(std::make_unique<TKasPowtForm>()), kas_powt(std::make_unique<Tkas_powt_Form>()),
           powtorki(std::make_unique<TPowtorkiForm>()) {
         Windows.MediaPlayer1 = mediaPlayer1.get();
         // Films and recordings open at the main menu's corner.
@@ -126,6 +133,10 @@ struct ProgramWindows {
     std::unique_ptr<TRozumienieForm> rozumienie;
     std::unique_ptr<TOpcjeForm> opcje;
     std::unique_ptr<THelpForm> help;
+    std::unique_ptr<TNetLoginForm> netLogin;
+    std::unique_ptr<TZmienPassForm> zmienPass;
+    std::unique_ptr<TNetKoniecForm> netKoniec;
+    std::unique_ptr<TOtwarteForm> otwarte;
     std::unique_ptr<TKasPowtForm> kasPowt;
     std::unique_ptr<Tkas_powt_Form> kas_powt;
     std::unique_ptr<TPowtorkiForm> powtorki;
@@ -191,6 +202,19 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         Lesson.LessonKey = "dia_" + std::to_string(dialogue);
         if (screen->Open(dialogue, startTab)) screen->ShowScreen();
     };
+    Navigation.OpenOpenExercise = [](int number) {
+        TOtwarteForm* screen = Windows.OtwarteForm;
+        if (!screen) return;
+        if (number >= kFirstServerOpenExercise)
+            screen->OpenFromServer(number);
+        else
+            screen->OpenLocal(number);
+    };
+    Navigation.ClassroomChoice = ClassroomChoiceNow;
+    Navigation.SendResult = [](const std::string& resultText) {
+        const TCommandOutcome sent = ClassroomClient.SendResult(resultText);
+        if (!sent.Message.isEmpty()) ShowPlainMessage(sent.Message);
+    };
     Navigation.OpenPictureExercise = [](int exercise) {
         TRozumienieForm* screen = Windows.RozumienieForm;
         if (!screen) return;
@@ -233,16 +257,23 @@ int RunProgram(QApplication& app, const QString& courseDir) {
     };
 
     Windows.PodkladForm->ShowBehindAll();
-    // The classroom server's address file decides the mode. Without the classroom login
-    // window, the local login takes over, as when a network login is abandoned.
-    G.RunMode = PathExists(G.ProgramDir + "dd.t") ? kNetworkMode : kLocalMode;
-    G.RunMode = kLocalMode;
+    // The classroom server's address file decides the mode; a network login that is
+    // abandoned for local work leaves the local login to take over.
     int code = 0;
     try {
-        if (Windows.Form9->LearnersLeftOut > 0)
-            ShowMessage(LearnersLeftOutMessage(Windows.Form9->LearnersLeftOut));
-        Windows.Form9->ShowModal();
-        if (!Windows.Form9->EndProgram && !G.LearnerDir.empty()) {
+        bool endProgram = false;
+        if (ReadServerAddress() == 1) {
+            ClassroomClient.Host = Classroom.ServerHost;
+            const TNetworkLoginEnd end = RunNetworkLoginWindow();
+            endProgram = end == TNetworkLoginEnd::EndProgram;
+        }
+        if (!endProgram && G.RunMode != kNetworkMode) {
+            if (Windows.Form9->LearnersLeftOut > 0)
+                ShowMessage(LearnersLeftOutMessage(Windows.Form9->LearnersLeftOut));
+            Windows.Form9->ShowModal();
+            endProgram = Windows.Form9->EndProgram;
+        }
+        if (!endProgram && !G.LearnerDir.empty()) {
             Windows.MainForm->show();
             // The learner may have ended the program from a window shown with the menu;
             // the event loop then runs only to end at once.
@@ -254,8 +285,13 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         ShowPlainMessage(failureMessage(error));
         code = 1;
     }
+    // The login's connection, if still open, goes before the windows.
+    ClassroomClient.Disconnect();
     Navigation.OnReloadInterface = nullptr;
     Navigation.OpenInformation = nullptr;
+    Navigation.OpenOpenExercise = nullptr;
+    Navigation.ClassroomChoice = nullptr;
+    Navigation.SendResult = nullptr;
     Navigation.OpenSentencePackage = nullptr;
     Navigation.OpenDialogue = nullptr;
     Navigation.OpenPictureExercise = nullptr;

@@ -13,6 +13,10 @@ class TC_MC_Form;
 class TC_TF_Form;
 class TCW_Wpisywanie1Form;
 class TDrukujWynikiForm;
+class TNetKoniecForm;
+class TNetLoginForm;
+class TOtwarteForm;
+class TZmienPassForm;
 class TForm10;
 class TKasPowtForm;
 class TPowtorkiForm;
@@ -70,6 +74,10 @@ struct TWindows {
     TPowtorkiForm* PowtorkiForm = nullptr;         // the repetitions screen
     TKasPowtForm* KasPowtForm = nullptr;           // remove one repetition?
     Tkas_powt_Form* kas_powt_Form = nullptr;       // clear all repetitions?
+    TOtwarteForm* OtwarteForm = nullptr;           // an open exercise
+    TNetLoginForm* NetLoginForm = nullptr;         // the network login
+    TZmienPassForm* ZmienPassForm = nullptr;       // the password change
+    TNetKoniecForm* NetKoniecForm = nullptr;       // the network log-out
 };
 
 extern TWindows Windows;

@@ -28,6 +28,7 @@
 #include "platform/random.h"
 #include "repetitions/repetition_store.h"
 #include "results/results_store.h"
+#include "users/classroom.h"
 #include "windows/help_hooks.h"
 #include "windows/shell_windows.h"
 
@@ -390,8 +391,8 @@ bool TZdaniaForm::Open(int package, char tabCode) {
 
 void TZdaniaForm::FormShow() {
     setWindowTitle(FromCp1250(G.WindowCaption));
-    // The classroom login does not say yet whether the class may use the dictionary.
-    btn_slownik->show();
+    // The class server may forbid the dictionary.
+    btn_slownik->setVisible(!(G.RunMode == kNetworkMode && Classroom.DictionaryAllowed == 0));
     // The results of edition 2 have no Translation records; nor does the English edition
     // with interface language 2.
     Image3->setVisible(!(G.Edition == 2 || (G.Edition == 1 && G.LangNumber == 2)));

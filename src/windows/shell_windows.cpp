@@ -131,8 +131,11 @@ void ShowMessage(const std::string& text) {
 }
 
 void ShowPlainMessage(const QString& text) {
-    std::fprintf(stderr, "vandorel: %s\n", text.toUtf8().constData());
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text,
+    // A carriage return in a message starts a new line, as in the message window.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    std::fprintf(stderr, "vandorel: %s\n", shown.toUtf8().constData());
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), shown,
                     QMessageBox::Ok);
     box.exec();
 }

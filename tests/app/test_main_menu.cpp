@@ -12,10 +12,13 @@
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
 #include "support/printers.h"
+#include "users/classroom.h"
 #include "users/local_login.h"
+#include "users/network_windows.h"
 #include "windows/help_hooks.h"
 #include "windows/shell_windows.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QMediaPlayer>
 #include <QProcess>
@@ -183,6 +186,58 @@ TEST_F(MainMenu, NetworkModeKeepsOnlyTheTextsButton) {
     for (auto* shown : {menu->m_video, menu->m_sent, menu->m_rec, menu->m_conv, menu->m_results,
                         menu->l_powtorki})
         EXPECT_TRUE(shown->isVisible());
+}
+
+// Closing the menu of a network learner asks the log-out window: back to work, end, or log
+// out; a log-out shows the network login again, whose cancel ends the program.
+TEST_F(MainMenu, ANetworkLearnersCloseGoesOnEndsOrLogsOut) {
+    TForm20 form20;
+    TNetLoginForm login;
+    TNetKoniecForm question;
+    G.RunMode = kNetworkMode;
+    Classroom.UserName = "ala";
+    Classroom.UserPassword = "sekret";
+    showMenu();
+    struct Case {
+        int item;     // -1: the close button
+        bool logsOut; // the network login comes next, and is cancelled
+        bool programEnds;
+    };
+    for (const Case c : {Case{-1, false, false}, Case{0, false, true}, Case{1, true, true}}) {
+        SCOPED_TRACE(c.item);
+        ResetApplicationEnding();
+        if (!menu->isVisible()) showMenu(); // an ending closed it
+        bool loginShown = false;
+        QTimer::singleShot(50, [&] {
+            ASSERT_TRUE(question.isVisible());
+            EXPECT_EQ(question.ComboBox1->itemText(1), "Wyloguj: ala");
+            if (c.item < 0) {
+                question.B_ZamknijClick();
+                return;
+            }
+            question.ComboBox1->setCurrentIndex(c.item);
+            if (c.logsOut)
+                QTimer::singleShot(50, [&] {
+                    loginShown = login.isVisible();
+                    login.btn_anulujClick();
+                });
+            question.B_OKClick();
+        });
+        // In the program's own event loop: ending the program ends that loop, as it does.
+        QTimer::singleShot(0, [&] {
+            menu->Close();
+            if (!ApplicationEnding()) QCoreApplication::exit(0);
+        });
+        qApp->exec();
+        EXPECT_EQ(ApplicationEnding(), c.programEnds);
+        EXPECT_EQ(loginShown, c.logsOut);
+        if (!c.programEnds) EXPECT_TRUE(menu->isVisible());
+    }
+    // Leaving network mode forgets who was logged in.
+    EXPECT_EQ(G.RunMode, kLocalMode);
+    EXPECT_TRUE(Classroom.UserPassword.empty());
+    ResetApplicationEnding();
+    Classroom = {};
 }
 
 TEST_F(MainMenu, TheRepetitionMarkerBlinksOnlyWhenARepetitionIsDue) {

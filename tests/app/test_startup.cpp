@@ -2,11 +2,14 @@
 #include "app/startup.h"
 #include "base/globals.h"
 #include "base/windows.h"
+#include "controls/image.h"
 #include "platform/paths.h"
 #include "support/fixture_course.h"
 #include "support/modal_watcher.h"
 #include "support/printers.h"
+#include "users/classroom.h"
 #include "users/local_login.h"
+#include "users/network_windows.h"
 #include "windows/shell_windows.h"
 
 #include <QApplication>
@@ -76,16 +79,48 @@ TEST_F(Startup, ACompleteCourseStartsInLocalModeWithoutAMessage) {
     EXPECT_EQ(qApp->applicationName(), QString::fromUtf8("Vandorel 5.5 - Rozumienie ze słuchu"));
 }
 
-// Until the classroom login exists, a course with a server address starts as when the
-// network login is abandoned: in local mode with the local login.
-TEST_F(Startup, AServerAddressFileStillEndsInTheLocalLogin) {
+// A course with a server address starts with the network login; local work, when the class
+// allows it, leads to the local login, and the login's cancel button ends the program.
+TEST_F(Startup, AServerAddressFileOpensTheNetworkLogin) {
     course.writeInstallation();
     course.writeInterface(0);
     course.write("usr.t", {"1=Ala"});
-    course.write("DD.T", {"127.0.0.1"});
+    course.write("DD.T", {"127.0.0.1", "1"});
     ModalWatcher watcher;
+    int networkLogins = 0;
+    QTimer chooseLocal;
+    QObject::connect(&chooseLocal, &QTimer::timeout, [&] {
+        TNetLoginForm* login = Windows.NetLoginForm;
+        if (!login || !login->isVisible()) return;
+        ++networkLogins;
+        ASSERT_TRUE(login->img_lokalna->isVisible());
+        login->img_lokalnaClick();
+    });
+    chooseLocal.start(10);
     EXPECT_TRUE(runUntilMainMenu());
+    EXPECT_EQ(networkLogins, 1);
     EXPECT_EQ(G.RunMode, kLocalMode);
+    EXPECT_EQ(G.LearnerDir, course.dir() + "1\\");
+    EXPECT_EQ(Classroom.ServerHost, "127.0.0.1");
+    chooseLocal.stop();
+
+    // Without local work the window offers none, and cancelling ends the program.
+    course.write("dd.t", {"127.0.0.1", "0"});
+    ResetGlobals();
+    bool localLoginShown = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (Windows.Form9 && Windows.Form9->isVisible()) localLoginShown = true;
+        TNetLoginForm* login = Windows.NetLoginForm;
+        if (!login || !login->isVisible()) return;
+        EXPECT_FALSE(login->img_lokalna->isVisible());
+        login->btn_anulujClick();
+    });
+    cancel.start(10);
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(localLoginShown);
+    EXPECT_TRUE(G.LearnerDir.empty());
+    Classroom = {};
 }
 
 TEST_F(Startup, AMissingInterfaceFileEndsTheProgramNamingIt) {

@@ -32,6 +32,7 @@
 #include "support/fixture_learner.h"
 #include "support/learner_files.h"
 #include "support/modal_watcher.h"
+#include "users/classroom.h"
 #include "windows/shell_windows.h"
 
 #include <QApplication>
@@ -841,6 +842,25 @@ TEST_F(SentencesScreen, TheTranslationTabIsHiddenWhereTheResultsHaveNoTranslatio
         EXPECT_EQ(screen->Image3->isVisible(), c.shown);
         screen->Close();
     }
+}
+
+TEST_F(SentencesScreen, TheClassServerMayHideTheDictionary) {
+    Package(kThree);
+    struct Case {
+        int runMode;
+        int dictionaryAllowed;
+        bool shown;
+    };
+    for (const Case c :
+         {Case{kLocalMode, 0, true}, Case{kNetworkMode, 1, true}, Case{kNetworkMode, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.runMode << "/" << c.dictionaryAllowed);
+        G.RunMode = c.runMode;
+        Classroom.DictionaryAllowed = c.dictionaryAllowed;
+        Open('2');
+        EXPECT_EQ(screen->btn_slownik->isVisible(), c.shown);
+        screen->Close();
+    }
+    Classroom = {};
 }
 
 // ---- On the demo course, with screenshots -------------------------------------------------

@@ -27,6 +27,9 @@
 #include "support/print_dialog.h"
 #include "support/printers.h"
 #include "support/screen_doubles.h"
+#include "support/scripted_peer.h"
+#include "users/classroom.h"
+#include "users/classroom_client.h"
 #include "windows/help_hooks.h"
 #include "windows/shell_windows.h"
 
@@ -746,6 +749,14 @@ TEST_F(SelectionScreen, EnterOpensTheChosenUnitByTheKeysPrefix) {
         opened.push_back("dia " + std::to_string(n) + " " + std::to_string(tab));
     };
     Navigation.OpenOpenExercise = [&](int n) { opened.push_back("otw " + std::to_string(n)); };
+    // The class server's open exercise is fetched before its screen opens.
+    ScriptedPeer server;
+    server.then({1, "1\r\n2\r\nobr:\r\nZadanie\r\n", true});
+    server.thenLine("FALSE");
+    ClassroomClient.Host = "127.0.0.1";
+    ClassroomClient.Port = server.port();
+    Classroom.UserName = "ala";
+    Classroom.UserPassword = "x";
     ResultsStore.Results = {
         unit("tek_7", 40, 1, 0, "G", "Na dworcu", 5), unit("zda_3", 50, 1, 0, "G", "DZIAL=G=(3)"),
         unit("rpg_4", 54, 1, 0, "G", "PK004"),        unit("Otw_2005", 90, 2, 0, "G", "Serwerowe"),
@@ -774,6 +785,13 @@ TEST_F(SelectionScreen, EnterOpensTheChosenUnitByTheKeysPrefix) {
         EXPECT_EQ(Lesson.CurrentSlot, 0);
         EXPECT_EQ(Lesson.CurrentStoredName, record.StoredName);
     }
+
+    EXPECT_EQ(server.requestLines(),
+              (std::vector<std::string>{"GO1:ala#x#lwa2_55#2005#", "GO2:ala#x#lwa2_55#2005#"}));
+    EXPECT_EQ(ReadFileBytes(G.LearnerDir + "otwarte.txt"), "1\r\n2\r\nobr:\r\nZadanie\r\n");
+    ClassroomClient.Host.clear();
+    ClassroomClient.Port = kClassroomPort;
+    Classroom = {};
 
     // A text goes through the dispatcher, which opens its first exercise.
     const int text = static_cast<int>(std::find(keys.begin(), keys.end(), "tek_7") - keys.begin());
