@@ -56,6 +56,14 @@ TTransparentButton* NewImageButton(QWidget* parent, int bitmap, int left, int to
     return button;
 }
 
+TTransparentButton* NewNamedImageButton(QWidget* parent, const char* name, int bitmap, int left,
+                                        int top) {
+    TTransparentButton* button = NewImageButton(parent, bitmap, left, top);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
 QImage ButtonFrame(int index) {
     if (!Windows.Form5) return {};
     const TMyImageList& list = Windows.Form5->MyImageList1;

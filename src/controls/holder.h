@@ -49,3 +49,7 @@ class TTransparentButton;
 // An image button at (left, top) showing picture `bitmap` of the shared list, as every
 // window makes them.
 TTransparentButton* NewImageButton(QWidget* parent, int bitmap, int left, int top);
+// The same, named (tests and the accessibility tools find it by name), with the hand cursor
+// of the exercise screens.
+TTransparentButton* NewNamedImageButton(QWidget* parent, const char* name, int bitmap, int left,
+                                        int top);

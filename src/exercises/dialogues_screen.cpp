@@ -58,13 +58,6 @@ QFont textFont() {
     return font;
 }
 
-TTransparentButton* imageButton(QWidget* parent, const char* name, int bitmap, int left, int top) {
-    TTransparentButton* button = NewImageButton(parent, bitmap, left, top);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 // The text of a line's bytes as shown: translations are Polish, spoken text is the edition's.
 QString shown(const std::string& bytes, bool polish) {
     return polish ? FromCp1250(bytes) : ForeignText(bytes);
@@ -215,27 +208,27 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(800, 600, parent) {
 
     // The side panel: play buttons under the tab rail, then the question's replay and the
     // next set-up, printing and help at the bottom.
-    btn_playAll = imageButton(this, "btn_playAll", kPlayAllPicture, 712, 214);
+    btn_playAll = NewNamedImageButton(this, "btn_playAll", kPlayAllPicture, 712, 214);
     btn_playAll->OnClick = [this] { btn_playAllClick(); };
-    btn_play_A = imageButton(this, "btn_play_A", kPlayAPicture, 755, 214);
+    btn_play_A = NewNamedImageButton(this, "btn_play_A", kPlayAPicture, 755, 214);
     btn_play_A->OnClick = [this] { btn_playClick(1); };
-    btn_play_B = imageButton(this, "btn_play_B", kPlayAPicture + 1, 712, 254);
+    btn_play_B = NewNamedImageButton(this, "btn_play_B", kPlayAPicture + 1, 712, 254);
     btn_play_B->OnClick = [this] { btn_playClick(2); };
-    btn_play_C = imageButton(this, "btn_play_C", kPlayAPicture + 2, 755, 254);
+    btn_play_C = NewNamedImageButton(this, "btn_play_C", kPlayAPicture + 2, 755, 254);
     btn_play_C->OnClick = [this] { btn_playClick(3); };
-    btn_play_D = imageButton(this, "btn_play_D", kPlayAPicture + 3, 712, 294);
+    btn_play_D = NewNamedImageButton(this, "btn_play_D", kPlayAPicture + 3, 712, 294);
     btn_play_D->OnClick = [this] { btn_playClick(4); };
-    btn_start = imageButton(this, "btn_start", kStartPicture, 733, 334);
+    btn_start = NewNamedImageButton(this, "btn_start", kStartPicture, 733, 334);
     btn_start->OnClick = [this] { btn_startClick(); };
-    btn_odtworz = imageButton(this, "btn_odtworz", kPlayAllPicture, 712, 214);
+    btn_odtworz = NewNamedImageButton(this, "btn_odtworz", kPlayAllPicture, 712, 214);
     btn_odtworz->OnClick = [this] { btn_odtworzClick(); };
-    btn_nastepne = imageButton(this, "btn_nastepne", kNextPicture, 733, 334);
+    btn_nastepne = NewNamedImageButton(this, "btn_nastepne", kNextPicture, 733, 334);
     btn_nastepne->OnClick = [this] { btn_nastepneClick(); };
-    btn_print = imageButton(this, "btn_print", kPrintPicture, 712, 420);
+    btn_print = NewNamedImageButton(this, "btn_print", kPrintPicture, 712, 420);
     btn_print->OnClick = [this] { btn_printClick(); };
-    btn_help = imageButton(this, "btn_help", kHelpPicture, 755, 420);
+    btn_help = NewNamedImageButton(this, "btn_help", kHelpPicture, 755, 420);
     btn_help->OnClick = [this] { btn_helpClick(); };
-    btn_exit = imageButton(this, "btn_exit", kClosePicture, 776, 0);
+    btn_exit = NewNamedImageButton(this, "btn_exit", kClosePicture, 776, 0);
     btn_exit->OnClick = [this] { btn_exitClick(); };
     for (TTransparentButton* button : {btn_playAll, btn_play_A, btn_play_B, btn_play_C, btn_play_D,
                                        btn_start, btn_odtworz, btn_nastepne})

@@ -88,13 +88,6 @@ QImage drawBackground() {
     return image;
 }
 
-TTransparentButton* imageButton(QWidget* parent, const char* name, int bitmap, int left, int top) {
-    TTransparentButton* button = NewImageButton(parent, bitmap, left, top);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 } // namespace
 
 QImage OpenExerciseBackground() {
@@ -176,7 +169,7 @@ TOtwarteForm::TOtwarteForm(QWidget* parent) : TForm(800, 600, parent) {
     btn_ok->setCursor(Qt::PointingHandCursor);
     btn_ok->OnClick = [this] { btn_okClick(); };
 
-    btn_exit = imageButton(this, "btn_exit", kClosePicture, 776, 0);
+    btn_exit = NewNamedImageButton(this, "btn_exit", kClosePicture, 776, 0);
     btn_exit->OnClick = [this] { btn_exitClick(); };
 }
 

@@ -77,13 +77,6 @@ QLabel* textLabel(QWidget* parent, const char* name, int left, int top, int widt
     return label;
 }
 
-TTransparentButton* imageButton(QWidget* parent, const char* name, int bitmap, int left, int top) {
-    TTransparentButton* button = NewImageButton(parent, bitmap, left, top);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 // The shown name of exercise n, for what the learner is told.
 QString exerciseName(const TKursCwicz& exercise) {
     const std::string shown = DisplayName(exercise.Name);
@@ -155,14 +148,14 @@ TRozumienieForm::TRozumienieForm(QWidget* parent) : TForm(800, 600, parent) {
     lbl_angielskie2 = textLabel(this, "lbl_angielskie2", 76, 370, 648, 46);
     lbl_polskie = textLabel(this, "lbl_polskie", 76, 422, 648, 46);
 
-    btn_play = imageButton(this, "btn_play", kPlayPicture, 320, 506);
+    btn_play = NewNamedImageButton(this, "btn_play", kPlayPicture, 320, 506);
     btn_play->OnClick = [this] { btn_playClick(); };
-    btn_analizator = imageButton(this, "btn_analizator", kAnalyserPicture, 380, 510);
+    btn_analizator = NewNamedImageButton(this, "btn_analizator", kAnalyserPicture, 380, 510);
     btn_analizator->OnClick = [this] { btn_analizatorClick(); };
-    btn_next = imageButton(this, "btn_next", kNextPicture, 620, 510);
+    btn_next = NewNamedImageButton(this, "btn_next", kNextPicture, 620, 510);
     btn_next->OnClick = [this] { btn_nextClick(); };
     btn_next->hide();
-    lbl_koniec = imageButton(this, "lbl_koniec", kClosePicture, 776, 0);
+    lbl_koniec = NewNamedImageButton(this, "lbl_koniec", kClosePicture, 776, 0);
     lbl_koniec->OnClick = [this] { lbl_koniecClick(); };
 
     shape1 = new TImage(this);

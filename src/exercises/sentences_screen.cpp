@@ -107,13 +107,6 @@ QLabel* boldLabel(QWidget* parent, int left, int top, int width, int height) {
     return label;
 }
 
-TTransparentButton* imageButton(QWidget* parent, const char* name, int bitmap, int left, int top) {
-    TTransparentButton* button = NewImageButton(parent, bitmap, left, top);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 } // namespace
 
 // ---- The small controls -----------------------------------------------------------------------
@@ -267,22 +260,22 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(800, 600, parent) {
     lbl_2->setObjectName(QStringLiteral("lbl_2"));
     lbl_2->hide();
 
-    btn_sprawdz = imageButton(this, "btn_sprawdz", kCheckPicture, 717, 290);
+    btn_sprawdz = NewNamedImageButton(this, "btn_sprawdz", kCheckPicture, 717, 290);
     btn_sprawdz->OnClick = [this] { btn_sprawdzClick(); };
-    btn_sprawdz_3 = imageButton(this, "btn_sprawdz_3", kRevealPicture, 32, 260);
+    btn_sprawdz_3 = NewNamedImageButton(this, "btn_sprawdz_3", kRevealPicture, 32, 260);
     btn_sprawdz_3->OnClick = [this] { btn_sprawdz_3Click(); };
     btn_sprawdz_3->hide();
-    btn_tak = imageButton(this, "btn_tak", kKnewItPicture, 32, 260);
+    btn_tak = NewNamedImageButton(this, "btn_tak", kKnewItPicture, 32, 260);
     btn_tak->OnClick = [this] { btn_takClick(); };
     btn_tak->hide();
-    btn_nie = imageButton(this, "btn_nie", kDidNotKnowPicture, 172, 260);
+    btn_nie = NewNamedImageButton(this, "btn_nie", kDidNotKnowPicture, 172, 260);
     btn_nie->OnClick = [this] { btn_nieClick(); };
     btn_nie->hide();
-    btn_nastepne = imageButton(this, "btn_nastepne", kNextPicture, 717, 340);
+    btn_nastepne = NewNamedImageButton(this, "btn_nastepne", kNextPicture, 717, 340);
     btn_nastepne->OnClick = [this] { btn_nastepneClick(); };
     btn_nastepne->hide();
 
-    btn_play = imageButton(this, "btn_play", kPlayPicture, 714, 168);
+    btn_play = NewNamedImageButton(this, "btn_play", kPlayPicture, 714, 168);
     btn_play->setToolTip(QString::fromUtf8("Odtwórz nagranie"));
     btn_play->OnClick = [this] { btn_playClick(); };
 
@@ -301,19 +294,19 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(800, 600, parent) {
         if (!m_recordingHeld) K_Nagraj->SetPicture(MicrophonePicture(kMicrophoneNormal));
     };
 
-    k_play_nagrane = imageButton(this, "k_play_nagrane", kComparePicture, 718, 214);
+    k_play_nagrane = NewNamedImageButton(this, "k_play_nagrane", kComparePicture, 718, 214);
     k_play_nagrane->setToolTip(QString::fromUtf8("Porównaj nagrania"));
     k_play_nagrane->OnClick = [this] { k_play_nagraneClick(); };
     k_play_nagrane->hide();
 
-    btn_analizator = imageButton(this, "btn_analizator", kAnalyserPicture, 752, 210);
+    btn_analizator = NewNamedImageButton(this, "btn_analizator", kAnalyserPicture, 752, 210);
     btn_analizator->OnClick = [this] { btn_analizatorClick(); };
 
-    btn_slownik = imageButton(this, "btn_slownik", kGlossaryPicture, 733, 400);
+    btn_slownik = NewNamedImageButton(this, "btn_slownik", kGlossaryPicture, 733, 400);
     btn_slownik->setToolTip(QString::fromUtf8("Słownik"));
     btn_slownik->OnClick = [this] { btn_slownikClick(); };
 
-    btn_exit = imageButton(this, "btn_exit", kClosePicture, 776, 0);
+    btn_exit = NewNamedImageButton(this, "btn_exit", kClosePicture, 776, 0);
     btn_exit->OnClick = [this] { btn_exitClick(); };
 
     const auto statLine = [this](const char* name, int top) {

@@ -86,8 +86,12 @@ public:
 
     QTcpSocket& socket() { return *m_client.m_socket; }
 
+    // The login leaves its connection for the next command to close.
+    void keepConnection() { m_client.m_keepConnection = true; }
+
     // Steps 1 and 2 of every command: drop a connection left open, connect anew.
     void connect() {
+        m_client.m_keepConnection = false;
         m_client.Disconnect();
         m_client.m_socket = std::make_unique<QTcpSocket>();
         socket().connectToHost(FromCp1250(m_client.Host), static_cast<quint16>(m_client.Port));
@@ -248,126 +252,122 @@ void TClassroomClient::Disconnect() {
 
 namespace {
 
-// After a failure the connection is closed, unless the failure was that another command
-// still uses it.
-void dropConnection(TClassroomClient& client, const ExchangeFailed& failed) {
-    if (!failed.busy) client.Disconnect();
-}
-
 std::string userFields() {
     return RequestLine("", {Classroom.UserName, Classroom.UserPassword, G.EditionCode});
 }
 
 } // namespace
 
-TLoginExchange TClassroomClient::LogIn() {
+// Runs one command: the exchange, then the connection closed; a failure gives the command's
+// message, made from the failure's own text. A failure because another command still uses
+// the connection leaves that connection alone.
+template <typename Body, typename FailureText>
+TCommandOutcome TClassroomClient::command(Body body, FailureText failureText) {
     try {
         Exchange exchange(*this);
-        exchange.connect();
-        exchange.sendLine("LOG:" + userFields());
-        const std::string line = exchange.readLine();
-        // The connection stays open; the next command closes it.
-        return {ParseLoginAnswer(line), {}};
+        TCommandOutcome outcome = body(exchange);
+        if (!m_keepConnection) Disconnect();
+        return outcome;
     } catch (const ExchangeFailed& failed) {
-        dropConnection(*this, failed);
-        return {std::nullopt, failed.text};
+        if (!failed.busy) Disconnect();
+        return failure(failureText(failed.text));
     }
+}
+
+TLoginExchange TClassroomClient::LogIn() {
+    std::string line;
+    const TCommandOutcome outcome = command(
+        [&](Exchange& exchange) {
+            exchange.connect();
+            exchange.sendLine("LOG:" + userFields());
+            line = exchange.readLine();
+            // The connection stays open; the next command closes it.
+            exchange.keepConnection();
+            return success();
+        },
+        [](const QString& failure) { return failure; });
+    if (!outcome.Ok) return {std::nullopt, outcome.Message};
+    return {ParseLoginAnswer(line), {}};
 }
 
 TCommandOutcome TClassroomClient::FetchUserRecord() {
     // A failure must not leave an earlier learner's record to decide for this one.
     Classroom.UserRecord.clear();
-    try {
-        Exchange exchange(*this);
-        exchange.connect();
-        exchange.sendLine("GUI:" + userFields());
-        Classroom.UserRecord = exchange.readExactly(kUserRecordSize);
-        Disconnect();
-        return success();
-    } catch (const ExchangeFailed& failed) {
-        dropConnection(*this, failed);
-        return failure(text(kUserRecordFailure));
-    }
+    return command(
+        [](Exchange& exchange) {
+            exchange.connect();
+            exchange.sendLine("GUI:" + userFields());
+            Classroom.UserRecord = exchange.readExactly(kUserRecordSize);
+            return success();
+        },
+        [](const QString&) { return text(kUserRecordFailure); });
 }
 
 TCommandOutcome TClassroomClient::DownloadResults() {
-    try {
-        Exchange exchange(*this);
-        exchange.connect();
-        exchange.sendLine("GCW:" + userFields());
-        exchange.readUntilClose(ResultsFilePath(), kResultsDownloadLimit);
-        Disconnect();
-        return success();
-    } catch (const ExchangeFailed& failed) {
-        dropConnection(*this, failed);
-        return failure(text(kResultsDownloadFailure));
-    }
+    return command(
+        [](Exchange& exchange) {
+            exchange.connect();
+            exchange.sendLine("GCW:" + userFields());
+            exchange.readUntilClose(ResultsFilePath(), kResultsDownloadLimit);
+            return success();
+        },
+        [](const QString&) { return text(kResultsDownloadFailure); });
 }
 
 TCommandOutcome TClassroomClient::UploadResults() {
-    try {
-        Exchange exchange(*this);
-        exchange.connect();
-        exchange.sendLine("PCW:" + userFields());
-        const std::optional<std::string> results = ReadFileBytes(ResultsFilePath());
-        if (!results) {
-            Disconnect();
-            return failure(text(kResultsMissingForUpload));
-        }
-        exchange.send(*results);
-        Disconnect();
-        return success();
-    } catch (const ExchangeFailed& failed) {
-        dropConnection(*this, failed);
-        return failure(text(kResultsUploadFailure) + failed.text);
-    }
+    return command(
+        [](Exchange& exchange) {
+            exchange.connect();
+            exchange.sendLine("PCW:" + userFields());
+            const std::optional<std::string> results = ReadFileBytes(ResultsFilePath());
+            if (!results) return failure(text(kResultsMissingForUpload));
+            // No length before the bytes and nothing after them: the server learns the end
+            // from the closing of the connection.
+            exchange.send(*results);
+            return success();
+        },
+        [](const QString& failed) { return text(kResultsUploadFailure) + failed; });
 }
 
 TCommandOutcome TClassroomClient::FetchLessons() {
     Classroom.ServerLessons.clear();
     Classroom.Assignments.clear();
-    try {
-        Exchange exchange(*this);
-        exchange.connect();
-        exchange.sendLine("GIL:" + userFields());
-        const auto readCount = [&] {
-            const std::int32_t count = DecodeCount(exchange.readExactly(4));
-            if (count < 0 || count > kClassroomTableCapacity)
-                throw ExchangeFailed{
-                    QString::fromUtf8("serwer zapowiedział %1 pozycji").arg(count)};
-            return count;
-        };
-        const std::int32_t lessons = readCount();
-        for (std::int32_t k = 0; k < lessons; ++k)
-            Classroom.ServerLessons.push_back(
-                DecodeLessonRecord(exchange.readExactly(kLessonRecordSize)));
-        const std::int32_t assignments = readCount();
-        for (std::int32_t k = 0; k < assignments; ++k)
-            Classroom.Assignments.push_back(
-                DecodeAssignmentRecord(exchange.readExactly(kAssignmentRecordSize)));
-        Disconnect();
-        return success();
-    } catch (const ExchangeFailed& failed) {
-        dropConnection(*this, failed);
-        return failure(text(kLessonsFailure));
-    }
+    return command(
+        [](Exchange& exchange) {
+            exchange.connect();
+            exchange.sendLine("GIL:" + userFields());
+            const auto readCount = [&] {
+                const std::int32_t count = DecodeCount(exchange.readExactly(4));
+                if (count < 0 || count > kClassroomTableCapacity)
+                    throw ExchangeFailed{
+                        QString::fromUtf8("serwer zapowiedział %1 pozycji").arg(count)};
+                return count;
+            };
+            // Only whole records are taken: what was read before a failure stays.
+            const std::int32_t lessons = readCount();
+            for (std::int32_t k = 0; k < lessons; ++k)
+                Classroom.ServerLessons.push_back(
+                    DecodeLessonRecord(exchange.readExactly(kLessonRecordSize)));
+            const std::int32_t assignments = readCount();
+            for (std::int32_t k = 0; k < assignments; ++k)
+                Classroom.Assignments.push_back(
+                    DecodeAssignmentRecord(exchange.readExactly(kAssignmentRecordSize)));
+            return success();
+        },
+        [](const QString&) { return text(kLessonsFailure); });
 }
 
 TCommandOutcome TClassroomClient::ChangePassword(const std::string& user,
                                                  const std::string& oldPassword,
                                                  const std::string& newPassword) {
-    try {
-        Exchange exchange(*this);
-        exchange.connect();
-        exchange.sendLine(RequestLine("CHP:", {user, oldPassword, newPassword}));
-        const std::string answer = exchange.readLine();
-        Disconnect();
-        if (answer != "TRUE") return failure(text(kPasswordRefused));
-        return success(text(kPasswordChanged));
-    } catch (const ExchangeFailed& failed) {
-        dropConnection(*this, failed);
-        return failure(text(kPasswordFailure));
-    }
+    return command(
+        [&](Exchange& exchange) {
+            exchange.connect();
+            exchange.sendLine(RequestLine("CHP:", {user, oldPassword, newPassword}));
+            if (exchange.readLine() != "TRUE") return failure(text(kPasswordRefused));
+            return success(text(kPasswordChanged));
+        },
+        [](const QString&) { return text(kPasswordFailure); });
 }
 
 bool AcceptableMediumName(const std::string& name) {
@@ -386,60 +386,43 @@ bool AcceptableMediumName(const std::string& name) {
 
 TCommandOutcome TClassroomClient::FetchOpenExercise(int number) {
     const std::string fields = userFields() + std::to_string(number) + "#";
-    try {
-        Exchange exchange(*this);
-        exchange.connect();
-        exchange.sendLine("GO1:" + fields);
-        exchange.readUntilClose(G.LearnerDir + "otwarte.txt", kOpenTextDownloadLimit);
-        exchange.connect();
-        exchange.sendLine("GO2:" + fields);
-        const std::string name = exchange.readLine();
-        if (name != "FALSE") {
+    return command(
+        [&](Exchange& exchange) {
+            exchange.connect();
+            exchange.sendLine("GO1:" + fields);
+            exchange.readUntilClose(G.LearnerDir + "otwarte.txt", kOpenTextDownloadLimit);
+            exchange.connect();
+            exchange.sendLine("GO2:" + fields);
+            const std::string name = exchange.readLine();
+            if (name == "FALSE") return success(); // the exercise has no medium
             if (!AcceptableMediumName(name)) throw ExchangeFailed{text("niedozwolona nazwa pliku")};
             exchange.readUntilClose(G.LearnerDir + name, kMediumDownloadLimit);
-        }
-        Disconnect();
-        return success();
-    } catch (const ExchangeFailed& failed) {
-        dropConnection(*this, failed);
-        return failure(text(kOpenExerciseFailure));
-    }
+            return success();
+        },
+        [](const QString&) { return text(kOpenExerciseFailure); });
 }
-
-namespace {
-
-TCommandOutcome answeredTrue(const std::string& answer) {
-    if (answer != "TRUE") return failure(text(kSendRefused));
-    return success();
-}
-
-} // namespace
 
 TCommandOutcome TClassroomClient::SendResult(const std::string& resultText) {
-    try {
-        Exchange exchange(*this);
-        exchange.connect();
-        exchange.sendLine("RCW:" + userFields() + resultText);
-        const std::string answer = exchange.readLine();
-        Disconnect();
-        return answeredTrue(answer);
-    } catch (const ExchangeFailed& failed) {
-        dropConnection(*this, failed);
-        return failure(SendFailureText(failed.text));
-    }
+    return command(
+        [&](Exchange& exchange) {
+            exchange.connect();
+            // The result line ends with "#" itself.
+            exchange.sendLine("RCW:" + userFields() + resultText);
+            if (exchange.readLine() != "TRUE") return failure(text(kSendRefused));
+            return success();
+        },
+        SendFailureText);
 }
 
 TCommandOutcome TClassroomClient::SendOpenAnswer(const std::string& identifier,
                                                  const std::string& answerLine) {
-    try {
-        Exchange exchange(*this);
-        exchange.connect();
-        exchange.send("OTW:" + userFields() + "otw_" + identifier + "#\r\n" + answerLine + "\r\n");
-        const std::string answer = exchange.readLine();
-        Disconnect();
-        return answeredTrue(answer);
-    } catch (const ExchangeFailed& failed) {
-        dropConnection(*this, failed);
-        return failure(SendFailureText(failed.text));
-    }
+    return command(
+        [&](Exchange& exchange) {
+            exchange.connect();
+            exchange.sendLine("OTW:" + userFields() + "otw_" + identifier + "#");
+            exchange.sendLine(answerLine);
+            if (exchange.readLine() != "TRUE") return failure(text(kSendRefused));
+            return success();
+        },
+        SendFailureText);
 }

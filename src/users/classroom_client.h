@@ -77,8 +77,12 @@ public:
 
 private:
     class Exchange;
+    template <typename Body, typename FailureText>
+    TCommandOutcome command(Body body, FailureText failureText);
+
     std::unique_ptr<QTcpSocket> m_socket;
     bool m_busy = false;
+    bool m_keepConnection = false;
 };
 
 extern TClassroomClient ClassroomClient;
