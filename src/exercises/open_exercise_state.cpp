@@ -25,7 +25,7 @@ bool TOtwarteState::OpenLocal(int n, const std::vector<TOtwarte>& exercises) {
     return true;
 }
 
-void TOtwarteState::OpenFromServer(int number, const TServerOpenExercise& exercise) {
+void TOtwarteState::OpenFromServer(int number, const TFetchedOpenExercise& exercise) {
     m_number = number;
     m_localIdentifier = 0;
     m_picture = Trim(exercise.Picture);
@@ -117,8 +117,8 @@ std::string TOtwarteState::AnswerLine(const std::string& storedName,
     return line;
 }
 
-TServerOpenExercise TOtwarteState::ReadServerExercise(const std::vector<std::string>& lines) {
-    TServerOpenExercise exercise;
+TFetchedOpenExercise TOtwarteState::ReadServerExercise(const std::vector<std::string>& lines) {
+    TFetchedOpenExercise exercise;
     if (lines.size() >= 3 && lines[2].size() > 4) exercise.Picture = Trim(lines[2].substr(4));
     for (size_t i = 3; i < lines.size(); ++i)
         exercise.Task += lines[i] + " " + kLineBreakWord + " ";

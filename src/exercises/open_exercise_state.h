@@ -50,7 +50,7 @@ struct TTaskLayout {
 using TTextWidth = std::function<int(const std::string& bytes)>;
 
 // What a server-held exercise's otwarte.txt gives.
-struct TServerOpenExercise {
+struct TFetchedOpenExercise {
     std::string Picture; // a file name in the learner's folder; empty for none
     std::string Task;
 };
@@ -64,7 +64,7 @@ public:
     // exercise.
     bool OpenLocal(int n, const std::vector<TOtwarte>& exercises);
     // A server-held exercise under its number (2000 or more), as its file gave it.
-    void OpenFromServer(int number, const TServerOpenExercise& exercise);
+    void OpenFromServer(int number, const TFetchedOpenExercise& exercise);
 
     int Number() const { return m_number; }
     bool FromServer() const { return m_number >= kFirstServerOpenExercise; }
@@ -101,7 +101,7 @@ public:
     // The exercise in a server's otwarte.txt: lines 1 and 2 skipped, line 3 without its first
     // four characters names the picture, and every further line followed by " <BR> " makes
     // the task.
-    static TServerOpenExercise ReadServerExercise(const std::vector<std::string>& lines);
+    static TFetchedOpenExercise ReadServerExercise(const std::vector<std::string>& lines);
 
     // ---- Drafts -------------------------------------------------------------------------
     // The answer box is written to a draft file in the learner's folder on every change and

@@ -7,6 +7,8 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 
+#include <QDateTime>
+#include <charconv>
 #include <cmath>
 
 TResultsStore ResultsStore;
@@ -113,4 +115,63 @@ std::string ResultText(const TCW_Info& r) {
            "#" + r.Reserved + "#" + std::to_string(r.ReservedInt1) + "#" +
            std::to_string(r.ReservedInt2) + "#" + TimeText(r.LastTime) + "#" + r.ChosenTitle + "#" +
            std::to_string(r.ChosenMode) + "#" + r.ChosenCode + "#";
+}
+
+namespace {
+
+// A whole decimal number, or nothing.
+std::optional<int> wholeNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<TCW_Info> ParseResultText(const std::string& line) {
+    // Key, name, then fifteen fields, each ended by "#".
+    constexpr size_t kFieldsAfterName = 15;
+    if (line.empty() || line.back() != '#') return std::nullopt;
+    std::vector<std::string> tail;
+    size_t end = line.size() - 1; // the "#" that ends the last field
+    while (tail.size() < kFieldsAfterName) {
+        const size_t start = line.rfind('#', end - 1);
+        if (start == std::string::npos || end == 0) return std::nullopt;
+        tail.insert(tail.begin(), line.substr(start + 1, end - start - 1));
+        end = start;
+    }
+    const size_t keyEnd = line.find('#');
+    if (keyEnd == std::string::npos || keyEnd >= end) return std::nullopt;
+    TCW_Info record;
+    record.Key = line.substr(0, keyEnd);
+    record.StoredName = line.substr(keyEnd + 1, end - keyEnd - 1);
+    const auto number = [&](size_t field) { return wholeNumber(tail[field]); };
+    const QDate date =
+        QDate::fromString(QString::fromStdString(tail[3]), QStringLiteral("yyyy-MM-dd"));
+    const QTime time =
+        QTime::fromString(QString::fromStdString(tail[11]), QStringLiteral("hh-mm-ss"));
+    const auto type = number(0), slot = number(1), level = number(2), score = number(4),
+               attempts = number(5), done = number(6), reserved1 = number(9),
+               reserved2 = number(10), chosenMode = number(13);
+    if (record.Key.empty() || !type || !slot || !level || !score || !attempts || !done ||
+        !reserved1 || !reserved2 || !chosenMode || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    record.Type = *type;
+    record.Slot = *slot;
+    record.Level = *level;
+    record.LastMoment = DayCountOf(QDateTime(date, time));
+    record.Score = *score;
+    record.Attempts = *attempts;
+    record.Done = *done;
+    record.GroupCode = tail[7];
+    record.Reserved = tail[8];
+    record.ReservedInt1 = *reserved1;
+    record.ReservedInt2 = *reserved2;
+    record.LastTime = record.LastMoment - std::floor(record.LastMoment);
+    record.ChosenTitle = tail[12];
+    record.ChosenMode = *chosenMode;
+    record.ChosenCode = tail[14];
+    return record;
 }

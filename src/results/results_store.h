@@ -3,6 +3,7 @@
 // the course, kept in LearnerDir + EditionCode as a plain sequence of 548-byte records, rewritten
 // whole.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,3 +66,7 @@ int StoreResult(int score, const std::string& key, int type, int slot, bool done
 
 // The record as one line for the class server.
 std::string ResultText(const TCW_Info& record);
+// Reads a result line back, as the class server does: the name is what lies between the key
+// and the fifteen fields after it, so a "#" in a name does not shift them; dates and times
+// come back to the second. Empty when the line is not a result.
+std::optional<TCW_Info> ParseResultText(const std::string& line);

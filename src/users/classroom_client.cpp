@@ -135,8 +135,10 @@ public:
     }
 
     // Everything until the server closes, into a temporary file beside the target that
-    // replaces it only when the transfer ended normally within the limit.
-    void readUntilClose(const std::string& target, qint64 limit) {
+    // replaces it only when the transfer ended normally, within the limit, and in a size
+    // the file may have (unit: a multiple of it, and not nothing). A server that breaks
+    // the connection off looks like one that closed it; the size tells them apart.
+    void readUntilClose(const std::string& target, qint64 limit, qint64 unit = 1) {
         QSaveFile file(ResolvePath(target));
         if (!file.open(QIODevice::WriteOnly))
             throw ExchangeFailed{file.errorString() + " (" + file.fileName() + ")"};
@@ -154,6 +156,9 @@ public:
         try {
             waitUntilClosed(drain);
             drain();
+            if (written == 0 || written % unit != 0)
+                throw ExchangeFailed{
+                    QString::fromUtf8("niepełny plik od serwera (%1 B)").arg(written)};
             if (!file.flush() || ::fsync(file.handle()) != 0 || !file.commit())
                 throw ExchangeFailed{file.errorString()};
         } catch (...) {
@@ -308,7 +313,7 @@ TCommandOutcome TClassroomClient::DownloadResults() {
         [](Exchange& exchange) {
             exchange.connect();
             exchange.sendLine("GCW:" + userFields());
-            exchange.readUntilClose(ResultsFilePath(), kResultsDownloadLimit);
+            exchange.readUntilClose(ResultsFilePath(), kResultsDownloadLimit, kCW_InfoSize);
             return success();
         },
         [](const QString&) { return text(kResultsDownloadFailure); });

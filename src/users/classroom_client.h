@@ -9,7 +9,8 @@
 // 30 s without a byte before it fails with a text that says so. A line longer than 64 KiB
 // fails the command. Downloads go to a temporary file beside the target, which replaces the
 // target only when the server closed normally and the size stayed within the download's
-// limit. The password goes only into request lines: never into a file, a log or a message.
+// limit, and not empty (a results file: whole records). The password goes only into request
+// lines: never into a file, a log or a message.
 
 #include "users/classroom_records.h"
 

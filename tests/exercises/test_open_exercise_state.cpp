@@ -192,7 +192,7 @@ TEST(OpenExerciseAnswer, LocalExercisesGoUnderTheirFirstFieldServerOnesUnderThei
 TEST(OpenExerciseAnswer, AServersFileGivesThePictureOnLineThreeAndTheTaskAfterIt) {
     const std::vector<std::string> lines = {"2004", "ignored", "IMG:park.bmp ", "Look at it.",
                                             "Then write."};
-    const TServerOpenExercise exercise = TOtwarteState::ReadServerExercise(lines);
+    const TFetchedOpenExercise exercise = TOtwarteState::ReadServerExercise(lines);
     EXPECT_EQ(exercise.Picture, "park.bmp");
     EXPECT_EQ(exercise.Task, "Look at it. <BR> Then write. <BR> ");
 
@@ -205,7 +205,7 @@ TEST(OpenExerciseAnswer, AServersFileGivesThePictureOnLineThreeAndTheTaskAfterIt
 
     for (const std::vector<std::string>& noPicture : std::vector<std::vector<std::string>>{
              {"1", "2", "IMG:"}, {"1", "2", "IM"}, {"1", "2", "IMG:   ", "Task"}, {"1"}}) {
-        const TServerOpenExercise read = TOtwarteState::ReadServerExercise(noPicture);
+        const TFetchedOpenExercise read = TOtwarteState::ReadServerExercise(noPicture);
         EXPECT_EQ(read.Picture, "") << noPicture.size();
     }
     EXPECT_EQ(TOtwarteState::ReadServerExercise({"1", "2", "IMG:", "Task"}).Task, "Task <BR> ");

@@ -121,6 +121,30 @@ TEST(CW_Info, TheResultTextJoinsTheFieldsWithHashes) {
         << "key, name and their hashes fit in 255 characters, separators kept";
 }
 
+TEST(CW_Info, AResultTextReadsBackAsTheServerReadsIt) {
+    TCW_Info record = sampleRecord();
+    record.ReservedInt1 = -3;
+    EXPECT_EQ(ParseResultText(ResultText(record)), record) << "18:00 is a whole second";
+    // A "#" in the name, and an empty name, leave the fields after it where they are.
+    record.StoredName = "Dom # ogr\xF3d";
+    EXPECT_EQ(ParseResultText(ResultText(record)), record);
+    record.StoredName.clear();
+    EXPECT_EQ(ParseResultText(ResultText(record)), record);
+
+    const std::string good = ResultText(sampleRecord());
+    const std::string bad[] = {
+        "", "tek_12#", good.substr(0, good.size() - 1),                 // the last "#" missing
+        good.substr(good.find('#') + 1),                                // no key
+        "tek_12#n#x1#44#3#2026-12-15#80#258#1#G##0#0#18-00-00#T#1#G7#", // a type that is not a
+                                                                        // number
+        "tek_12#n#41#44#3#2026-13-15#80#258#1#G##0#0#18-00-00#T#1#G7#", // month 13
+        "tek_12#n#41#44#3#2026-12-15#80#258#1#G##0#0#25-00-00#T#1#G7#", // hour 25
+        "#n#41#44#3#2026-12-15#80#258#1#G##0#0#18-00-00#T#1#G7#",       // an empty key
+    };
+    for (const std::string& line : bad)
+        EXPECT_FALSE(ParseResultText(line).has_value()) << line;
+}
+
 TEST_F(ResultsStoreTest, StoreResultUpdatesTheLastMatchingRecord) {
     TCW_Info first = sampleRecord(), second = sampleRecord(), other = sampleRecord();
     first.Attempts = second.Attempts = 0;

@@ -157,12 +157,15 @@ TEST_F(ClassroomClientTest, ResultsDownloadReplacesTheFileOnlyWhenWhole) {
     EXPECT_EQ(learnerFile("lwa2_55"), results);
     EXPECT_EQ(peer.requestLines()[0], "GCW:ala#ta#jna#lwa2_55#");
 
-    // A transfer that stops half-way, one that grows past its limit, and a refused
-    // connection leave the file as it was.
+    // A transfer that stops half-way, one that grows past its limit, one cut off between
+    // records or before the first (a server breaking the connection off looks closed), and a
+    // refused connection leave the file as it was.
     peer.then({1, std::string(1000, 'h'), false});
     peer.then({1, std::string(kResultsDownloadLimit + 1, 'b'), true});
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt == 2) ClassroomClient.Port = closedPort();
+    peer.then({1, std::string(kCW_InfoSize + 100, 'c'), true});
+    peer.then({1, "", true});
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (attempt == 4) ClassroomClient.Port = closedPort();
         const TCommandOutcome failed = ClassroomClient.DownloadResults();
         EXPECT_FALSE(failed.Ok) << attempt;
         EXPECT_EQ(failed.Message, QString::fromUtf8(kResultsDownloadFailure));

@@ -1,0 +1,159 @@
+// vandorel-server: the classroom server, or with "admin" the teacher's command line.
+//
+//   vandorel-server [--config FILE] [--listen ADDR:PORT] [--database PATH|URL]
+//                   [--max-connections N]
+//   vandorel-server admin COMMAND ... (see vandorel-server admin help)
+//
+// Settings come from the configuration file's [server] section (default
+// /etc/vandorel-server.conf, when it exists), and the command line overrides them.
+
+#include "server/admin.h"
+#include "server/classroom_server.h"
+#include "server/server_storage.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// As many open files as the system lets this process have: each connection is one.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    ServerLog(QStringLiteral("open-file limit %1").arg(static_cast<qulonglong>(limit.rlim_cur)));
+}
+
+bool parseListen(const QString& text, TServerSettings& settings) {
+    const qsizetype colon = text.lastIndexOf(':');
+    if (colon <= 0) return false;
+    QString host = text.left(colon);
+    if (host.startsWith('[') && host.endsWith(']')) host = host.mid(1, host.size() - 2);
+    bool ok = false;
+    const uint port = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || port > 65535) return false;
+    const QHostAddress address(host == QStringLiteral("*") ? QStringLiteral("0.0.0.0") : host);
+    if (address.isNull()) return false;
+    settings.ListenAddress = address;
+    settings.Port = static_cast<quint16>(port);
+    return true;
+}
+
+int usage() {
+    std::fputs("usage: vandorel-server [--config FILE] [--listen ADDR:PORT] "
+               "[--database PATH|URL] [--max-connections N]\n"
+               "       vandorel-server admin COMMAND ...\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vandorel-server"));
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+
+    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("admin")) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunAdmin(arguments.mid(1), out, err);
+    }
+
+    QString configFile = QStringLiteral("/etc/vandorel-server.conf");
+    const qsizetype configAt = arguments.indexOf(QStringLiteral("--config"));
+    const bool configGiven = configAt >= 0;
+    if (configGiven) {
+        if (configAt + 1 >= arguments.size()) return usage();
+        configFile = arguments[configAt + 1];
+        arguments.remove(configAt, 2);
+    }
+    TServerSettings settings;
+    QString database = QStringLiteral("vandorel-server.sqlite");
+    if (QFile::exists(configFile)) {
+        QSettings config(configFile, QSettings::IniFormat);
+        config.beginGroup(QStringLiteral("server"));
+        if (config.contains(QStringLiteral("listen")) &&
+            !parseListen(config.value(QStringLiteral("listen")).toString(), settings)) {
+            std::fprintf(stderr, "vandorel-server: %s: listen is not ADDR:PORT\n",
+                         qPrintable(configFile));
+            return 2;
+        }
+        database = config.value(QStringLiteral("database"), database).toString();
+        settings.MaxConnections =
+            config.value(QStringLiteral("max-connections"), settings.MaxConnections).toInt();
+    } else if (configGiven) {
+        std::fprintf(stderr, "vandorel-server: no configuration file %s\n", qPrintable(configFile));
+        return 2;
+    }
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& option = arguments[i];
+        if (i + 1 >= arguments.size()) return usage();
+        const QString value = arguments[++i];
+        if (option == QStringLiteral("--listen")) {
+            if (!parseListen(value, settings)) return usage();
+        } else if (option == QStringLiteral("--database")) {
+            database = value;
+        } else if (option == QStringLiteral("--max-connections")) {
+            bool ok = false;
+            settings.MaxConnections = value.toInt(&ok);
+            if (!ok || settings.MaxConnections < 1) return usage();
+        } else {
+            return usage();
+        }
+    }
+
+    raiseOpenFileLimit();
+    std::unique_ptr<TServerStorage> storage;
+    try {
+        storage = TServerStorage::Open(database);
+    } catch (const std::exception& error) {
+        ServerLog(
+            QStringLiteral("cannot open the database: %1").arg(QString::fromUtf8(error.what())));
+        return 1;
+    }
+    TClassroomServer server(*storage, settings);
+    QString error;
+    if (!server.Listen(&error)) {
+        ServerLog(QStringLiteral("cannot listen: %1").arg(error));
+        return 1;
+    }
+
+    // SIGTERM and SIGINT reach the event loop through a pipe: the server stops taking
+    // connections and lets the running commands finish.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return 1;
+    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
+        server.Shutdown();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+    QObject::connect(&server, &TClassroomServer::Finished, &app, &QCoreApplication::quit);
+    return app.exec();
+}
