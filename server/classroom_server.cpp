@@ -110,8 +110,12 @@ public:
         m_idle.start();
     }
 
-    // The request has been read and its answer is not yet out.
-    bool busy() const { return m_state == State::Working; }
+    // A command is in progress: its request line has come (an upload or an answer's second
+    // line may still be coming) and its answer is not yet out.
+    bool busy() const {
+        return m_state == State::Working || m_state == State::ReadingUpload ||
+               (m_state == State::ReadingRequest && !m_line.empty());
+    }
 
 private:
     enum class State { ReadingRequest, ReadingUpload, Working, Done };
@@ -209,6 +213,11 @@ private:
     }
 
     void peerClosed() {
+        // Whatever happens next, the server's shutdown may be waiting for this connection.
+        struct Recheck {
+            TClassroomServer& server;
+            ~Recheck() { server.checkFinished(); }
+        } recheck{m_server};
         if (m_state == State::ReadingUpload) {
             m_bytes += m_socket->readAll();
             if (uploadEndedNormally()) {

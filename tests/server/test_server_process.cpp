@@ -177,6 +177,24 @@ protected:
     QString logFile;
 };
 
+TEST_F(ServerProcess, ConnectionsBeyondTheLimitAreClosedAtOnce) {
+    server.kill();
+    server.waitForFinished();
+    server.setArguments({"--listen", "127.0.0.1:" + QString::number(port), "--database", database,
+                         "--max-connections", "3"});
+    server.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readLog().contains("listening on"); }, 10000));
+    std::vector<std::unique_ptr<RawPeer>> open;
+    for (int i = 0; i < 3; ++i)
+        open.push_back(std::make_unique<RawPeer>(port));
+    RawPeer fourth(port);
+    EXPECT_TRUE(fourth.closedByServer(3000));
+    EXPECT_TRUE(readLog().contains("refused: 3 connections open")) << log.toStdString();
+    open.clear(); // the three go; a learner gets in again
+    QTest::qWait(300);
+    normalLearnerIsServed("once the connections are below the limit");
+}
+
 TEST_F(ServerProcess, AThousandSilentConnectionsNeitherStopOthersNorStayForEver) {
     std::vector<std::unique_ptr<RawPeer>> silent;
     for (int i = 0; i < 1000; ++i) {
@@ -264,6 +282,24 @@ TEST_F(ServerProcess, WrongPasswordsAndABreakingUserNameAreRefusedAndLogged) {
     EXPECT_FALSE(log.contains("sekret")) << "a password in the log";
     const auto storage = TServerStorage::Open(database);
     EXPECT_EQ(storage->Learners().size(), 2u);
+}
+
+TEST_F(ServerProcess, SigtermLetsAnUploadInProgressFinish) {
+    const std::string upload(3 * kCW_InfoSize, 'u');
+    RawPeer uploader(port);
+    ASSERT_TRUE(uploader.send("PCW:ala#haslo#lwa2_55#\r\n" + upload.substr(0, 1000)));
+    QTest::qWait(300);
+    ::kill(static_cast<pid_t>(server.processId()), SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readLog().contains("shutting down"); }, 5000));
+    // New connections are turned away meanwhile.
+    RawPeer late(port);
+    EXPECT_TRUE(!late.connected() || late.closedByServer(3000));
+    ASSERT_TRUE(uploader.send(upload.substr(1000)));
+    uploader.close();
+    ASSERT_TRUE(server.waitForFinished(12000));
+    EXPECT_EQ(server.exitCode(), 0);
+    EXPECT_EQ(storedResults(), upload);
+    EXPECT_TRUE(readLog().contains("results file stored, 3 records")) << log.toStdString();
 }
 
 TEST_F(ServerProcess, SigtermLetsTheServerStopCleanly) {
