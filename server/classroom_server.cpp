@@ -202,13 +202,13 @@ private:
             m_watch = ::dup(static_cast<int>(m_socket->socketDescriptor()));
     }
 
+    // The descriptor stays open until the connection finishes: closing it is what closes
+    // the connection now, and that must wait until the upload is committed.
     bool uploadEndedNormally() {
         if (m_watch < 0) return false;
         tcp_info info{};
         socklen_t size = sizeof info;
         const bool known = ::getsockopt(m_watch, IPPROTO_TCP, TCP_INFO, &info, &size) == 0;
-        ::close(m_watch);
-        m_watch = -1;
         return known && info.tcpi_state == TCP_CLOSE_WAIT;
     }
 
@@ -557,6 +557,7 @@ private:
         if (m_socket->socketDescriptor() != -1)
             ::setsockopt(static_cast<int>(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER,
                          &now, sizeof now);
+        if (m_watch >= 0) ::setsockopt(m_watch, SOL_SOCKET, SO_LINGER, &now, sizeof now);
         m_socket->abort();
         finish();
     }
