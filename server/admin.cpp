@@ -68,7 +68,7 @@ struct Parsed {
     bool has(const QString& name) const { return values.contains(name) || flags.contains(name); }
 };
 
-struct CommandSpec {
+struct CommandSyntax {
     QString name;     // "learner add"
     QString synopsis; // what follows the name in the usage
     QStringList valueOptions;
@@ -78,7 +78,7 @@ struct CommandSpec {
     bool takesPassword = false; // an extra word is taken for a password and refused as one
 };
 
-Parsed parseOptions(const CommandSpec& spec, const QStringList& words) {
+Parsed parseOptions(const CommandSyntax& syntax, const QStringList& words) {
     Parsed parsed;
     bool optionsEnd = false;
     for (int i = 0; i < words.size(); ++i) {
@@ -99,7 +99,7 @@ Parsed parseOptions(const CommandSpec& spec, const QStringList& words) {
         }
         if (name == QLatin1String("password")) throw UsageError{kPasswordNotOnCommandLine};
         if (parsed.has(name)) throw UsageError{QStringLiteral("--%1 is given twice").arg(name)};
-        if (name == QLatin1String("database") || spec.valueOptions.contains(name)) {
+        if (name == QLatin1String("database") || syntax.valueOptions.contains(name)) {
             if (inlineValue) {
                 parsed.values.insert(name, *inlineValue);
             } else {
@@ -108,19 +108,19 @@ Parsed parseOptions(const CommandSpec& spec, const QStringList& words) {
                     throw UsageError{QStringLiteral("--%1 needs a value").arg(name)};
                 parsed.values.insert(name, words[++i]);
             }
-        } else if (spec.flagOptions.contains(name)) {
+        } else if (syntax.flagOptions.contains(name)) {
             if (inlineValue) throw UsageError{QStringLiteral("--%1 takes no value").arg(name)};
             parsed.flags.insert(name);
         } else {
-            throw UsageError{QStringLiteral("\"%1\" has no option --%2").arg(spec.name, name)};
+            throw UsageError{QStringLiteral("\"%1\" has no option --%2").arg(syntax.name, name)};
         }
     }
-    if (parsed.positional.size() < spec.minPositional)
-        throw UsageError{QStringLiteral("\"%1\" needs more arguments").arg(spec.name)};
-    if (spec.maxPositional >= 0 && parsed.positional.size() > spec.maxPositional) {
-        if (spec.takesPassword) throw UsageError{kPasswordNotOnCommandLine};
+    if (parsed.positional.size() < syntax.minPositional)
+        throw UsageError{QStringLiteral("\"%1\" needs more arguments").arg(syntax.name)};
+    if (syntax.maxPositional >= 0 && parsed.positional.size() > syntax.maxPositional) {
+        if (syntax.takesPassword) throw UsageError{kPasswordNotOnCommandLine};
         throw UsageError{QStringLiteral("\"%1\" takes no argument \"%2\"")
-                             .arg(spec.name, parsed.positional[spec.maxPositional])};
+                             .arg(syntax.name, parsed.positional[syntax.maxPositional])};
     }
     return parsed;
 }
@@ -1077,7 +1077,7 @@ private:
 };
 
 struct Command {
-    CommandSpec spec;
+    CommandSyntax syntax;
     void (Admin::*run)(const Parsed&);
 };
 
@@ -1175,8 +1175,8 @@ QString AdminUsage() {
         "--database names another file or a PostgreSQL address (postgresql://user@host/db).\n"
         "\nCommands:\n");
     for (const Command& command : commands()) {
-        usage += QStringLiteral("  ") + command.spec.name;
-        if (!command.spec.synopsis.isEmpty()) usage += QLatin1Char(' ') + command.spec.synopsis;
+        usage += QStringLiteral("  ") + command.syntax.name;
+        if (!command.syntax.synopsis.isEmpty()) usage += QLatin1Char(' ') + command.syntax.synopsis;
         usage += QLatin1Char('\n');
     }
     usage += QStringLiteral(
@@ -1208,7 +1208,7 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const Command* command = nullptr;
     int wordsUsed = 0;
     for (const Command& candidate : commands()) {
-        const QStringList words = candidate.spec.name.split(QLatin1Char(' '));
+        const QStringList words = candidate.syntax.name.split(QLatin1Char(' '));
         if (arguments.size() >= words.size() && arguments.mid(0, words.size()) == words) {
             command = &candidate;
             wordsUsed = static_cast<int>(words.size());
@@ -1220,7 +1220,7 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             QStringLiteral("unknown command \"%1\"")
                 .arg(arguments.mid(0, std::min<qsizetype>(2, arguments.size())).join(' ')));
     try {
-        const Parsed parsed = parseOptions(command->spec, arguments.mid(wordsUsed));
+        const Parsed parsed = parseOptions(command->syntax, arguments.mid(wordsUsed));
         Admin admin(out,
                     parsed.value(QStringLiteral("database"), QString::fromUtf8(kDefaultDatabase)));
         (admin.*(command->run))(parsed);
