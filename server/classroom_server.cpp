@@ -9,37 +9,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFutureWatcher>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtConcurrent/QtConcurrentRun>
-#include <cstdio>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-std::function<void(const QString&)> g_logListener;
-}
-
-void ServerLog(const QString& text) {
-    const QString line =
-        QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + ' ' + text + '\n';
-    std::fputs(line.toUtf8().constData(), stderr);
-    if (g_logListener) g_logListener(text);
-}
-
-void SetServerLogListener(std::function<void(const QString&)> listener) {
-    g_logListener = std::move(listener);
-}
-
-namespace {
-
-// The course's edition codes: the field that ends the user's part of a request.
-bool isEditionCode(const std::string& text) {
-    return text == "lwa2_55" || text == "lwb2_55" || text == "lwc2_55";
-}
 
 // What the password check remembers: the password bound to the hash it was verified
 // against, so that a password the teacher reset (in another process) is checked again.
@@ -59,200 +31,52 @@ qint64 steadyMs() {
 
 } // namespace
 
-std::optional<TServerRequest> ParseServerRequest(const std::string& line) {
-    if (line.size() < 5) return std::nullopt;
-    TServerRequest request;
-    request.Command = line.substr(0, 4);
-    static const char* const commands[] = {
-        "LOG:", "GUI:", "GCW:", "PCW:", "GIL:", "CHP:", "GO1:", "GO2:", "RCW:", "OTW:"};
-    if (std::find(std::begin(commands), std::end(commands), request.Command) == std::end(commands))
-        return std::nullopt;
-    const size_t userEnd = line.find('#', 4);
-    if (userEnd == std::string::npos) return std::nullopt;
-    request.User = line.substr(4, userEnd - 4);
-    if (request.User.empty()) return std::nullopt;
-    if (request.Command == "CHP:") {
-        request.Rest = line.substr(userEnd + 1);
-        return request;
-    }
-    // The first edition code standing between two "#" after the user's: the password is
-    // what lies before it, whatever it holds.
-    for (size_t at = line.find('#', userEnd + 1); at != std::string::npos;
-         at = line.find('#', at + 1)) {
-        const size_t next = line.find('#', at + 1);
-        if (next == std::string::npos) break;
-        const std::string field = line.substr(at + 1, next - at - 1);
-        if (!isEditionCode(field)) continue;
-        request.Password = line.substr(userEnd + 1, at - userEnd - 1);
-        request.Edition = field;
-        request.Rest = line.substr(next + 1);
-        return request;
-    }
-    return std::nullopt;
-}
+// ---- One command ------------------------------------------------------------------------------
 
-// ---- One connection ---------------------------------------------------------------------------
-
-class TClassroomServer::Connection : public QObject {
+// A request from the network side, answered on the server's thread. It lives until it has
+// answered (its answer held back while its batch is not yet committed).
+class TClassroomServer::Command : public QObject {
 public:
-    Connection(TClassroomServer& server, QTcpSocket* socket) : m_server(server), m_socket(socket) {
-        m_socket->setParent(this);
-        m_peer = m_socket->peerAddress().toString();
-        connect(m_socket, &QTcpSocket::readyRead, this, [this] { read(); });
-        connect(m_socket, &QTcpSocket::bytesWritten, this, [this] { m_idle.start(); });
-        connect(m_socket, &QTcpSocket::disconnected, this, [this] { peerClosed(); });
-        m_idle.setSingleShot(true);
-        m_idle.setInterval(m_server.m_settings.IdleTimeoutMs);
-        connect(&m_idle, &QTimer::timeout, this, [this] {
-            log("closed: nothing for " + QString::number(m_idle.interval() / 1000) + " s");
-            drop();
-        });
-        m_idle.start();
+    Command(TClassroomServer& server, std::shared_ptr<TServerJob> job)
+        : QObject(&server), m_server(server), m_job(std::move(job)),
+          m_userName(FromCp1250(m_job->Request.User)) {}
+
+    void start() {
+        m_server.schedule(this, [this] { identify(); });
     }
 
-    // A command is in progress: its request line has come (an upload or an answer's second
-    // line may still be coming) and its answer is not yet out.
-    bool busy() const {
-        return m_state == State::Working || m_state == State::ReadingUpload ||
-               (m_state == State::ReadingRequest && !m_line.empty());
+    // A step that threw: what it did is undone, and the client is refused.
+    void failed(const QString& why) {
+        if (m_replied && !m_held) return;
+        m_held.reset();
+        m_replied = false;
+        log("failed: " + why);
+        refuse();
+    }
+
+    void sendHeldAnswer() {
+        if (!m_held) return;
+        TServerReply reply = std::move(*m_held);
+        m_held.reset();
+        m_server.reply(std::move(m_job), std::move(reply));
+        deleteLater();
     }
 
 private:
-    enum class State { ReadingRequest, ReadingUpload, Working, Done };
-
-    void read() {
-        if (m_state == State::Done || m_state == State::Working) {
-            m_socket->readAll(); // nothing more is asked of the client
-            return;
-        }
-        m_idle.start();
-        m_bytes += m_socket->readAll();
-        if (m_state == State::ReadingUpload) {
-            if (m_bytes.size() > m_server.m_settings.UploadLimit) {
-                log("PCW: refused: upload over " +
-                    QString::number(m_server.m_settings.UploadLimit / (1024 * 1024)) + " MiB");
-                drop();
-            }
-            return;
-        }
-        const qsizetype lineEnd = m_bytes.indexOf('\n');
-        if (lineEnd < 0) {
-            if (m_bytes.size() > m_server.m_settings.LineLimit) {
-                log("closed: a request line over 64 KiB");
-                drop();
-            }
-            return;
-        }
-        if (lineEnd > m_server.m_settings.LineLimit) {
-            log("closed: a request line over 64 KiB");
-            drop();
-            return;
-        }
-        if (m_line.empty()) {
-            m_line = lineOf(m_bytes.left(lineEnd));
-            m_bytes.remove(0, lineEnd + 1);
-            const std::optional<TServerRequest> request = ParseServerRequest(m_line);
-            if (!request) {
-                // The line itself is not logged: it may hold a password.
-                log("closed: not a request");
-                drop();
-                return;
-            }
-            m_request = *request;
-            if (m_request.Command == "PCW:") {
-                m_state = State::ReadingUpload;
-                keepWatchOnTheUpload();
-                return;
-            }
-            if (m_request.Command == "OTW:") {
-                read2ndLine();
-                return;
-            }
-            startCommand();
-            return;
-        }
-        read2ndLine();
-    }
-
-    // OTW: carries the answer on a second line.
-    void read2ndLine() {
-        const qsizetype lineEnd = m_bytes.indexOf('\n');
-        if (lineEnd < 0) {
-            if (m_bytes.size() > m_server.m_settings.LineLimit) {
-                log("closed: a request line over 64 KiB");
-                drop();
-            }
-            return;
-        }
-        m_secondLine = lineOf(m_bytes.left(lineEnd));
-        startCommand();
-    }
-
-    static std::string lineOf(QByteArray bytes) {
-        if (bytes.endsWith('\r')) bytes.chop(1);
-        return bytes.toStdString();
-    }
-
-    // An upload ends when the client closes. Qt reports a connection that broke off (a
-    // reset) as closed too, so the upload keeps a second descriptor of its socket, which
-    // outlives Qt's: after a normal close the socket waits for our side to close
-    // (CLOSE_WAIT), after a reset it is closed outright.
-    void keepWatchOnTheUpload() {
-        if (m_socket->socketDescriptor() != -1)
-            m_watch = ::dup(static_cast<int>(m_socket->socketDescriptor()));
-    }
-
-    // The descriptor stays open until the connection finishes: closing it is what closes
-    // the connection now, and that must wait until the upload is committed.
-    bool uploadEndedNormally() {
-        if (m_watch < 0) return false;
-        tcp_info info{};
-        socklen_t size = sizeof info;
-        const bool known = ::getsockopt(m_watch, IPPROTO_TCP, TCP_INFO, &info, &size) == 0;
-        return known && info.tcpi_state == TCP_CLOSE_WAIT;
-    }
-
-    void peerClosed() {
-        // Whatever happens next, the server's shutdown may be waiting for this connection.
-        struct Recheck {
-            TClassroomServer& server;
-            ~Recheck() { server.checkFinished(); }
-        } recheck{m_server};
-        if (m_state == State::ReadingUpload) {
-            m_bytes += m_socket->readAll();
-            if (uploadEndedNormally()) {
-                startCommand();
-                return;
-            }
-            log("PCW: refused: the upload broke off");
-        }
-        finish();
-    }
-
-    // ---- The user and the password, before anything else
-
-    void startCommand() {
-        m_state = State::Working;
-        m_idle.stop();
-        m_userName = FromCp1250(m_request.User);
-        try {
-            m_learner = m_server.m_storage.FindLearner(m_userName);
-        } catch (const std::exception& error) {
-            log("failed: " + QString::fromUtf8(error.what()));
-            refuse();
-            return;
-        }
+    // The first step of every command, in the server's batch: the user, then the password.
+    void identify() {
+        m_learner = m_server.m_storage.FindLearner(m_userName);
         if (!m_learner) {
             failedLogin("no such user");
             return;
         }
-        if (m_request.Command == "CHP:") {
+        if (m_job->Request.Command == "CHP:") {
             changePassword();
             return;
         }
         const TPasswordCheck::Verdict verdict = m_server.m_passwords->Check(
-            m_learner->Id, m_userName, rememberedAs(m_request.Password, m_learner->PasswordHash),
-            steadyMs());
+            m_learner->Id, m_userName,
+            rememberedAs(m_job->Request.Password, m_learner->PasswordHash), steadyMs());
         if (verdict == TPasswordCheck::Verdict::Known) {
             run();
         } else if (verdict == TPasswordCheck::Verdict::Throttled) {
@@ -260,7 +84,7 @@ private:
             refuse();
         } else {
             const QString hash = m_learner->PasswordHash;
-            const std::string password = m_request.Password;
+            const std::string password = m_job->Request.Password;
             verifyAside([hash, password] { return VerifyPassword(hash, password); },
                         [this](bool right) {
                             if (!right) {
@@ -269,9 +93,9 @@ private:
                             }
                             m_server.m_passwords->Verified(
                                 m_learner->Id,
-                                rememberedAs(m_request.Password, m_learner->PasswordHash),
+                                rememberedAs(m_job->Request.Password, m_learner->PasswordHash),
                                 steadyMs());
-                            run();
+                            m_server.schedule(this, [this] { run(); });
                         });
         }
     }
@@ -280,10 +104,10 @@ private:
     // nothing happens if the connection went meanwhile.
     template <typename Check, typename Then> void verifyAside(Check check, Then then) {
         auto* watcher = new QFutureWatcher<bool>(this);
-        connect(watcher, &QFutureWatcher<bool>::finished, this, [watcher, then] {
+        connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, then] {
             const bool right = watcher->result();
             watcher->deleteLater();
-            then(right);
+            if (!m_replied) then(right); // not when its batch failed meanwhile
         });
         watcher->setFuture(QtConcurrent::run(check));
     }
@@ -299,7 +123,7 @@ private:
     // broken connection where data would follow (so the client never takes an empty answer
     // for a file).
     void refuse() {
-        const std::string& command = m_request.Command;
+        const std::string& command = m_job->Request.Command;
         if (command == "LOG:")
             answerLine("0#0#0#0#0#0#");
         else if (command == "CHP:" || command == "RCW:" || command == "OTW:")
@@ -311,33 +135,28 @@ private:
     // ---- The commands
 
     void run() {
-        const std::string& command = m_request.Command;
-        try {
-            if (command == "LOG:")
-                logIn();
-            else if (command == "GUI:")
-                userRecord();
-            else if (command == "GCW:")
-                resultsFile();
-            else if (command == "PCW:")
-                uploadResults();
-            else if (command == "GIL:")
-                lessons();
-            else if (command == "GO1:")
-                openExerciseText();
-            else if (command == "GO2:")
-                openExerciseMedium();
-            else if (command == "RCW:")
-                result();
-            else if (command == "OTW:")
-                openAnswer();
-        } catch (const std::exception& error) {
-            log("failed: " + QString::fromUtf8(error.what()));
-            refuse();
-        }
+        const std::string& command = m_job->Request.Command;
+        if (command == "LOG:")
+            logIn();
+        else if (command == "GUI:")
+            userRecord();
+        else if (command == "GCW:")
+            resultsFile();
+        else if (command == "PCW:")
+            uploadResults();
+        else if (command == "GIL:")
+            lessons();
+        else if (command == "GO1:")
+            openExerciseText();
+        else if (command == "GO2:")
+            openExerciseMedium();
+        else if (command == "RCW:")
+            result();
+        else if (command == "OTW:")
+            openAnswer();
     }
 
-    QString edition() const { return QString::fromStdString(m_request.Edition); }
+    QString edition() const { return QString::fromStdString(m_job->Request.Edition); }
 
     void logIn() {
         if (!m_learner->ProgramAccess) {
@@ -345,10 +164,8 @@ private:
             answerLine("2#0#0#0#0#0#");
             return;
         }
-        bool hasResults = false;
-        m_server.m_storage.Transaction([&] {
-            hasResults = m_server.m_storage.ResultsFile(m_learner->Id, edition()).has_value();
-        });
+        const bool hasResults =
+            m_server.m_storage.ResultsFile(m_learner->Id, edition()).has_value();
         TLoginAnswer answer;
         answer.Result = "1";
         answer.HasResults = hasResults ? "1" : "0";
@@ -368,33 +185,29 @@ private:
     }
 
     void resultsFile() {
-        std::optional<std::string> file;
-        m_server.m_storage.Transaction(
-            [&] { file = m_server.m_storage.ResultsFile(m_learner->Id, edition()); });
+        const std::optional<std::string> file =
+            m_server.m_storage.ResultsFile(m_learner->Id, edition());
         log("results file sent, " + QString::number(file ? file->size() / kCW_InfoSize : 0) +
             " records");
         answerBytes(file.value_or(std::string()));
     }
 
     void uploadResults() {
-        const qint64 size = m_bytes.size();
-        if (size == 0 || size % static_cast<qint64>(kCW_InfoSize) != 0 ||
-            size > m_server.m_settings.UploadLimit) {
+        const qint64 size = m_job->Upload.size();
+        // The network side has kept the upload within its limit.
+        if (size == 0 || size % static_cast<qint64>(kCW_InfoSize) != 0) {
             log("PCW: refused: " + QString::number(size) + " bytes is not a whole results file");
             finish();
             return;
         }
-        m_server.m_storage.Transaction([&] {
-            m_server.m_storage.ReplaceResultsFile(m_learner->Id, edition(), m_bytes.toStdString());
-        });
+        m_server.m_storage.ReplaceResultsFile(m_learner->Id, edition(),
+                                              m_job->Upload.toStdString());
         log("results file stored, " + QString::number(size / kCW_InfoSize) + " records");
         finish();
     }
 
     void lessons() {
-        std::pair<std::vector<TLessonRecord>, std::vector<TAssignmentRecord>> given;
-        m_server.m_storage.Transaction(
-            [&] { given = m_server.m_storage.LessonsFor(m_learner->Id); });
+        const auto given = m_server.m_storage.LessonsFor(m_learner->Id);
         std::string bytes = EncodeCount(static_cast<std::int32_t>(given.first.size()));
         for (const TLessonRecord& lesson : given.first)
             bytes += EncodeLessonRecord(lesson);
@@ -408,13 +221,11 @@ private:
 
     // The open exercise's number: the field after the edition.
     std::optional<TServerOpenExercise> openExercise() {
-        const std::string field = m_request.Rest.substr(0, m_request.Rest.find('#'));
+        const std::string field = m_job->Request.Rest.substr(0, m_job->Request.Rest.find('#'));
         bool ok = false;
         const int number = QString::fromStdString(field).toInt(&ok);
         if (!ok) return std::nullopt;
-        std::optional<TServerOpenExercise> exercise;
-        m_server.m_storage.Transaction([&] { exercise = m_server.m_storage.OpenExercise(number); });
-        return exercise;
+        return m_server.m_storage.OpenExercise(number);
     }
 
     void openExerciseText() {
@@ -445,15 +256,13 @@ private:
     }
 
     void result() {
-        const std::optional<TCW_Info> record = ParseResultText(m_request.Rest);
+        const std::optional<TCW_Info> record = ParseResultText(m_job->Request.Rest);
         if (!record) {
             log("RCW: refused: not a result line");
             answerLine("FALSE");
             return;
         }
-        bool inFile = false;
-        m_server.m_storage.Transaction(
-            [&] { inFile = m_server.m_storage.StoreResult(m_learner->Id, edition(), *record); });
+        const bool inFile = m_server.m_storage.StoreResult(m_learner->Id, edition(), *record);
         log("result " + FromCp1250(record->Key) + "/" + QString::number(record->Type) + " " +
             QString::number(record->Score) + "% stored" +
             (inFile ? QString() : QStringLiteral(" (not in the results file)")));
@@ -461,7 +270,7 @@ private:
     }
 
     void openAnswer() {
-        const std::string identifier = m_request.Rest.substr(0, m_request.Rest.find('#'));
+        const std::string identifier = m_job->Request.Rest.substr(0, m_job->Request.Rest.find('#'));
         if (identifier.rfind("otw_", 0) != 0) {
             log("OTW: refused: no exercise");
             answerLine("FALSE");
@@ -471,16 +280,16 @@ private:
         answer.LearnerId = m_learner->Id;
         answer.Edition = edition();
         answer.Identifier = FromCp1250(identifier);
-        const size_t titleEnd = m_secondLine.find('#');
-        answer.Title = FromCp1250(m_secondLine.substr(0, titleEnd));
+        const size_t titleEnd = m_job->SecondLine.find('#');
+        answer.Title = FromCp1250(m_job->SecondLine.substr(0, titleEnd));
         QString text = titleEnd == std::string::npos
                            ? QString()
-                           : FromCp1250(m_secondLine.substr(titleEnd + 1));
+                           : FromCp1250(m_job->SecondLine.substr(titleEnd + 1));
         text.replace(QStringLiteral("<BR>"), QStringLiteral("\n"));
         if (text.endsWith('\n')) text.chop(1);
         answer.Text = text;
         answer.ReceivedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-        m_server.m_storage.Transaction([&] { m_server.m_storage.AddOpenAnswer(answer); });
+        m_server.m_storage.AddOpenAnswer(answer);
         log("open answer to " + answer.Identifier + " stored");
         answerLine("TRUE");
     }
@@ -488,7 +297,7 @@ private:
     // CHP: the old password decides, then the new one is stored. Its two passwords are
     // separated by a "#" that either may hold too: each way of splitting them is tried.
     void changePassword() {
-        std::string rest = m_request.Rest;
+        std::string rest = m_job->Request.Rest;
         if (rest.empty() || rest.back() != '#') {
             log("CHP: refused: not a password change");
             answerLine("FALSE");
@@ -523,158 +332,174 @@ private:
                     failedLogin("password change: wrong password");
                     return;
                 }
-                try {
-                    m_server.m_storage.Transaction(
-                        [&] { m_server.m_storage.SetPasswordHash(m_learner->Id, *newHash); });
-                } catch (const std::exception& error) {
-                    log("failed: " + QString::fromUtf8(error.what()));
-                    answerLine("FALSE");
-                    return;
-                }
-                m_server.m_passwords->Forget(m_learner->Id);
-                log("password changed");
-                answerLine("TRUE");
+                m_server.schedule(this, [this, newHash] {
+                    m_server.m_storage.SetPasswordHash(m_learner->Id, *newHash);
+                    m_server.m_passwords->Forget(m_learner->Id);
+                    log("password changed");
+                    answerLine("TRUE");
+                });
             });
     }
 
-    // ---- Answers and the end of the connection
+    // ---- Answers
 
     void answerLine(const std::string& line) { answerBytes(line + "\r\n"); }
-
-    void answerBytes(const std::string& bytes) {
-        m_state = State::Done;
-        m_idle.start();
-        m_socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
-        m_socket->disconnectFromHost();
-        if (m_socket->state() == QAbstractSocket::UnconnectedState) finish();
-        m_server.checkFinished();
-    }
-
+    void answerBytes(const std::string& bytes) { send({TServerReply::Kind::Answer, bytes}); }
     // Breaks the connection off: the client sees a failure, not an empty answer.
-    void drop() {
-        m_state = State::Done;
-        const linger now{1, 0};
-        if (m_socket->socketDescriptor() != -1)
-            ::setsockopt(static_cast<int>(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER,
-                         &now, sizeof now);
-        if (m_watch >= 0) ::setsockopt(m_watch, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-        m_socket->abort();
-        finish();
-    }
+    void drop() { send({TServerReply::Kind::Drop, {}}); }
+    // Closes the connection without an answer.
+    void finish() { send({TServerReply::Kind::Close, {}}); }
 
-    void finish() {
-        if (m_watch >= 0) ::close(m_watch);
-        m_watch = -1;
-        if (m_finished) return;
-        m_finished = true;
-        m_state = State::Done;
-        m_idle.stop();
-        m_server.closed(this);
+    // Inside a batch the answer waits until the batch is committed: a client is told TRUE only
+    // for what is stored.
+    void send(TServerReply reply) {
+        m_replied = true;
+        if (m_server.m_holdingAnswers) {
+            m_held = std::move(reply);
+            m_server.m_held.emplace_back(this);
+            return;
+        }
+        m_server.reply(std::move(m_job), std::move(reply));
+        deleteLater();
     }
 
     void log(const QString& text) {
-        const QString user = m_userName.isEmpty() ? QStringLiteral("-") : m_userName;
-        const QString command = m_request.Command.empty()
-                                    ? QStringLiteral("-")
-                                    : QString::fromStdString(m_request.Command);
-        ServerLog(m_peer + ' ' + command + " user=" + user + ' ' + text);
+        if (!m_job) return; // answered already: nothing more is said of it
+        ServerLog(m_job->Peer + ' ' + QString::fromStdString(m_job->Request.Command) +
+                  " user=" + m_userName + ' ' + text);
     }
 
     TClassroomServer& m_server;
-    QTcpSocket* m_socket;
-    QString m_peer;
-    QTimer m_idle;
-    State m_state = State::ReadingRequest;
-    QByteArray m_bytes;
-    std::string m_line;
-    std::string m_secondLine;
-    TServerRequest m_request;
-    QString m_userName;
+    std::shared_ptr<TServerJob> m_job; // handed back with the answer
+    const QString m_userName;
     std::optional<TServerLearner> m_learner;
-    bool m_finished = false;
-    int m_watch = -1; // a second descriptor of an upload's socket
+    bool m_replied = false;
+    std::optional<TServerReply> m_held; // until the batch is committed
 };
 
 // ---- The server -------------------------------------------------------------------------------
 
 TClassroomServer::TClassroomServer(TServerStorage& storage, TServerSettings settings,
                                    QObject* parent)
-    : QObject(parent), m_storage(storage), m_settings(settings),
-      m_server(std::make_unique<QTcpServer>()), m_passwords(std::make_unique<TPasswordCheck>()) {
-    m_server->setMaxPendingConnections(1024);
-    m_server->setListenBacklogSize(1024);
-    connect(m_server.get(), &QTcpServer::newConnection, this, [this] { accept(); });
-    m_graceTimer.setSingleShot(true);
-    connect(&m_graceTimer, &QTimer::timeout, this, [this] {
-        ServerLog(QStringLiteral("shutting down: %1 commands still running are cut off")
-                      .arg(std::count_if(m_connections.begin(), m_connections.end(),
-                                         [](Connection* c) { return c->busy(); })));
-        for (Connection* connection : std::set<Connection*>(m_connections))
-            connection->deleteLater();
-        m_connections.clear();
-        emit Finished();
-    });
+    : QObject(parent), m_storage(storage), m_passwords(std::make_unique<TPasswordCheck>()) {
+    // A long-running server copies its write-ahead log between batches, so that commits stay
+    // short.
+    try {
+        m_storage.TakeOverCheckpoints();
+    } catch (const std::exception& error) {
+        ServerLog(QStringLiteral("checkpoints stay with the committing command: %1")
+                      .arg(QString::fromUtf8(error.what())));
+    }
+    // The network side hands each request over to this thread, and says here when a
+    // shutdown is over.
+    m_network = new TServerNetwork(
+        std::move(settings),
+        [this](std::shared_ptr<TServerJob> job) {
+            QMetaObject::invokeMethod(
+                this, [this, job] { start(job); }, Qt::QueuedConnection);
+        },
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { emit Finished(); }, Qt::QueuedConnection);
+        });
+    m_network->moveToThread(&m_networkThread);
+    m_networkThread.setObjectName(QStringLiteral("network"));
+    m_networkThread.start();
 }
 
 TClassroomServer::~TClassroomServer() {
-    for (Connection* connection : m_connections)
-        delete connection;
+    QMetaObject::invokeMethod(
+        m_network, [this] { m_network->CloseAll(); }, Qt::BlockingQueuedConnection);
+    m_networkThread.quit();
+    m_networkThread.wait();
+    delete m_network;
 }
 
 bool TClassroomServer::Listen(QString* error) {
-    if (m_server->listen(m_settings.ListenAddress, m_settings.Port)) {
-        ServerLog(QStringLiteral("listening on %1:%2")
-                      .arg(m_settings.ListenAddress.toString())
-                      .arg(m_server->serverPort()));
-        return true;
-    }
-    if (error) *error = m_server->errorString();
-    return false;
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        m_network, [&] { listening = m_network->Listen(error); }, Qt::BlockingQueuedConnection);
+    return listening;
 }
 
 quint16 TClassroomServer::Port() const {
-    return m_server->serverPort();
+    return m_network->Port();
 }
 
-void TClassroomServer::accept() {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        if (m_shuttingDown || static_cast<int>(m_connections.size()) >= m_settings.MaxConnections) {
-            ServerLog(socket->peerAddress().toString() +
-                      (m_shuttingDown ? QStringLiteral(" - refused: shutting down")
-                                      : QStringLiteral(" - refused: %1 connections open")
-                                            .arg(m_connections.size())));
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        m_connections.insert(new Connection(*this, socket));
-    }
-}
-
-void TClassroomServer::closed(Connection* connection) {
-    if (m_connections.erase(connection) == 0) return;
-    connection->deleteLater();
-    checkFinished();
+int TClassroomServer::OpenConnections() const {
+    return m_network->OpenConnections();
 }
 
 void TClassroomServer::Shutdown() {
-    if (m_shuttingDown) return;
-    m_shuttingDown = true;
-    m_server->close();
-    ServerLog(QStringLiteral("shutting down: letting running commands finish"));
-    m_graceTimer.start(m_settings.ShutdownGraceMs);
-    checkFinished();
+    QMetaObject::invokeMethod(
+        m_network, [this] { m_network->Shutdown(); }, Qt::QueuedConnection);
 }
 
-void TClassroomServer::checkFinished() {
-    if (!m_shuttingDown || !m_graceTimer.isActive()) return;
-    if (std::any_of(m_connections.begin(), m_connections.end(),
-                    [](Connection* c) { return c->busy(); }))
+void TClassroomServer::start(const std::shared_ptr<TServerJob>& job) {
+    (new Command(*this, job))->start();
+}
+
+void TClassroomServer::reply(std::shared_ptr<TServerJob> job, TServerReply reply) {
+    // The job goes back with the answer and is freed where it was made: glibc's free of
+    // another thread's memory waits for that thread's allocator.
+    QMetaObject::invokeMethod(
+        m_network,
+        [network = m_network, job = std::move(job), reply = std::move(reply)] {
+            network->Deliver(job->ConnectionId, reply);
+        },
+        Qt::QueuedConnection);
+}
+
+void TClassroomServer::schedule(Command* command, std::function<void()> work) {
+    m_steps.push_back({command, std::move(work)});
+    if (m_batchQueued) return;
+    m_batchQueued = true;
+    // A queued call runs after the sockets that are ready now have all been read.
+    QMetaObject::invokeMethod(
+        this, [this] { runBatch(); }, Qt::QueuedConnection);
+}
+
+void TClassroomServer::runBatch() {
+    m_batchQueued = false;
+    // A bounded batch, so that one pass of the loop never holds the answers for long.
+    constexpr size_t kMostInOneBatch = 64;
+    std::vector<Step> steps;
+    if (m_steps.size() <= kMostInOneBatch) {
+        steps.swap(m_steps);
+    } else {
+        steps.assign(std::make_move_iterator(m_steps.begin()),
+                     std::make_move_iterator(m_steps.begin() + kMostInOneBatch));
+        m_steps.erase(m_steps.begin(), m_steps.begin() + kMostInOneBatch);
+        m_batchQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { runBatch(); }, Qt::QueuedConnection);
+    }
+    m_holdingAnswers = true;
+    try {
+        m_storage.Transaction([&] {
+            for (Step& step : steps) {
+                if (!step.command) continue;
+                try {
+                    m_storage.Savepoint(step.work);
+                } catch (const std::exception& error) {
+                    if (step.command) step.command->failed(QString::fromUtf8(error.what()));
+                }
+            }
+        });
+    } catch (const std::exception& error) {
+        // Nothing of the batch is stored: every command in it is refused, whatever it was
+        // about to answer.
+        m_holdingAnswers = false;
+        m_held.clear();
+        const QString why = QString::fromUtf8(error.what());
+        for (Step& step : steps)
+            if (step.command) step.command->failed(why);
         return;
-    m_graceTimer.stop();
-    for (Connection* connection : std::set<Connection*>(m_connections))
-        connection->deleteLater();
-    m_connections.clear();
-    ServerLog(QStringLiteral("stopped"));
-    emit Finished();
+    }
+    m_holdingAnswers = false;
+    std::vector<QPointer<Command>> held;
+    held.swap(m_held);
+    for (QPointer<Command>& command : held)
+        if (command) command->sendHeldAnswer();
+    m_storage.Checkpoint();
 }

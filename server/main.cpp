@@ -69,6 +69,9 @@ int usage() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Qt's own poll loop rather than glib's: glib wakes itself with a write each time a socket
+    // starts or stops being watched, a few times for every connection.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vandorel-server"));
     QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -159,9 +160,9 @@ QString utcNow() {
 
 // The day count as local date and time, "yyyy-MM-ddTHH:mm:ss", for exports.
 QString isoMoment(double days) {
-    const QDateTime moment = DateTimeOfDayCount(days);
-    return moment.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
-           moment.time().toString(QStringLiteral("HH:mm:ss"));
+    const TDateAndTime moment = DateAndTimeOfDayCount(days);
+    return moment.Date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
+           moment.Time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace
@@ -174,6 +175,8 @@ struct TServerStorage::Private {
     QString description; // the database without its password, for messages
     bool inTransaction = false;
     int migrationsRun = 0;
+    bool checkpointsByCaller = false;
+    QElapsedTimer sinceCheckpoint;
     // Prepared once per connection, by their text (a std::map keeps references stable).
     std::map<QString, QSqlQuery> statements;
 
@@ -237,6 +240,18 @@ struct TServerStorage::Private {
         if (!query.exec(sql)) fail(what, query.lastError());
     }
 
+    // A statement of transaction control that runs for every command: prepared once on SQLite
+    // (PostgreSQL's driver takes it as it is).
+    void control(const QString& what, const QString& sql) {
+        if (postgres) {
+            execute(what, sql);
+            return;
+        }
+        QSqlQuery& query = prepared(sql);
+        if (!query.exec()) fail(what, query.lastError());
+        query.finish();
+    }
+
     void begin() {
         // SQLite: take the write lock at once, so that two writers wait for each other (the
         // busy timeout) instead of failing when one of them upgrades a read lock.
@@ -293,6 +308,9 @@ void TServerStorage::Private::openSqlite(const QString& path) {
     execute(QStringLiteral("setting the synchronous mode"),
             QStringLiteral("PRAGMA synchronous = NORMAL"));
     execute(QStringLiteral("turning foreign keys on"), QStringLiteral("PRAGMA foreign_keys = ON"));
+    // A delivered result touches pages all over the learners' files: up to 64 MiB of them stay
+    // in memory instead of the default 2 MiB, which a class outgrows.
+    execute(QStringLiteral("setting the cache size"), QStringLiteral("PRAGMA cache_size = -65536"));
 }
 
 void TServerStorage::Private::openPostgres(const QString& address) {
@@ -413,8 +431,44 @@ bool TServerStorage::IsPostgres() const {
     return d->postgres;
 }
 
+void TServerStorage::TakeOverCheckpoints() {
+    if (d->postgres || d->checkpointsByCaller) return;
+    d->execute(QStringLiteral("taking over the checkpoints"),
+               QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    d->checkpointsByCaller = true;
+    d->sinceCheckpoint.start();
+}
+
+void TServerStorage::Checkpoint() {
+    // Every 50 ms: a short copy of what was written meanwhile, and one flush to disk.
+    constexpr qint64 kIntervalMs = 50;
+    if (!d->checkpointsByCaller || d->inTransaction || d->sinceCheckpoint.elapsed() < kIntervalMs)
+        return;
+    d->sinceCheckpoint.start();
+    // A copy that fails is tried again at the next turn; the log only grows meanwhile.
+    QSqlQuery checkpoint(d->db);
+    checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+}
+
 void TServerStorage::Transaction(const std::function<void()>& work) {
     d->transaction(work);
+}
+
+void TServerStorage::Savepoint(const std::function<void()>& work) {
+    if (!d->inTransaction)
+        throw TStorageError("a savepoint outside a transaction (" + d->description.toStdString() +
+                            ")");
+    d->control(QStringLiteral("marking a savepoint"), QStringLiteral("SAVEPOINT command"));
+    try {
+        work();
+    } catch (...) {
+        d->control(QStringLiteral("undoing a command"),
+                   QStringLiteral("ROLLBACK TO SAVEPOINT command"));
+        d->control(QStringLiteral("undoing a command"),
+                   QStringLiteral("RELEASE SAVEPOINT command"));
+        throw;
+    }
+    d->control(QStringLiteral("keeping a command"), QStringLiteral("RELEASE SAVEPOINT command"));
 }
 
 // ---- Learners and classes

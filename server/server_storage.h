@@ -107,9 +107,23 @@ public:
     int MigrationsRunAtOpen() const;
     bool IsPostgres() const;
 
+    // SQLite: from now on the write-ahead log is copied into the database file only when the
+    // caller says so (Checkpoint), not inside a commit: the server does it after the answers
+    // of a batch are out, so that no answer waits for the copy and its flush to disk. A
+    // short-lived process (the teacher's command line) leaves it to SQLite.
+    void TakeOverCheckpoints();
+    // Between two transactions: copies the log into the database file if the last copy is
+    // 50 ms old, so that the log starts over at the next write and stays short.
+    void Checkpoint();
+
     // Runs the work in one transaction: committed when it returns, rolled back when it throws
     // (the exception goes on). Every command of the server is one.
     void Transaction(const std::function<void()>& work);
+    // Runs the work inside the transaction in progress as a unit of its own: when it throws,
+    // what it did is undone and the rest of the transaction stays (the exception goes on).
+    // The server runs the commands that arrive together in one transaction this way, so that
+    // one commit (and one write of the database's pages) serves them all.
+    void Savepoint(const std::function<void()>& work);
 
     // An update of a row that does not exist throws; a delete of one does nothing.
 

@@ -29,12 +29,21 @@ void FixClock(const QDateTime& moment) {
 }
 
 double DayCountOf(const QDateTime& moment) {
-    const double days = static_cast<double>(kDayZero.daysTo(moment.date()));
-    const double ms = moment.time().msecsSinceStartOfDay();
+    return DayCountOf(TDateAndTime{moment.date(), moment.time()});
+}
+
+double DayCountOf(const TDateAndTime& moment) {
+    const double days = static_cast<double>(kDayZero.daysTo(moment.Date));
+    const double ms = moment.Time.msecsSinceStartOfDay();
     return days + ms / kMsPerDay;
 }
 
 QDateTime DateTimeOfDayCount(double days) {
+    const TDateAndTime moment = DateAndTimeOfDayCount(days);
+    return QDateTime(moment.Date, moment.Time);
+}
+
+TDateAndTime DateAndTimeOfDayCount(double days) {
     const double whole = std::floor(days);
     // Round to the millisecond so that a value written and read back gives the same time.
     auto ms = static_cast<qint64>(std::llround((days - whole) * kMsPerDay));
@@ -43,15 +52,15 @@ QDateTime DateTimeOfDayCount(double days) {
         ms -= 86400000;
         date = date.addDays(1);
     }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return {date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
 }
 
 std::string DateText(double days) {
-    return DateTimeOfDayCount(days).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    return DateAndTimeOfDayCount(days).Date.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
 }
 
 std::string TimeText(double days) {
-    return DateTimeOfDayCount(days).time().toString(QStringLiteral("hh-mm-ss")).toStdString();
+    return DateAndTimeOfDayCount(days).Time.toString(QStringLiteral("hh-mm-ss")).toStdString();
 }
 
 std::int64_t TickMs() {

@@ -23,6 +23,14 @@ void FixClock(const QDateTime& moment);
 
 double DayCountOf(const QDateTime& moment);
 QDateTime DateTimeOfDayCount(double days);
+// A wall-clock date and time as they are, without a time zone: a QDateTime in local time
+// looks at the zone's file each time it is made, which the server would do for every result.
+struct TDateAndTime {
+    QDate Date;
+    QTime Time;
+};
+double DayCountOf(const TDateAndTime& moment);
+TDateAndTime DateAndTimeOfDayCount(double days);
 
 // "yyyy-mm-dd" of the date part.
 std::string DateText(double days);

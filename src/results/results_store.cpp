@@ -161,7 +161,7 @@ std::optional<TCW_Info> ParseResultText(const std::string& line) {
     record.Type = *type;
     record.Slot = *slot;
     record.Level = *level;
-    record.LastMoment = DayCountOf(QDateTime(date, time));
+    record.LastMoment = DayCountOf(TDateAndTime{date, time});
     record.Score = *score;
     record.Attempts = *attempts;
     record.Done = *done;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 
@@ -62,7 +63,11 @@ protected:
         settings.Port = 0;
         server = std::make_unique<TClassroomServer>(*storage, settings);
         ASSERT_TRUE(server->Listen());
-        SetServerLogListener([this](const QString& line) { log << line; });
+        // The network thread logs too.
+        SetServerLogListener([this](const QString& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log << line;
+        });
 
         ResetGlobals();
         ClearPathCache();
@@ -93,8 +98,13 @@ protected:
         EXPECT_TRUE(login.Answer.has_value()) << login.Failure.toStdString();
         return login.Answer.value_or(TLoginAnswer{});
     }
-    bool logged(const QString& text) const {
-        return std::any_of(log.begin(), log.end(),
+    QStringList logLines() {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return log;
+    }
+    bool logged(const QString& text) {
+        const QStringList lines = logLines();
+        return std::any_of(lines.begin(), lines.end(),
                            [&](const QString& line) { return line.contains(text); });
     }
 
@@ -104,6 +114,7 @@ protected:
     std::unique_ptr<TServerStorage> storage;
     std::unique_ptr<TClassroomServer> server;
     qint64 alaId = 0;
+    std::mutex logMutex;
     QStringList log;
 };
 
@@ -269,7 +280,7 @@ TEST_P(ClassroomServerTest, RepeatedWrongPasswordsSlowTheUserDown) {
     // Meanwhile the right password of the same user waits its turn too.
     Classroom.UserPassword = "ta#jna";
     EXPECT_EQ(logIn().Result, "0");
-    for (const QString& line : log)
+    for (const QString& line : logLines())
         EXPECT_FALSE(line.contains("wrong") && line.contains("ta#jna")) << "no password is logged";
 }
 

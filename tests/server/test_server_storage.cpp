@@ -5,7 +5,9 @@
 #include "support/postgres_cluster.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <latch>
 #include <ostream>
@@ -386,6 +388,52 @@ TEST_P(ServerStorage, ATransactionThatThrowsLeavesNothing) {
     EXPECT_FALSE(m_storage->FindClass(QStringLiteral("3a")));
     m_storage->Transaction([&] { addLearner(QStringLiteral("Ewa")); });
     EXPECT_TRUE(openAgain()->FindLearner(QStringLiteral("ewa")));
+}
+
+TEST_P(ServerStorage, ASavepointTakesBackOnlyItsOwnWork) {
+    EXPECT_THROW(m_storage->Savepoint([] {}), TStorageError) << "only inside a transaction";
+    m_storage->Transaction([&] {
+        m_storage->Savepoint([&] { addLearner(QStringLiteral("Ola")); });
+        EXPECT_THROW(m_storage->Savepoint([&] {
+            addLearner(QStringLiteral("Ewa"));
+            addLearner(QStringLiteral("OLA")); // a name already taken: the statement fails
+        }),
+                     TStorageError);
+        EXPECT_THROW(m_storage->Savepoint([&] {
+            m_storage->AddClass(QStringLiteral("3a"));
+            throw std::logic_error("the command failed");
+        }),
+                     std::logic_error);
+        m_storage->Savepoint([&] { addLearner(QStringLiteral("Iza")); });
+    });
+    const auto again = openAgain();
+    EXPECT_TRUE(again->FindLearner(QStringLiteral("Ola")));
+    EXPECT_TRUE(again->FindLearner(QStringLiteral("Iza")));
+    EXPECT_FALSE(again->FindLearner(QStringLiteral("Ewa")));
+    EXPECT_FALSE(again->FindClass(QStringLiteral("3a")));
+}
+
+// The server copies the write-ahead log into the database file itself, between its batches.
+TEST(ServerStorageCheckpoints, TheCallersCheckpointPutsTheLogIntoTheDatabaseFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("classroom.db"));
+    const auto storage = TServerStorage::Open(path);
+    storage->TakeOverCheckpoints();
+    // What the main file alone holds: a copy of it without its log, opened on its own.
+    const auto learnerInTheFileAlone = [&](int copy) {
+        const QString copied = folder.filePath(QStringLiteral("copy%1.db").arg(copy));
+        EXPECT_TRUE(QFile::copy(path, copied));
+        return TServerStorage::Open(copied)->FindLearner(QStringLiteral("Ola")).has_value();
+    };
+    TServerLearner ola;
+    ola.Name = QStringLiteral("Ola");
+    ola.PasswordHash = QStringLiteral("$argon2id$not-a-real-hash");
+    storage->Transaction([&] { storage->AddLearner(ola); });
+    EXPECT_FALSE(learnerInTheFileAlone(1)) << "the new learner is only in the log";
+
+    QThread::msleep(60); // the checkpoint copies at most every 50 ms
+    storage->Checkpoint();
+    EXPECT_TRUE(learnerInTheFileAlone(2));
 }
 
 // ---- Lessons and assignments
