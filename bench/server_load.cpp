@@ -183,6 +183,8 @@ std::string userFields(int learner) {
 
 struct LearnerLoad {
     std::vector<double> latenciesMs;
+    std::vector<double> latenessMs; // on a schedule: how late the learner began, past its due
+                                    // moment (this program's own share of a latency)
     long acknowledged = 0;
     long failures = 0;
     std::string firstFailure;
@@ -195,6 +197,7 @@ struct Figures {
     long loginFailures = 0;
     double seconds = 0;
     std::vector<double> latenciesMs; // sorted
+    std::vector<double> latenessMs;  // sorted
     double serverCpu = 0;            // seconds, during the timed part
     double ownCpu = 0;
     long stored = 0;
@@ -302,6 +305,9 @@ Figures runLoad(const Options& options, const QString& database, const QString& 
                 record.ReservedInt1 = sent;
                 record.LastMoment = 45200.5;
                 const Clock::time_point began = options.rate > 0 ? due : Clock::now();
+                if (options.rate > 0)
+                    load.latenessMs.push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - due).count());
                 const std::optional<std::string> answer = exchange(
                     server.port(), "RCW:" + userFields(learner) + ResultText(record) + "\r\n", why);
                 const Clock::time_point answered = Clock::now();
@@ -341,10 +347,13 @@ Figures runLoad(const Options& options, const QString& database, const QString& 
         if (figures.firstFailure.empty()) figures.firstFailure = load.firstFailure;
         figures.latenciesMs.insert(figures.latenciesMs.end(), load.latenciesMs.begin(),
                                    load.latenciesMs.end());
+        figures.latenessMs.insert(figures.latenessMs.end(), load.latenessMs.begin(),
+                                  load.latenessMs.end());
         end = std::max(end, load.lastAnswer);
     }
     figures.seconds = std::chrono::duration<double>(end - start).count();
     std::sort(figures.latenciesMs.begin(), figures.latenciesMs.end());
+    std::sort(figures.latenessMs.begin(), figures.latenessMs.end());
     if (!server.stop()) std::printf("  the server did not stop cleanly on SIGTERM\n");
     const auto storage = TServerStorage::Open(database);
     figures.stored = static_cast<long>(storage->Results().size());
@@ -359,6 +368,10 @@ void print(const char* databaseKind, const Options& options, const Figures& figu
     std::printf("  RCW: latency ms  p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n",
                 percentile(times, 0.50), percentile(times, 0.90), percentile(times, 0.99),
                 times.empty() ? 0.0 : times.back());
+    if (!figures.latenessMs.empty())
+        std::printf("  of which this program's own lateness ms  p50 %.2f  p90 %.2f  p99 %.2f\n",
+                    percentile(figures.latenessMs, 0.50), percentile(figures.latenessMs, 0.90),
+                    percentile(figures.latenessMs, 0.99));
     std::printf("  failures %ld (logins %ld)%s%s\n", figures.failures, figures.loginFailures,
                 figures.firstFailure.empty() ? "" : ", the first: ", figures.firstFailure.c_str());
     std::printf("  results stored %ld; CPU: server %.0f %% of a core, load %.0f %% of a core\n",
