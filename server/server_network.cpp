@@ -156,22 +156,8 @@ private:
             }
             return;
         }
-        const qsizetype lineEnd = m_bytes.indexOf('\n');
-        if (lineEnd < 0) {
-            if (m_bytes.size() > m_network.m_settings.LineLimit) {
-                log("closed: a request line over 64 KiB");
-                drop();
-            }
-            return;
-        }
-        if (lineEnd > m_network.m_settings.LineLimit) {
-            log("closed: a request line over 64 KiB");
-            drop();
-            return;
-        }
         if (m_line.empty()) {
-            m_line = lineOf(m_bytes.left(lineEnd));
-            m_bytes.remove(0, lineEnd + 1);
+            if (!takeLine(m_line)) return;
             const std::optional<TServerRequest> request = ParseServerRequest(m_line);
             if (!request) {
                 // The line itself is not logged: it may hold a password.
@@ -185,29 +171,30 @@ private:
                 keepWatchOnTheUpload();
                 return;
             }
-            if (m_request.Command == "OTW:") {
-                read2ndLine();
+            if (m_request.Command != "OTW:") {
+                startCommand();
                 return;
             }
-            startCommand();
-            return;
         }
-        read2ndLine();
-    }
-
-    // OTW: carries the answer on a second line.
-    void read2ndLine() {
-        const qsizetype lineEnd = m_bytes.indexOf('\n');
-        if (lineEnd < 0) {
-            if (m_bytes.size() > m_network.m_settings.LineLimit) {
-                log("closed: a request line over 64 KiB");
-                drop();
-            }
-            return;
-        }
-        m_secondLine = lineOf(m_bytes.left(lineEnd));
+        // OTW: carries the answer on a second line.
+        if (!takeLine(m_secondLine)) return;
         m_bytes.clear();
         startCommand();
+    }
+
+    // Takes the next line off what has come, once it has come whole: false while it is
+    // still coming, and when it grew over the limit (the connection is then closed).
+    bool takeLine(std::string& line) {
+        const qsizetype lineEnd = m_bytes.indexOf('\n');
+        if ((lineEnd < 0 ? m_bytes.size() : lineEnd) > m_network.m_settings.LineLimit) {
+            log("closed: a request line over 64 KiB");
+            drop();
+            return false;
+        }
+        if (lineEnd < 0) return false;
+        line = lineOf(m_bytes.left(lineEnd));
+        m_bytes.remove(0, lineEnd + 1);
+        return true;
     }
 
     static std::string lineOf(QByteArray bytes) {
