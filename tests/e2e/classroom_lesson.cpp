@@ -83,12 +83,6 @@ struct ClassServer {
     }
 };
 
-// Types into a line edit as the learner does.
-void typeInto(QLineEdit* edit, const std::string& text) {
-    edit->setFocus();
-    QTest::keyClicks(edit, QString::fromStdString(text));
-}
-
 // Every file under the folder that holds these bytes.
 QStringList filesHolding(const QString& folder, const std::string& bytes) {
     QStringList found;
@@ -139,8 +133,8 @@ TEST(ClassroomLesson, ALearnerLogsInWorksTheAssignedLessonAnswersAndLogsOut) {
             TNetLoginForm& login = *Windows.NetLoginForm;
             EXPECT_FALSE(login.img_lokalna->isVisible());
             EXPECT_FALSE(login.btn_ok->isVisible());
-            typeInto(login.edit_user, " " + kUser + " ");
-            typeInto(login.edit_password, kPassword);
+            typeIntoEdit(login.edit_user, " " + kUser + " ");
+            typeIntoEdit(login.edit_password, kPassword);
             screenshot(&login, "e2e_net_login");
             click(login.btn_ok);
         });
@@ -244,10 +238,10 @@ TEST(ClassroomLesson, ALearnerLogsInWorksTheAssignedLessonAnswersAndLogsOut) {
         "the password change", [] { return shown(Windows.ZmienPassForm); },
         [] {
             TZmienPassForm& change = *Windows.ZmienPassForm;
-            typeInto(change.edit_user, kUser);
-            typeInto(change.edit_password, kPassword);
-            typeInto(change.edit_new_password1, "nowe#2");
-            typeInto(change.edit_new_password2, "nowe#2");
+            typeIntoEdit(change.edit_user, kUser);
+            typeIntoEdit(change.edit_password, kPassword);
+            typeIntoEdit(change.edit_new_password1, "nowe#2");
+            typeIntoEdit(change.edit_new_password2, "nowe#2");
             screenshot(&change, "e2e_net_password");
             click(change.button1);
         });

@@ -38,12 +38,6 @@ using namespace e2e;
 
 namespace {
 
-// Types into a line edit as the learner does.
-void typeInto(QLineEdit* edit, const std::string& text) {
-    edit->setFocus();
-    QTest::keyClicks(edit, QString::fromStdString(text));
-}
-
 // Runs one command of the teacher's command line; its output, or the test fails.
 QString admin(const QStringList& arguments) {
     QString output, errors;
@@ -107,8 +101,8 @@ TEST(ClassroomServerLesson, TheTeachersClassWorkedInTheProgramShowsInTheExports)
             TNetLoginForm& login = *Windows.NetLoginForm;
             EXPECT_FALSE(login.img_lokalna->isVisible());
             EXPECT_FALSE(login.btn_ok->isVisible());
-            typeInto(login.edit_user, "uczen1");
-            typeInto(login.edit_password, "tajne#1");
+            typeIntoEdit(login.edit_user, "uczen1");
+            typeIntoEdit(login.edit_password, "tajne#1");
             click(login.btn_ok);
         });
     driver.add(

@@ -77,6 +77,12 @@ inline void addNewLearnerLogin(Driver& driver, const QString& name) {
         });
 }
 
+// Types into a line edit as the learner does: focus, then key by key.
+inline void typeIntoEdit(QLineEdit* edit, const std::string& text) {
+    edit->setFocus();
+    QTest::keyClicks(edit, QString::fromStdString(text));
+}
+
 // On the selection screen: clicks the group (a line of the groups file, from 1) in the left
 // list, then the unit whose results key is `key` in the right list.
 inline void chooseUnit(int group, const std::string& key) {
