@@ -10,6 +10,7 @@
 #include "app/main_menu.h"
 #include "base/globals.h"
 #include "base/windows.h"
+#include "classroom_steps.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/course.h"
@@ -119,13 +120,9 @@ TEST(ClassroomLesson, ALearnerLogsInWorksTheAssignedLessonAnswersAndLogsOut) {
 
     Driver driver;
     QStringList modulesShown;
-    std::string resultLine;        // the result as the program stores it
-    std::string storedName;        // the open exercise's name as the selection screen gave it
-    QStringList lessonsListed;     // the left list in network mode
-    std::vector<std::string> keys; // the assigned lesson's units
+    TAssignedLessonSeen seen;
     QString passwordMessage;
     QStringList logoutItems;
-    bool pictureShown = false;
 
     driver.add(
         "the network login", [] { return shown(Windows.NetLoginForm); },
@@ -151,75 +148,7 @@ TEST(ClassroomLesson, ALearnerLogsInWorksTheAssignedLessonAnswersAndLogsOut) {
                 if (module->isVisible()) modulesShown << name;
             click(Windows.MainForm->m_subj);
         });
-    driver.add(
-        "the assigned lesson", [] { return shown(Windows.WyborZdanForm) && noModalWindow(); },
-        [&] {
-            TWyborZdanForm& form = *Windows.WyborZdanForm;
-            for (const auto& entry : form.LeftEntries)
-                lessonsListed << FromCp1250(entry.Title);
-            chooseUnit(1, "tek_1");
-            for (const auto& entry : form.RightEntries)
-                keys.push_back(ResultsStore.Results.at(entry.Record - 1).Key);
-            screenshot(&form, "e2e_net_selection");
-            click(form.B_OK);
-        });
-    driver.add(
-        "the multiple-choice screen",
-        [] {
-            return shown(Windows.C_MC_Form) && noModalWindow() &&
-                   !Windows.C_MC_Form->FirstPaintPending;
-        },
-        [&] {
-            TC_MC_Form& form = *Windows.C_MC_Form;
-            const int correct = form.State.CorrectItem()[0] - 2;
-            const TMcAnswer& answer = form.Answers[0][correct];
-            click(form.pb_tresc, QPoint(answer.Left + 30, answer.Top + 8));
-            click(form.btn_ok);
-            // Moving on stores the result, which goes to the server at once.
-            click(form.MImage[1]);
-        });
-    driver.add(
-        "the true/false screen",
-        [] {
-            return shown(Windows.C_TF_Form) && noModalWindow() &&
-                   !Windows.C_TF_Form->FirstPaintPending && Windows.C_TF_Form->L[0]->isVisible();
-        },
-        [&] {
-            for (const TCW_Info& record : ResultsStore.Results)
-                if (record.Key == "tek_1" && record.Type == 40) resultLine = ResultText(record);
-            click(Windows.C_TF_Form->lbl_exit);
-        });
-    driver.add(
-        "back on the selection screen",
-        [] { return shown(Windows.WyborZdanForm) && !shown(Windows.C_TF_Form) && noModalWindow(); },
-        [&] {
-            chooseUnit(1, "Otw_" + std::to_string(kOpenExercise));
-            click(Windows.WyborZdanForm->B_OK);
-        });
-    driver.add(
-        "the open exercise", [] { return shown(Windows.OtwarteForm) && noModalWindow(); },
-        [&] {
-            TOtwarteForm& form = *Windows.OtwarteForm;
-            storedName = Lesson.CurrentStoredName;
-            pictureShown = form.img_picture->isVisible();
-            form.Memo1->setFocus();
-            QTest::keyClicks(form.Memo1, QStringLiteral("People are walking."));
-            QTest::keyClick(form.Memo1, Qt::Key_Return);
-            QTest::keyClicks(form.Memo1, QStringLiteral("A dog is running."));
-            screenshot(&form, "e2e_net_open_exercise");
-            click(form.btn_ok);
-            click(form.btn_exit);
-        });
-    driver.add(
-        "the selection screen after the answer",
-        [] {
-            return shown(Windows.WyborZdanForm) && !shown(Windows.OtwarteForm) && noModalWindow();
-        },
-        [] { click(Windows.WyborZdanForm->b_zamknij); });
-    driver.add(
-        "the main menu before the log-out",
-        [] { return shown(Windows.MainForm) && !shown(Windows.WyborZdanForm) && noModalWindow(); },
-        [] { click(Windows.MainForm->lbl_exit); });
+    addAssignedLessonSteps(driver, seen, "Otw_" + std::to_string(kOpenExercise), "e2e_net");
     driver.add(
         "the log-out window", [] { return shown(Windows.NetKoniecForm); },
         [&] {
@@ -269,10 +198,10 @@ TEST(ClassroomLesson, ALearnerLogsInWorksTheAssignedLessonAnswersAndLogsOut) {
     EXPECT_EQ(code, 0);
 
     EXPECT_EQ(modulesShown, QStringList{"m_subj"});
-    EXPECT_EQ(lessonsListed, QStringList{"Lekcja klasowa"});
-    EXPECT_EQ(keys, (std::vector<std::string>{"tek_1", "Otw_2001"}));
-    EXPECT_TRUE(pictureShown);
-    EXPECT_EQ(storedName, kOpenExerciseName);
+    EXPECT_EQ(seen.lessonsListed, QStringList{"Lekcja klasowa"});
+    EXPECT_EQ(seen.keys, (std::vector<std::string>{"tek_1", "Otw_2001"}));
+    EXPECT_TRUE(seen.pictureShown);
+    EXPECT_EQ(seen.storedName, kOpenExerciseName);
     EXPECT_EQ(passwordMessage, QString::fromUtf8("Hasło zostało zmienione!"));
     EXPECT_EQ(logoutItems, (QStringList{"Zamknij program", "Wyloguj: uczen1"}));
 
@@ -283,9 +212,9 @@ TEST(ClassroomLesson, ALearnerLogsInWorksTheAssignedLessonAnswersAndLogsOut) {
     const std::vector<std::string> received = peer.received();
     ASSERT_EQ(received.size(), 9u);
     EXPECT_EQ(received[0], "LOG:" + fields + "\r\n");
-    ASSERT_FALSE(resultLine.empty());
-    EXPECT_NE(resultLine.find("#40#"), std::string::npos);
-    EXPECT_EQ(received[4], "RCW:" + fields + resultLine + "\r\n");
+    ASSERT_FALSE(seen.resultLine.empty());
+    EXPECT_NE(seen.resultLine.find("#40#"), std::string::npos);
+    EXPECT_EQ(received[4], "RCW:" + fields + seen.resultLine + "\r\n");
     EXPECT_EQ(received[5], "GO1:" + fields + "2001#\r\n");
     EXPECT_EQ(received[7], "OTW:" + fields + "otw_2001#\r\n" + kOpenExerciseName +
                                "#People are walking.<BR>A dog is running.<BR>\r\n");

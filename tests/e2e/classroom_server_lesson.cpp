@@ -9,6 +9,7 @@
 #include "app/main_menu.h"
 #include "base/globals.h"
 #include "base/windows.h"
+#include "classroom_steps.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/course.h"
@@ -91,10 +92,7 @@ TEST(ClassroomServerLesson, TheTeachersClassWorkedInTheProgramShowsInTheExports)
     ClassroomClient.Port = server.Port();
 
     Driver driver;
-    std::string resultLine;
-    QStringList lessonsListed;
-    std::vector<std::string> keys;
-    bool pictureShown = false;
+    TAssignedLessonSeen seen;
     driver.add(
         "the network login", [] { return shown(Windows.NetLoginForm); },
         [] {
@@ -108,73 +106,7 @@ TEST(ClassroomServerLesson, TheTeachersClassWorkedInTheProgramShowsInTheExports)
     driver.add(
         "the main menu in network mode", [] { return shown(Windows.MainForm) && noModalWindow(); },
         [] { click(Windows.MainForm->m_subj); });
-    driver.add(
-        "the assigned lesson", [] { return shown(Windows.WyborZdanForm) && noModalWindow(); },
-        [&] {
-            TWyborZdanForm& form = *Windows.WyborZdanForm;
-            for (const auto& entry : form.LeftEntries)
-                lessonsListed << FromCp1250(entry.Title);
-            chooseUnit(1, "tek_1");
-            for (const auto& entry : form.RightEntries)
-                keys.push_back(ResultsStore.Results.at(entry.Record - 1).Key);
-            screenshot(&form, "e2e_server_selection");
-            click(form.B_OK);
-        });
-    driver.add(
-        "the multiple-choice screen",
-        [] {
-            return shown(Windows.C_MC_Form) && noModalWindow() &&
-                   !Windows.C_MC_Form->FirstPaintPending;
-        },
-        [&] {
-            TC_MC_Form& form = *Windows.C_MC_Form;
-            const int correct = form.State.CorrectItem()[0] - 2;
-            const TMcAnswer& answer = form.Answers[0][correct];
-            click(form.pb_tresc, QPoint(answer.Left + 30, answer.Top + 8));
-            click(form.btn_ok);
-            // Moving on stores the result, which goes to the server at once.
-            click(form.MImage[1]);
-        });
-    driver.add(
-        "the true/false screen",
-        [] {
-            return shown(Windows.C_TF_Form) && noModalWindow() &&
-                   !Windows.C_TF_Form->FirstPaintPending && Windows.C_TF_Form->L[0]->isVisible();
-        },
-        [&] {
-            for (const TCW_Info& record : ResultsStore.Results)
-                if (record.Key == "tek_1" && record.Type == 40) resultLine = ResultText(record);
-            click(Windows.C_TF_Form->lbl_exit);
-        });
-    driver.add(
-        "back on the selection screen",
-        [] { return shown(Windows.WyborZdanForm) && !shown(Windows.C_TF_Form) && noModalWindow(); },
-        [&] {
-            chooseUnit(1, "Otw_2001");
-            click(Windows.WyborZdanForm->B_OK);
-        });
-    driver.add(
-        "the open exercise", [] { return shown(Windows.OtwarteForm) && noModalWindow(); },
-        [&] {
-            TOtwarteForm& form = *Windows.OtwarteForm;
-            pictureShown = form.img_picture->isVisible();
-            form.Memo1->setFocus();
-            QTest::keyClicks(form.Memo1, QStringLiteral("People are walking."));
-            QTest::keyClick(form.Memo1, Qt::Key_Return);
-            QTest::keyClicks(form.Memo1, QStringLiteral("A dog is running."));
-            click(form.btn_ok);
-            click(form.btn_exit);
-        });
-    driver.add(
-        "the selection screen after the answer",
-        [] {
-            return shown(Windows.WyborZdanForm) && !shown(Windows.OtwarteForm) && noModalWindow();
-        },
-        [] { click(Windows.WyborZdanForm->b_zamknij); });
-    driver.add(
-        "the main menu before the log-out",
-        [] { return shown(Windows.MainForm) && !shown(Windows.WyborZdanForm) && noModalWindow(); },
-        [] { click(Windows.MainForm->lbl_exit); });
+    addAssignedLessonSteps(driver, seen, "Otw_2001", "e2e_server");
     driver.add(
         "the log-out window", [] { return shown(Windows.NetKoniecForm); },
         [] {
@@ -189,15 +121,15 @@ TEST(ClassroomServerLesson, TheTeachersClassWorkedInTheProgramShowsInTheExports)
     ASSERT_TRUE(driver.failure.empty()) << driver.failure;
     ASSERT_TRUE(driver.finished());
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(lessonsListed, QStringList{"Lekcja klasowa"});
-    EXPECT_EQ(keys, (std::vector<std::string>{"tek_1", "Otw_2001"}));
-    EXPECT_TRUE(pictureShown);
+    EXPECT_EQ(seen.lessonsListed, QStringList{"Lekcja klasowa"});
+    EXPECT_EQ(seen.keys, (std::vector<std::string>{"tek_1", "Otw_2001"}));
+    EXPECT_TRUE(seen.pictureShown);
 
     // What the server keeps: the learner's results file with the result in it.
     const TServerLearner learner = *storage->FindLearner("uczen1");
     const std::vector<TServerResult> results = storage->Results(learner.Id);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(ResultText(results[0].Record), resultLine);
+    EXPECT_EQ(ResultText(results[0].Record), seen.resultLine);
     const std::string file = storage->ResultsFile(learner.Id, "lwa2_55").value_or("");
     const std::vector<TCW_Info> records = decodeResults(file);
     EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const TCW_Info& record) {

@@ -9,6 +9,7 @@
 #include "server/passwords.h"
 #include "server/server_storage.h"
 #include "support/postgres_cluster.h"
+#include "support/raw_peer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -74,54 +75,6 @@ TCW_Info resultRecord(int k, int sequence, int score) {
     return record;
 }
 
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// A plain blocking connection, so that the test decides when each byte goes and when the
-// server dies.
-class RawPeer {
-public:
-    explicit RawPeer(quint16 port) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        // A guard against a server that never answers, not a measure of its speed.
-        const timeval limit{30, 0};
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawPeer() { ::close(m_fd); }
-    RawPeer(const RawPeer&) = delete;
-    RawPeer& operator=(const RawPeer&) = delete;
-    bool connected() const { return m_connected; }
-    bool send(const std::string& bytes) {
-        return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(bytes.size());
-    }
-    // The upload ends when the client's side closes.
-    void endSending() { ::shutdown(m_fd, SHUT_WR); }
-    // Everything up to the server's normal close; empty on a reset or a timeout.
-    std::optional<std::string> readToClose() {
-        std::string received;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
-            if (got == 0) return received;
-            if (got < 0) return std::nullopt;
-            received.append(buffer, static_cast<size_t>(got));
-        }
-    }
-
-private:
-    int m_fd = -1;
-    bool m_connected = false;
-};
-
 class ServerCrash : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
@@ -147,7 +100,7 @@ protected:
 
     // Starts the program on the test's database, on a new port, with a log of its own.
     void startServer() {
-        m_port = freePort();
+        m_port = FreeLoopbackPort();
         m_logFile = m_folder.filePath(QStringLiteral("server-%1.log").arg(++m_starts));
         m_server.setProgram(QStringLiteral(VANDOREL_SERVER));
         m_server.setArguments(

@@ -12,6 +12,7 @@
 #include "server/passwords.h"
 #include "server/server_storage.h"
 #include "support/fixture_course.h"
+#include "support/raw_peer.h"
 #include "users/classroom.h"
 #include "users/classroom_client.h"
 
@@ -29,60 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A free port on loopback (the program is told to listen there).
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// A plain blocking TCP connection to the server, for the bad peers.
-class RawPeer {
-public:
-    explicit RawPeer(quint16 port) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawPeer() { close(); }
-    RawPeer(const RawPeer&) = delete;
-    RawPeer& operator=(const RawPeer&) = delete;
-    bool connected() const { return m_connected; }
-    // Sends what the kernel takes; false once the server has closed.
-    bool send(const std::string& bytes) {
-        return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(bytes.size());
-    }
-    // True when the server has closed the connection (waits up to the time given).
-    bool closedByServer(int waitMs) {
-        timeval timeout{waitMs / 1000, (waitMs % 1000) * 1000};
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
-            if (got == 0) return true;
-            if (got < 0) return errno == ECONNRESET;
-        }
-    }
-    // Ends the connection with a reset, as a crashed or cut-off client does.
-    void reset() {
-        const linger now{1, 0};
-        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-        close();
-    }
-    void close() {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-    bool m_connected = false;
-};
 
 class ServerProcess : public ::testing::Test {
 protected:
@@ -107,7 +54,7 @@ protected:
             storage->ReplaceResultsFile(alaId, "lwa2_55", std::string(2 * kCW_InfoSize, 'r'));
             storage->ReplaceResultsFile(olaId, "lwa2_55", std::string(kCW_InfoSize, 'o'));
         }
-        port = freePort();
+        port = FreeLoopbackPort();
         server.setProgram(QStringLiteral(VANDOREL_SERVER));
         server.setArguments(
             {"--listen", "127.0.0.1:" + QString::number(port), "--database", database});
