@@ -13,8 +13,10 @@
 #include "results/results_build.h"
 #include "results/results_document.h"
 #include "results/results_store.h"
+#include "server/course_catalogue.h"
 #include "server/passwords.h"
 #include "server/server_storage.h"
+#include "server/teacher_rules.h"
 #include "users/classroom_client.h"
 #include "users/classroom_records.h"
 
@@ -36,20 +38,13 @@
 namespace {
 
 const char* const kDefaultDatabase = "vandorel-server.sqlite";
-// The longest learner or class name: the learner's drafts are named after it in hexadecimal,
-// and a list still reads well.
-constexpr int kNameLimit = 64;
-constexpr qint64 kOpenTextLimit = kOpenTextDownloadLimit;
-constexpr qint64 kPictureLimit = kMediumDownloadLimit;
 const char* const kPasswordNotOnCommandLine =
     "a password is not taken from the command line (it would stay in the shell history and "
     "show in the process list): give --password-file FILE, whose first line is the password, "
     "or leave it out to have one generated";
 
 // A request the data does not allow: exit code 1, the message on err.
-struct Refused {
-    QString message;
-};
+using Refused = TRefused;
 // Arguments that do not make a command: exit code 2, the message and the usage on err.
 struct UsageError {
     QString message;
@@ -136,43 +131,6 @@ qint64 idArgument(const QString& text, const char* what) {
 
 // ---- Texts and files -------------------------------------------------------------------------
 
-// The protocol carries text as Windows-1250 bytes; a character it lacks would arrive as "?".
-bool fitsCp1250(const QString& text) {
-    return FromCp1250(ToCp1250(text)) == text;
-}
-
-bool hasControlCharacter(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
-    return false;
-}
-
-// A text that goes to the program in a "#"-separated line or a record: one line, in the
-// code page, without "#", and within a length in bytes.
-void checkProtocolText(const QString& text, const QString& what, int byteLimit) {
-    if (text.trimmed().isEmpty()) throw Refused{QStringLiteral("%1 is empty").arg(what)};
-    if (hasControlCharacter(text))
-        throw Refused{QStringLiteral("%1 may not hold line ends or control characters").arg(what)};
-    if (text.contains(QLatin1Char('#')))
-        throw Refused{
-            QStringLiteral("%1 may not hold \"#\", which separates the fields the program reads")
-                .arg(what)};
-    if (!fitsCp1250(text))
-        throw Refused{QStringLiteral("%1 holds a character the program cannot show (it uses "
-                                     "Windows-1250): \"%2\"")
-                          .arg(what, text)};
-    if (static_cast<int>(ToCp1250(text).size()) > byteLimit)
-        throw Refused{QStringLiteral("%1 is longer than %2 characters").arg(what).arg(byteLimit)};
-}
-
-// A learner's or class's name: what the learner types at the login, trimmed as the program
-// trims it.
-QString checkedName(const QString& name, const char* what) {
-    const QString trimmed = name.trimmed();
-    checkProtocolText(trimmed, QString::fromUtf8(what), kNameLimit);
-    return trimmed;
-}
-
 QByteArray readFile(const QString& path, const char* what, qint64 limit = -1) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -196,29 +154,9 @@ QString readUtf8(const QString& path, const char* what) {
     return text;
 }
 
-QStringList linesOf(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast(); // the final line end
-    return lines;
-}
-
-// A password as the program sends it: the Windows-1250 bytes of what the learner types.
-std::string passwordBytes(const QString& password, const QString& where) {
-    if (password.isEmpty()) throw Refused{QStringLiteral("the password %1 is empty").arg(where)};
-    if (hasControlCharacter(password))
-        throw Refused{QStringLiteral("the password %1 holds a control character").arg(where)};
-    if (!fitsCp1250(password))
-        throw Refused{QStringLiteral("the password %1 holds a character the program cannot "
-                                     "send (it uses Windows-1250)")
-                          .arg(where)};
-    return ToCp1250(password);
-}
-
 std::string passwordFromFile(const QString& path) {
-    const QStringList lines = linesOf(readUtf8(path, "password file"));
-    return passwordBytes(lines.isEmpty() ? QString() : lines.first(),
+    const QStringList lines = LinesOf(readUtf8(path, "password file"));
+    return PasswordBytes(lines.isEmpty() ? QString() : lines.first(),
                          QStringLiteral("in %1").arg(path));
 }
 
@@ -244,191 +182,24 @@ void printTable(QTextStream& out, const std::vector<QStringList>& rows) {
     }
 }
 
-// A CSV field: one that a spreadsheet would take for a formula gets a leading "'", and one
-// with a separator, a quote, a line end or edge blanks is quoted.
-QString csvField(QString field) {
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (!field.isEmpty() && formulaStarts.contains(field.front())) field.prepend(QLatin1Char('\''));
-    const bool quoted = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
-                        field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')) ||
-                        field.startsWith(QLatin1Char(' ')) || field.endsWith(QLatin1Char(' '));
-    if (!quoted) return field;
-    field.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + field + QLatin1Char('"');
-}
-
 // Writes the rows (the first the heading) as UTF-8 CSV, CR LF after each; the file is
 // replaced only once it is written whole.
 void writeCsv(const QString& path, const std::vector<QStringList>& rows) {
-    QByteArray bytes;
-    for (const QStringList& row : rows) {
-        QStringList fields;
-        for (const QString& field : row)
-            fields << csvField(field);
-        bytes += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    }
+    const QByteArray bytes = CsvBytes(rows);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Refused{QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
 }
 
-// Reads CSV: comma-separated fields, a field in double quotes may hold commas, line ends and
-// doubled quotes. Each record comes with the line it starts on; blank lines are left out.
-struct CsvRecord {
-    int line = 0;
-    QStringList fields;
-};
-
-std::vector<CsvRecord> parseCsv(const QString& text) {
-    std::vector<CsvRecord> records;
-    CsvRecord record;
-    QString field;
-    int line = 1;
-    record.line = 1;
-    bool fieldStarted = false; // something (even "") was read into this record
-    auto endRecord = [&] {
-        record.fields << field;
-        const bool blank =
-            record.fields.size() == 1 && record.fields[0].trimmed().isEmpty() && !fieldStarted;
-        if (!blank) records.push_back(record);
-        record = CsvRecord{};
-        field.clear();
-        fieldStarted = false;
-    };
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('"') && field.trimmed().isEmpty()) {
-            // A quoted field: up to the quote that is not doubled.
-            const int opened = line;
-            field.clear();
-            fieldStarted = true;
-            ++i;
-            for (;;) {
-                if (i >= text.size())
-                    throw Refused{
-                        QStringLiteral("line %1: a quoted field is not closed").arg(opened)};
-                const QChar q = text[i];
-                if (q == QLatin1Char('"')) {
-                    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                if (q == QLatin1Char('\n')) ++line;
-                field += q;
-                ++i;
-            }
-            // Only blanks may stand between the closing quote and the separator.
-            while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-                ++i;
-            if (i < text.size() && text[i] != QLatin1Char(',') && text[i] != QLatin1Char('\n') &&
-                text[i] != QLatin1Char('\r'))
-                throw Refused{QStringLiteral("line %1: text after a closing quote").arg(line)};
-            continue;
-        }
-        if (c == QLatin1Char(',')) {
-            record.fields << field;
-            field.clear();
-            fieldStarted = true;
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('\n')) {
-            endRecord();
-            ++line;
-            record.line = line;
-            ++i;
-            continue;
-        }
-        field += c;
-        ++i;
-    }
-    if (!field.isEmpty() || fieldStarted || !record.fields.isEmpty()) endRecord();
-    return records;
-}
-
 // ---- The course ------------------------------------------------------------------------------
-
-// The course loaded as the program loads it at start, with its results table built; the
-// program's globals are given back as they were when it goes.
-class CourseInMemory {
-public:
-    explicit CourseInMemory(const QString& folder)
-        : m_globals(G), m_course(Course), m_results(ResultsStore.Results) {
-        const QFileInfo info(folder);
-        if (!info.isDir())
-            throw Refused{QStringLiteral("there is no course folder %1").arg(folder)};
-        const QString keepCurrent = QDir::currentPath();
-        try {
-            ResetGlobals();
-            ClearPathCache();
-            FindFolders(info.absoluteFilePath().toStdString() + "/", [](const QString&) {});
-            // Finding the folders makes the course's the current one; the teacher's relative
-            // paths are taken from where the command was given.
-            QDir::setCurrent(keepCurrent);
-            G.LangNumber = 0;
-            G.LangDir = LangDirOf(0);
-            LoadInterfaceTexts();
-            LoadNames();
-            LoadGroups();
-            LoadCourse();
-            BuildResultsTable();
-        } catch (const StartupFailure& failure) {
-            QDir::setCurrent(keepCurrent);
-            restore();
-            throw Refused{
-                QStringLiteral("cannot load the course in %1: %2").arg(folder, failure.message())};
-        } catch (const std::exception& error) {
-            QDir::setCurrent(keepCurrent);
-            restore();
-            throw Refused{QStringLiteral("cannot load the course in %1: %2")
-                              .arg(folder, QString::fromUtf8(error.what()))};
-        }
-    }
-    ~CourseInMemory() { restore(); }
-    CourseInMemory(const CourseInMemory&) = delete;
-    CourseInMemory& operator=(const CourseInMemory&) = delete;
-
-private:
-    void restore() {
-        G = m_globals;
-        Course = m_course;
-        ResultsStore.Results = m_results;
-        ClearPathCache();
-    }
-    TGlobals m_globals;
-    TCourse m_course;
-    std::vector<TCW_Info> m_results;
-};
-
-// The name of a results record as the program shows it, in Windows-1250 bytes: the unit's
-// shown name and the exercise type's name.
-std::string recordName(const TCW_Info& record) {
-    const std::string unit = UnitShownName(record);
-    const std::string type = TypeName(record.Type);
-    return type.empty() ? unit : unit + " - " + type;
-}
-
-// The first line of a server-held exercise's text after the number: its title.
-std::string openExerciseTitle(const std::string& text) {
-    const std::vector<std::string> lines = SplitLines(text);
-    return lines.size() > 1 ? lines[1] : std::string();
-}
 
 struct LessonExercise {
     int Ref = 0;
     std::string Name; // Windows-1250
 };
 
-LessonExercise resolveExercise(const QString& word, TServerStorage& storage) {
+LessonExercise resolveExercise(const QString& word, const TCourseCatalogue& catalogue,
+                               TServerStorage& storage) {
     static const QRegularExpression serverOpen(QStringLiteral("^otw_(\\d+)$"),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression keyAndType(QStringLiteral("^([a-z]{3}_\\d+)(?::(\\d+))?$"),
@@ -447,20 +218,19 @@ LessonExercise resolveExercise(const QString& word, TServerStorage& storage) {
                                              "with \"open add %2\")")
                                   .arg(word)
                                   .arg(number)};
-            return {number, openExerciseTitle(exercise->Text)};
+            return {number, ServerOpenExerciseTitle(exercise->Text)};
         }
     }
-    const std::vector<TCW_Info>& table = ResultsStore.Results;
+    const std::vector<TCatalogueExercise>& table = catalogue.Exercises;
     if (const auto match = keyAndType.match(word); match.hasMatch()) {
         const std::string key = match.captured(1).toLower().toStdString();
         const bool typed = !match.captured(2).isEmpty();
         const int type = match.captured(2).toInt();
         QStringList typesOfKey;
-        for (size_t i = 0; i < table.size(); ++i) {
-            if (table[i].Key != key) continue;
-            if (!typed || table[i].Type == type)
-                return {static_cast<int>(i + 1), recordName(table[i])};
-            typesOfKey << QString::number(table[i].Type);
+        for (const TCatalogueExercise& exercise : table) {
+            if (exercise.Key != key) continue;
+            if (!typed || exercise.Type == type) return {exercise.Ref, exercise.Name};
+            typesOfKey << QString::number(exercise.Type);
         }
         if (typesOfKey.isEmpty())
             throw Refused{QStringLiteral("%1: the course has no exercise %2")
@@ -473,65 +243,26 @@ LessonExercise resolveExercise(const QString& word, TServerStorage& storage) {
     }
     // A name as the course shows it: the exercise's ("unit - type"), or the unit's, which
     // stands for the unit's first record.
-    std::optional<size_t> byExercise;
-    std::vector<size_t> byUnit;
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (!byExercise && FromCp1250(recordName(table[i])).compare(word, Qt::CaseInsensitive) == 0)
-            byExercise = i;
-        if (FromCp1250(UnitShownName(table[i])).compare(word, Qt::CaseInsensitive) == 0 &&
+    const TCatalogueExercise* byExercise = nullptr;
+    std::vector<const TCatalogueExercise*> byUnit;
+    for (const TCatalogueExercise& exercise : table) {
+        if (!byExercise && FromCp1250(exercise.Name).compare(word, Qt::CaseInsensitive) == 0)
+            byExercise = &exercise;
+        if (FromCp1250(exercise.UnitName).compare(word, Qt::CaseInsensitive) == 0 &&
             std::none_of(byUnit.begin(), byUnit.end(),
-                         [&](size_t u) { return table[u].Key == table[i].Key; }))
-            byUnit.push_back(i);
+                         [&](const TCatalogueExercise* u) { return u->Key == exercise.Key; }))
+            byUnit.push_back(&exercise);
     }
-    if (byExercise) return {static_cast<int>(*byExercise + 1), recordName(table[*byExercise])};
-    if (byUnit.size() == 1) return {static_cast<int>(byUnit[0] + 1), recordName(table[byUnit[0]])};
+    if (byExercise) return {byExercise->Ref, byExercise->Name};
+    if (byUnit.size() == 1) return {byUnit[0]->Ref, byUnit[0]->Name};
     if (byUnit.size() > 1) {
         QStringList keys;
-        for (const size_t u : byUnit)
-            keys << QString::fromStdString(table[u].Key);
+        for (const TCatalogueExercise* u : byUnit)
+            keys << QString::fromStdString(u->Key);
         throw Refused{QStringLiteral("\"%1\" names several units (%2): give the key instead")
                           .arg(word, keys.join(QStringLiteral(", ")))};
     }
     throw Refused{QStringLiteral("the course has no exercise \"%1\"").arg(word)};
-}
-
-// ---- Names for the exports -------------------------------------------------------------------
-
-// Type names for the teacher's exports, which are made without the course's interface.
-QString exportTypeName(int type) {
-    static const std::map<int, const char*> names = {
-        {40, "Multiple choice"},
-        {41, "True or false"},
-        {42, "Sorting into groups"},
-        {43, "Matching pairs"},
-        {44, "Filling in the gaps"},
-        {45, "Words and definitions"},
-        {46, "Putting in order"},
-        {50, "Sentences - puzzle"},
-        {51, "Sentences - dictation"},
-        {52, "Sentences - translation"},
-        {54, "Picture comprehension"},
-        {70, "Dialogue - listening"},
-        {71, "Dialogue - speaking"},
-        {72, "Dialogue - translation"},
-        {73, "Dialogue - comprehension"},
-        {74, "Dialogue - missing words"},
-        {90, "Open exercise"},
-    };
-    if (const auto found = names.find(type); found != names.end())
-        return QString::fromUtf8(found->second);
-    return QStringLiteral("type %1").arg(type);
-}
-
-QString localTimeOfUtc(const QString& iso) {
-    QDateTime moment = QDateTime::fromString(iso, Qt::ISODate);
-    if (!moment.isValid()) return iso;
-    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-QString dayCountText(double days) {
-    if (days <= 0) return {};
-    return DateTimeOfDayCount(days).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 // ---- Commands --------------------------------------------------------------------------------
@@ -546,7 +277,7 @@ public:
     }
 
     void learnerAdd(const Parsed& p) {
-        const QString name = checkedName(p.positional[0], "the learner's name");
+        const QString name = CheckedName(p.positional[0], "the learner's name");
         TServerLearner learner;
         learner.Name = name;
         learner.ClassId = classIdOf(p, QStringLiteral("class"));
@@ -570,83 +301,22 @@ public:
 
     void learnerImport(const Parsed& p) {
         const QString path = p.positional[0];
-        const std::vector<CsvRecord> records = parseCsv(readUtf8(path, "list of learners"));
-        if (records.empty()) throw Refused{QStringLiteral("%1 is empty").arg(path)};
-        QStringList header;
-        for (const QString& field : records[0].fields)
-            header << field.trimmed().toLower();
-        const bool withPasswords =
-            header == QStringList{QStringLiteral("name"), QStringLiteral("class"),
-                                  QStringLiteral("password")};
-        if (!withPasswords &&
-            header != QStringList{QStringLiteral("name"), QStringLiteral("class")})
-            throw Refused{QStringLiteral("line %1: the first line must be the heading "
-                                         "name,class or name,class,password")
-                              .arg(records[0].line)};
-        struct Row {
-            TServerLearner learner;
-            std::string password;
-            bool generated = false;
-        };
-        std::vector<Row> rows;
-        QHash<QString, int> lineOfName; // lower case
-        for (size_t r = 1; r < records.size(); ++r) {
-            const CsvRecord& record = records[r];
-            const QString at = QStringLiteral("line %1").arg(record.line);
-            if (record.fields.size() > header.size())
-                throw Refused{QStringLiteral("%1: %2 fields where the heading has %3")
-                                  .arg(at)
-                                  .arg(record.fields.size())
-                                  .arg(header.size())};
-            auto field = [&](int n) {
-                return n < record.fields.size() ? record.fields[n] : QString();
-            };
-            Row row;
-            try {
-                row.learner.Name = checkedName(field(0), "the name");
-            } catch (const Refused& refused) {
-                throw Refused{at + QStringLiteral(": ") + refused.message};
-            }
-            const QString key = row.learner.Name.toLower();
-            if (lineOfName.contains(key))
-                throw Refused{QStringLiteral("%1: %2 is on line %3 already")
-                                  .arg(at, row.learner.Name)
-                                  .arg(lineOfName.value(key))};
-            lineOfName.insert(key, record.line);
-            if (storage().FindLearner(row.learner.Name))
-                throw Refused{QStringLiteral("%1: a learner named %2 exists already")
-                                  .arg(at, row.learner.Name)};
-            if (const QString className = field(1).trimmed(); !className.isEmpty()) {
-                const auto found = storage().FindClass(className);
-                if (!found)
-                    throw Refused{QStringLiteral("%1: there is no class %2 (add it with \"class "
-                                                 "add\")")
-                                      .arg(at, className)};
-                row.learner.ClassId = found->Id;
-            }
-            const QString password = withPasswords ? field(2) : QString();
-            if (password.isEmpty()) {
-                row.password = NewRandomPassword();
-                row.generated = true;
-            } else {
-                try {
-                    row.password = passwordBytes(password, QStringLiteral("of this line"));
-                } catch (const Refused& refused) {
-                    throw Refused{at + QStringLiteral(": ") + refused.message};
-                }
-            }
-            rows.push_back(std::move(row));
+        std::vector<TImportedLearner> rows;
+        try {
+            rows = ParseLearnerImport(readUtf8(path, "list of learners"), storage());
+        } catch (const TRefused& refused) {
+            throw Refused{path + QStringLiteral(": ") + refused.message};
         }
-        for (Row& row : rows)
-            row.learner.PasswordHash = HashPassword(row.password);
+        for (TImportedLearner& row : rows)
+            row.Learner.PasswordHash = HashPassword(row.Password);
         storage().Transaction([&] {
-            for (const Row& row : rows)
-                storage().AddLearner(row.learner);
+            for (const TImportedLearner& row : rows)
+                storage().AddLearner(row.Learner);
         });
         m_out << rows.size() << (rows.size() == 1 ? " learner" : " learners") << " imported\n";
-        for (const Row& row : rows)
-            if (row.generated)
-                m_out << "password for " << row.learner.Name << ": " << FromCp1250(row.password)
+        for (const TImportedLearner& row : rows)
+            if (row.Generated)
+                m_out << "password for " << row.Learner.Name << ": " << FromCp1250(row.Password)
                       << '\n';
     }
 
@@ -661,6 +331,49 @@ public:
         m_out << "password of " << learner.Name << " changed\n";
         if (generated)
             m_out << "password for " << learner.Name << ": " << FromCp1250(password) << '\n';
+    }
+
+    void teacherAdd(const Parsed& p) {
+        const QString name = CheckedName(p.positional[0], "the teacher's name");
+        if (storage().FindTeacher(name))
+            throw Refused{
+                QStringLiteral("a teacher named %1 exists already (letter case aside)").arg(name)};
+        const std::optional<qint64> classId = classIdOf(p, QStringLiteral("class"));
+        const bool generated = !p.has(QStringLiteral("password-file"));
+        const std::string password =
+            generated ? NewRandomPassword()
+                      : passwordFromFile(p.value(QStringLiteral("password-file")));
+        const QString hash = HashPassword(password);
+        storage().Transaction([&] {
+            const qint64 id = storage().AddTeacher(name, hash);
+            if (classId) storage().GrantClass(id, *classId);
+        });
+        m_out << "teacher " << name << " added\n";
+        if (generated) m_out << "password for " << name << ": " << FromCp1250(password) << '\n';
+    }
+
+    void teacherGrant(const Parsed& p) {
+        const TServerTeacher teacher = teacherNamed(p.positional[0]);
+        const QString className = p.positional[1].trimmed();
+        const auto found = storage().FindClass(className);
+        if (!found)
+            throw Refused{
+                QStringLiteral("there is no class %1 (add it with \"class add\")").arg(className)};
+        storage().Transaction([&] { storage().GrantClass(teacher.Id, found->Id); });
+        m_out << "teacher " << teacher.Name << " sees class " << found->Name << '\n';
+    }
+
+    void teacherPassword(const Parsed& p) {
+        const TServerTeacher teacher = teacherNamed(p.positional[0]);
+        const bool generated = !p.has(QStringLiteral("password-file"));
+        const std::string password =
+            generated ? NewRandomPassword()
+                      : passwordFromFile(p.value(QStringLiteral("password-file")));
+        const QString hash = HashPassword(password);
+        storage().Transaction([&] { storage().SetTeacherPasswordHash(teacher.Id, hash); });
+        m_out << "password of teacher " << teacher.Name << " changed\n";
+        if (generated)
+            m_out << "password for " << teacher.Name << ": " << FromCp1250(password) << '\n';
     }
 
     void learnerList(const Parsed&) {
@@ -682,7 +395,7 @@ public:
     }
 
     void classAdd(const Parsed& p) {
-        const QString name = checkedName(p.positional[0], "the class's name");
+        const QString name = CheckedName(p.positional[0], "the class's name");
         if (storage().FindClass(name))
             throw Refused{
                 QStringLiteral("a class named %1 exists already (letter case aside)").arg(name)};
@@ -706,23 +419,28 @@ public:
                 throw UsageError{QStringLiteral("\"lesson add\" needs --%1").arg(required)};
         const QString code = p.value(QStringLiteral("code"));
         const QString name = p.value(QStringLiteral("name"));
-        checkProtocolText(code, QStringLiteral("the lesson's code"), 30);
-        checkProtocolText(name, QStringLiteral("the lesson's name"), 192);
+        CheckProtocolText(code, QStringLiteral("the lesson's code"), 30);
+        CheckProtocolText(name, QStringLiteral("the lesson's name"), 192);
         if (p.positional.size() > kLessonExercisesCapacity)
             throw Refused{QStringLiteral("a lesson holds at most %1 exercises, not %2")
                               .arg(kLessonExercisesCapacity)
                               .arg(p.positional.size())};
         const QString folder = p.value(QStringLiteral("course"));
-        const CourseInMemory course(folder);
+        TCourseCatalogue catalogue;
+        try {
+            catalogue = LoadCourseCatalogue(folder);
+        } catch (const TCatalogueError& error) {
+            throw Refused{QString::fromUtf8(error.what())};
+        }
         const QString edition = p.value(QStringLiteral("edition"));
-        if (QString::fromStdString(G.EditionCode) != edition)
+        if (catalogue.Edition != edition)
             throw Refused{QStringLiteral("the course in %1 is the edition %2, not %3")
-                              .arg(folder, QString::fromStdString(G.EditionCode), edition)};
+                              .arg(folder, catalogue.Edition, edition)};
         TLessonRecord record;
         record.LessonCode = ToCp1250(code);
         record.LessonName = ToCp1250(name);
         for (const QString& word : p.positional) {
-            const LessonExercise exercise = resolveExercise(word, storage());
+            const LessonExercise exercise = resolveExercise(word, catalogue, storage());
             const size_t place = static_cast<size_t>(record.ExerciseCount++);
             record.ExerciseRefs[place] = exercise.Ref;
             record.ExerciseNames[place] = exercise.Name.substr(0, 100);
@@ -741,7 +459,7 @@ public:
     void lessonRename(const Parsed& p) {
         TServerLesson lesson = lessonWithId(idArgument(p.positional[0], "the lesson's id"));
         const QString name = p.positional[1];
-        checkProtocolText(name, QStringLiteral("the lesson's name"), 192);
+        CheckProtocolText(name, QStringLiteral("the lesson's name"), 192);
         lesson.Record.LessonName = ToCp1250(name);
         storage().Transaction([&] { storage().UpdateLesson(lesson); });
         m_out << "lesson " << lesson.Id << " renamed\n";
@@ -814,8 +532,8 @@ public:
         qint64 id = 0;
         storage().Transaction([&] { id = storage().AddAssignment(assignment); });
         m_out << "assignment " << id << ": lesson " << lesson.Id << " to " << to << ", from "
-              << dayCountText(assignment.AvailableFrom) << " until "
-              << dayCountText(assignment.AvailableUntil)
+              << DayCountText(assignment.AvailableFrom) << " until "
+              << DayCountText(assignment.AvailableUntil)
               << (assignment.AvailableAtOnce ? ", at once" : "") << '\n';
     }
 
@@ -837,7 +555,7 @@ public:
             rows.push_back(
                 {QString::number(a.Id),
                  QStringLiteral("%1 %2").arg(a.LessonId).arg(lessonCodes.value(a.LessonId)), to,
-                 dayCountText(a.AvailableFrom), dayCountText(a.AvailableUntil),
+                 DayCountText(a.AvailableFrom), DayCountText(a.AvailableUntil),
                  a.AvailableAtOnce ? QStringLiteral("yes") : QStringLiteral("no")});
         }
         printTable(m_out, rows);
@@ -864,37 +582,24 @@ public:
             if (!p.values.contains(QString::fromUtf8(required)))
                 throw UsageError{QStringLiteral("\"open add\" needs --%1").arg(required)};
         const QString title = p.value(QStringLiteral("title"));
-        checkProtocolText(title, QStringLiteral("the title"), 100);
         const QString taskPath = p.value(QStringLiteral("task-file"));
-        const QStringList task = linesOf(readUtf8(taskPath, "task file"));
-        for (int i = 0; i < task.size(); ++i) {
-            if (hasControlCharacter(QString(task[i]).remove(QLatin1Char('\t'))))
-                throw Refused{QStringLiteral("line %1 of %2 holds a control character")
-                                  .arg(i + 1)
-                                  .arg(taskPath)};
-            if (!fitsCp1250(task[i]))
-                throw Refused{QStringLiteral("line %1 of %2 holds a character the program cannot "
-                                             "show (it uses Windows-1250)")
-                                  .arg(i + 1)
-                                  .arg(taskPath)};
-        }
-        TServerOpenExercise exercise;
-        exercise.Number = number;
+        const QStringList task = LinesOf(readUtf8(taskPath, "task file"));
+        QString pictureName;
+        QByteArray picture;
         if (p.values.contains(QStringLiteral("picture"))) {
             const QString picturePath = p.value(QStringLiteral("picture"));
-            exercise.MediumName = QFileInfo(picturePath).fileName();
-            checkPictureName(exercise.MediumName);
-            const QByteArray picture = readFile(picturePath, "picture", kPictureLimit);
-            exercise.Medium.assign(picture.constData(), static_cast<size_t>(picture.size()));
+            pictureName = QFileInfo(picturePath).fileName();
+            CheckPictureName(pictureName);
+            picture = readFile(picturePath, "picture", kPictureLimit);
         }
-        std::string text = std::to_string(number) + "\r\n" + ToCp1250(title) +
-                           "\r\nobr:" + ToCp1250(exercise.MediumName) + "\r\n";
-        for (const QString& line : task)
-            text += ToCp1250(line) + "\r\n";
-        if (static_cast<qint64>(text.size()) > kOpenTextLimit)
-            throw Refused{QStringLiteral("the task is longer than the program takes (%1 KiB)")
-                              .arg(kOpenTextLimit / 1024)};
-        exercise.Text = text;
+        TServerOpenExercise exercise;
+        try {
+            exercise = MakeOpenExercise(number, title, task, pictureName, picture);
+        } catch (const TRefused& refused) {
+            throw Refused{
+                QString(refused.message)
+                    .replace(QStringLiteral("of the task"), QStringLiteral("of ") + taskPath)};
+        }
         bool replaced = false;
         storage().Transaction([&] {
             replaced = storage().OpenExercise(number).has_value();
@@ -908,29 +613,15 @@ public:
             {QStringLiteral("number"), QStringLiteral("title"), QStringLiteral("picture")}};
         for (const TServerOpenExercise& exercise : storage().OpenExercises())
             rows.push_back({QString::number(exercise.Number),
-                            FromCp1250(openExerciseTitle(exercise.Text)), exercise.MediumName});
+                            FromCp1250(ServerOpenExerciseTitle(exercise.Text)),
+                            exercise.MediumName});
         printTable(m_out, rows);
     }
 
     void results(const Parsed& p) {
         const std::optional<qint64> learnerId = learnerFilter(p);
-        const QMap<qint64, QString> classes = classNames();
-        std::vector<QStringList> rows = {
-            {QStringLiteral("learner"), QStringLiteral("class"), QStringLiteral("edition"),
-             QStringLiteral("received at"), QStringLiteral("key"), QStringLiteral("name"),
-             QStringLiteral("type"), QStringLiteral("score"), QStringLiteral("attempts"),
-             QStringLiteral("done"), QStringLiteral("date")}};
         const std::vector<TServerResult> results = storage().Results(learnerId);
-        for (const TServerResult& result : results) {
-            const TCW_Info& r = result.Record;
-            const auto [learner, className] = learnerAndClass(result.LearnerId, classes);
-            rows.push_back({learner, className, result.Edition, localTimeOfUtc(result.ReceivedAt),
-                            FromCp1250(r.Key), FromCp1250(r.StoredName).trimmed(),
-                            exportTypeName(r.Type), QString::number(r.Score),
-                            QString::number(r.Attempts),
-                            r.Done ? QStringLiteral("yes") : QStringLiteral("no"),
-                            dayCountText(r.LastMoment)});
-        }
+        const std::vector<QStringList> rows = ResultsTable(storage(), results);
         if (p.values.contains(QStringLiteral("csv"))) {
             writeCsv(p.value(QStringLiteral("csv")), rows);
             m_out << results.size() << " results written to " << p.value(QStringLiteral("csv"))
@@ -945,14 +636,7 @@ public:
         const QMap<qint64, QString> classes = classNames();
         const std::vector<TServerOpenAnswer> answers = storage().OpenAnswers(learnerId);
         if (p.values.contains(QStringLiteral("csv"))) {
-            std::vector<QStringList> rows = {
-                {QStringLiteral("learner"), QStringLiteral("class"), QStringLiteral("received at"),
-                 QStringLiteral("exercise"), QStringLiteral("title"), QStringLiteral("text")}};
-            for (const TServerOpenAnswer& a : answers) {
-                const auto [learner, className] = learnerAndClass(a.LearnerId, classes);
-                rows.push_back({learner, className, localTimeOfUtc(a.ReceivedAt), a.Identifier,
-                                a.Title, a.Text});
-            }
+            const std::vector<QStringList> rows = AnswersTable(storage(), answers);
             writeCsv(p.value(QStringLiteral("csv")), rows);
             m_out << answers.size() << " answers written to " << p.value(QStringLiteral("csv"))
                   << '\n';
@@ -963,9 +647,9 @@ public:
             const auto [learner, className] = learnerAndClass(a.LearnerId, classes);
             m_out << learner;
             if (!className.isEmpty()) m_out << " (" << className << ")";
-            m_out << ", " << localTimeOfUtc(a.ReceivedAt) << ", " << a.Identifier << " \""
+            m_out << ", " << LocalTimeOfUtc(a.ReceivedAt) << ", " << a.Identifier << " \""
                   << a.Title << "\":\n";
-            for (const QString& line : linesOf(a.Text))
+            for (const QString& line : LinesOf(a.Text))
                 m_out << "    " << line << '\n';
         }
     }
@@ -975,6 +659,12 @@ private:
         const auto learner = storage().FindLearner(name.trimmed());
         if (!learner) throw Refused{QStringLiteral("there is no learner %1").arg(name.trimmed())};
         return *learner;
+    }
+
+    TServerTeacher teacherNamed(const QString& name) {
+        const auto teacher = storage().FindTeacher(name.trimmed());
+        if (!teacher) throw Refused{QStringLiteral("there is no teacher %1").arg(name.trimmed())};
+        return *teacher;
     }
 
     std::optional<qint64> classIdOf(const Parsed& p, const QString& option) {
@@ -1048,28 +738,6 @@ private:
         return DayCountOf(moment);
     }
 
-    // A picture's name is written as it stands into every learner's folder: a bare name of
-    // letters, digits, ".", "-" and "_" that the program accepts in every edition.
-    static void checkPictureName(const QString& name) {
-        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]+$"));
-        bool acceptable = plain.match(name).hasMatch();
-        if (acceptable) {
-            const TGlobals keep = G;
-            for (const char* letter : {"h", "k", "f"}) {
-                SetEditionCodeFromLetterLine(letter);
-                acceptable = acceptable && AcceptableMediumName(name.toStdString());
-            }
-            G = keep;
-        }
-        if (!acceptable)
-            throw Refused{
-                QStringLiteral("the picture's file name \"%1\" cannot go to the learners: "
-                               "use letters, digits, \".\", \"-\" and \"_\" only, not "
-                               "starting with \".\" and not the name of a learner's "
-                               "own file")
-                    .arg(name)};
-    }
-
     QTextStream& m_out;
     QString m_database;
     std::unique_ptr<TServerStorage> m_storage;
@@ -1105,6 +773,24 @@ const std::vector<Command>& commands() {
           true},
          &Admin::learnerPassword},
         {{QStringLiteral("learner list"), {}, {}, {}, 0, 0, false}, &Admin::learnerList},
+        {{QStringLiteral("teacher add"),
+          QStringLiteral("NAME [--class CLASS] [--password-file FILE]"),
+          {QStringLiteral("class"), QStringLiteral("password-file")},
+          {},
+          1,
+          1,
+          true},
+         &Admin::teacherAdd},
+        {{QStringLiteral("teacher grant"), QStringLiteral("NAME CLASS"), {}, {}, 2, 2, false},
+         &Admin::teacherGrant},
+        {{QStringLiteral("teacher password"),
+          QStringLiteral("NAME [--password-file FILE]"),
+          {QStringLiteral("password-file")},
+          {},
+          1,
+          1,
+          true},
+         &Admin::teacherPassword},
         {{QStringLiteral("class add"), QStringLiteral("NAME"), {}, {}, 1, 1, false},
          &Admin::classAdd},
         {{QStringLiteral("class list"), {}, {}, {}, 0, 0, false}, &Admin::classList},
@@ -1180,7 +866,9 @@ QString AdminUsage() {
         usage += QLatin1Char('\n');
     }
     usage += QStringLiteral(
-        "\nWithout --password-file a password is generated and shown once. A password is never\n"
+        "\nA teacher logs in to the web page and sees only the classes given to them (teacher\n"
+        "grant); a class the teacher adds on the page is theirs.\n"
+        "Without --password-file a password is generated and shown once. A password is never\n"
         "taken from the command line. learner import reads UTF-8 CSV with the heading\n"
         "name,class or name,class,password; it imports every line or none.\n"
         "A lesson's EXERCISE is a results key with an optional type (tek_1, tek_1:40), the\n"

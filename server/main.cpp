@@ -1,7 +1,7 @@
 // vandorel-server: the classroom server, or with "admin" the teacher's command line.
 //
 //   vandorel-server [--config FILE] [--listen ADDR:PORT] [--database PATH|URL]
-//                   [--max-connections N]
+//                   [--max-connections N] [--web ADDR:PORT|off] [--course DIR]
 //   vandorel-server admin COMMAND ... (see vandorel-server admin help)
 //
 // Settings come from the configuration file's [server] section (default
@@ -9,7 +9,9 @@
 
 #include "server/admin.h"
 #include "server/classroom_server.h"
+#include "server/course_catalogue.h"
 #include "server/server_storage.h"
+#include "server/teacher_web.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -43,24 +45,45 @@ void raiseOpenFileLimit() {
     ServerLog(QStringLiteral("open-file limit %1").arg(static_cast<qulonglong>(limit.rlim_cur)));
 }
 
-bool parseListen(const QString& text, TServerSettings& settings) {
+bool parseAddress(const QString& text, QHostAddress& address, quint16& port) {
     const qsizetype colon = text.lastIndexOf(':');
     if (colon <= 0) return false;
     QString host = text.left(colon);
     if (host.startsWith('[') && host.endsWith(']')) host = host.mid(1, host.size() - 2);
     bool ok = false;
-    const uint port = text.mid(colon + 1).toUInt(&ok);
-    if (!ok || port > 65535) return false;
-    const QHostAddress address(host == QStringLiteral("*") ? QStringLiteral("0.0.0.0") : host);
-    if (address.isNull()) return false;
-    settings.ListenAddress = address;
-    settings.Port = static_cast<quint16>(port);
+    const uint number = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || number > 65535) return false;
+    const QHostAddress parsed(host == QStringLiteral("*") ? QStringLiteral("0.0.0.0") : host);
+    if (parsed.isNull()) return false;
+    address = parsed;
+    port = static_cast<quint16>(number);
     return true;
+}
+
+bool parseListen(const QString& text, TServerSettings& settings) {
+    return parseAddress(text, settings.ListenAddress, settings.Port);
+}
+
+// Where the teacher's web page listens; "off" for nowhere.
+struct WebSettings {
+    bool On = true;
+    QHostAddress Address = QHostAddress(QHostAddress::LocalHost);
+    quint16 Port = 8099;
+};
+
+bool parseWeb(const QString& text, WebSettings& web) {
+    if (text.trimmed() == QStringLiteral("off")) {
+        web.On = false;
+        return true;
+    }
+    web.On = true;
+    return parseAddress(text, web.Address, web.Port);
 }
 
 int usage() {
     std::fputs("usage: vandorel-server [--config FILE] [--listen ADDR:PORT] "
                "[--database PATH|URL] [--max-connections N]\n"
+               "                       [--web ADDR:PORT|off] [--course DIR]\n"
                "       vandorel-server admin COMMAND ...\n",
                stderr);
     return 2;
@@ -92,6 +115,8 @@ int main(int argc, char* argv[]) {
     }
     TServerSettings settings;
     QString database = QStringLiteral("vandorel-server.sqlite");
+    WebSettings web;
+    QString course;
     if (QFile::exists(configFile)) {
         QSettings config(configFile, QSettings::IniFormat);
         config.beginGroup(QStringLiteral("server"));
@@ -101,7 +126,14 @@ int main(int argc, char* argv[]) {
                          qPrintable(configFile));
             return 2;
         }
+        if (config.contains(QStringLiteral("web")) &&
+            !parseWeb(config.value(QStringLiteral("web")).toString(), web)) {
+            std::fprintf(stderr, "vandorel-server: %s: web is not ADDR:PORT or off\n",
+                         qPrintable(configFile));
+            return 2;
+        }
         database = config.value(QStringLiteral("database"), database).toString();
+        course = config.value(QStringLiteral("course"), course).toString();
         settings.MaxConnections =
             config.value(QStringLiteral("max-connections"), settings.MaxConnections).toInt();
     } else if (configGiven) {
@@ -116,6 +148,10 @@ int main(int argc, char* argv[]) {
             if (!parseListen(value, settings)) return usage();
         } else if (option == QStringLiteral("--database")) {
             database = value;
+        } else if (option == QStringLiteral("--web")) {
+            if (!parseWeb(value, web)) return usage();
+        } else if (option == QStringLiteral("--course")) {
+            course = value;
         } else if (option == QStringLiteral("--max-connections")) {
             bool ok = false;
             settings.MaxConnections = value.toInt(&ok);
@@ -139,6 +175,35 @@ int main(int argc, char* argv[]) {
     if (!server.Listen(&error)) {
         ServerLog(QStringLiteral("cannot listen: %1").arg(error));
         return 1;
+    }
+
+    // The teacher's web page and the course its lessons are built from. Neither stops the
+    // classroom when it fails: the log says why, and the learners go on working.
+    std::optional<TCourseCatalogue> catalogue;
+    if (!course.isEmpty()) {
+        try {
+            catalogue = LoadCourseCatalogue(course);
+            ServerLog(QStringLiteral("course %1 (edition %2, %3 exercises)")
+                          .arg(catalogue->Folder, catalogue->Edition)
+                          .arg(catalogue->Exercises.size()));
+        } catch (const TCatalogueError& failure) {
+            ServerLog(QString::fromUtf8(failure.what()));
+        }
+    }
+    std::unique_ptr<TTeacherWeb> teacherWeb;
+    if (web.On) {
+        teacherWeb = std::make_unique<TTeacherWeb>(*storage, catalogue ? &*catalogue : nullptr);
+        const quint16 port = teacherWeb->Listen(web.Address, web.Port);
+        if (port == 0)
+            ServerLog(QStringLiteral("cannot listen for the teacher's web page on %1:%2")
+                          .arg(web.Address.toString())
+                          .arg(web.Port));
+        else
+            ServerLog(QStringLiteral("teacher's web page on http://%1:%2/")
+                          .arg(web.Address.protocol() == QAbstractSocket::IPv6Protocol
+                                   ? QStringLiteral("[%1]").arg(web.Address.toString())
+                                   : web.Address.toString())
+                          .arg(port));
     }
 
     // SIGTERM and SIGINT reach the event loop through a pipe: the server stops taking

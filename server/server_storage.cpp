@@ -111,6 +111,19 @@ const char* const kMigration1[] = {
     R"(CREATE INDEX open_answers_by_learner ON open_answers (learner_id, id))",
 };
 
+// Teachers of the web page, and the classes each one may see.
+const char* const kMigration2[] = {
+    R"(CREATE TABLE teachers (
+        id {id},
+        name TEXT NOT NULL,
+        name_lower TEXT NOT NULL UNIQUE,
+        password_hash TEXT NOT NULL))",
+    R"(CREATE TABLE teacher_classes (
+        teacher_id BIGINT NOT NULL REFERENCES teachers (id),
+        class_id BIGINT NOT NULL REFERENCES classes (id),
+        PRIMARY KEY (teacher_id, class_id)))",
+};
+
 struct Migration {
     const char* const* begin;
     const char* const* end;
@@ -118,6 +131,7 @@ struct Migration {
 
 const Migration kMigrations[] = {
     {std::begin(kMigration1), std::end(kMigration1)},
+    {std::begin(kMigration2), std::end(kMigration2)},
 };
 
 QString ddlFor(const char* statement, bool postgres) {
@@ -591,6 +605,72 @@ std::vector<TServerClass> TServerStorage::Classes() {
     QSqlQuery& query =
         d->run(QStringLiteral("listing the classes"),
                QStringLiteral("SELECT id, name FROM classes ORDER BY name_lower, id"), {});
+    std::vector<TServerClass> classes;
+    while (query.next())
+        classes.push_back({query.value(0).toLongLong(), query.value(1).toString()});
+    query.finish();
+    return classes;
+}
+
+// ---- Teachers
+
+qint64 TServerStorage::AddTeacher(const QString& name, const QString& passwordHash) {
+    return d->insert(QStringLiteral("adding the teacher \"%1\"").arg(name),
+                     QStringLiteral("INSERT INTO teachers (name, name_lower, password_hash) "
+                                    "VALUES (?, ?, ?)"),
+                     {text(name), text(nameKey(name)), text(passwordHash)});
+}
+
+namespace {
+std::optional<TServerTeacher> teacherFrom(QSqlQuery& query) {
+    std::optional<TServerTeacher> found;
+    if (query.next())
+        found = TServerTeacher{query.value(0).toLongLong(), query.value(1).toString(),
+                               query.value(2).toString()};
+    query.finish();
+    return found;
+}
+} // namespace
+
+std::optional<TServerTeacher> TServerStorage::FindTeacher(const QString& name) {
+    return teacherFrom(
+        d->run(QStringLiteral("finding a teacher"),
+               QStringLiteral("SELECT id, name, password_hash FROM teachers WHERE name_lower = ?"),
+               {text(nameKey(name))}));
+}
+
+std::optional<TServerTeacher> TServerStorage::TeacherById(qint64 id) {
+    return teacherFrom(
+        d->run(QStringLiteral("finding a teacher"),
+               QStringLiteral("SELECT id, name, password_hash FROM teachers WHERE id = ?"), {id}));
+}
+
+void TServerStorage::SetTeacherPasswordHash(qint64 teacherId, const QString& hash) {
+    d->updateOne(QStringLiteral("setting teacher %1's password").arg(teacherId),
+                 QStringLiteral("UPDATE teachers SET password_hash = ? WHERE id = ?"),
+                 {text(hash), teacherId});
+}
+
+void TServerStorage::GrantClass(qint64 teacherId, qint64 classId) {
+    QSqlQuery& known = d->run(QStringLiteral("checking a teacher's classes"),
+                              QStringLiteral("SELECT 1 FROM teacher_classes WHERE teacher_id = ? "
+                                             "AND class_id = ?"),
+                              {teacherId, classId});
+    const bool already = known.next();
+    known.finish();
+    if (already) return;
+    d->run(QStringLiteral("giving a teacher a class"),
+           QStringLiteral("INSERT INTO teacher_classes (teacher_id, class_id) VALUES (?, ?)"),
+           {teacherId, classId})
+        .finish();
+}
+
+std::vector<TServerClass> TServerStorage::TeacherClasses(qint64 teacherId) {
+    QSqlQuery& query = d->run(QStringLiteral("listing a teacher's classes"),
+                              QStringLiteral("SELECT c.id, c.name FROM classes c JOIN "
+                                             "teacher_classes t ON t.class_id = c.id WHERE "
+                                             "t.teacher_id = ? ORDER BY c.name_lower, c.id"),
+                              {teacherId});
     std::vector<TServerClass> classes;
     while (query.next())
         classes.push_back({query.value(0).toLongLong(), query.value(1).toString()});

@@ -43,6 +43,13 @@ struct TServerClass {
     QString Name;
 };
 
+// A teacher of the web page; they see only the classes they were given.
+struct TServerTeacher {
+    qint64 Id = 0;
+    QString Name;         // unique whatever its letter case
+    QString PasswordHash; // Argon2id, as the learners'
+};
+
 // A lesson as the teacher built it; its record is what GIL: sends.
 struct TServerLesson {
     qint64 Id = 0;
@@ -137,6 +144,14 @@ public:
     qint64 AddClass(const QString& name);
     std::optional<TServerClass> FindClass(const QString& name);
     std::vector<TServerClass> Classes();
+
+    // ---- Teachers
+    qint64 AddTeacher(const QString& name, const QString& passwordHash); // throws on a name taken
+    std::optional<TServerTeacher> FindTeacher(const QString& name);      // letter case ignored
+    std::optional<TServerTeacher> TeacherById(qint64 id);
+    void SetTeacherPasswordHash(qint64 teacherId, const QString& hash);
+    void GrantClass(qint64 teacherId, qint64 classId); // a class given twice is kept once
+    std::vector<TServerClass> TeacherClasses(qint64 teacherId);
 
     // ---- The learner's results file, one per edition ("lwa2_55", ...)
     // The file as the client wrote it, record by record; empty when the server has none.

@@ -9,6 +9,7 @@
 #include "server/admin.h"
 #include "server/passwords.h"
 #include "server/server_storage.h"
+#include "support/classroom_course.h"
 #include "support/fixture_course.h"
 
 #include <QDir>
@@ -29,31 +30,6 @@ struct Outcome {
 std::ostream& operator<<(std::ostream& stream, const Outcome& outcome) {
     return stream << "exit " << outcome.code << "\nout: " << outcome.out.toStdString()
                   << "\nerr: " << outcome.err.toStdString();
-}
-
-// The lines of the results table the fixture course builds, by record number:
-//   1 tek_1:40  2 tek_1:41  3 tek_2:44  4 tek_3:42  5-9 dia_1:70..74
-void writeCourse(FixtureCourse& course) {
-    course.writeInstallation("Fixture course", "1", "h");
-    course.write("Lang_r/0/gra.txt", {"1=1=City=CITY="});
-    course.write("Lang_r/0/nazwy_r.txt", {"DIA_STATION=A talk at the station"});
-    std::vector<std::string> interface;
-    for (int n = 1; n <= 44; ++n) {
-        std::string text = "Text " + std::to_string(n);
-        if (n == 29) text = "Choice";
-        if (n == 30) text = "True or false";
-        if (n == 31) text = "Sorting";
-        if (n == 33) text = "Gaps";
-        if (n == 42) text = "Dialogue - translation";
-        interface.push_back(std::to_string(n) + "=t=" + text + "=");
-    }
-    course.write("Lang_r/0/infa_r.txt", interface);
-    course.write("rozumienie_a.txt",
-                 {"1=1=1=At the Station=", "2=1=1=In the Kitchen=", "3=2=1=At the Station="});
-    course.write("St_a.txt", {"ST#1#tlo#", "MC#x", "1=", "ST#1#tlo#", "TF#x", "1=", "ST#2#tlo#",
-                              "WP#x", "1=", "ST#3#tlo#", "DD#x", "1="});
-    course.write("dialogi.txt",
-                 {"d=DIA_STATION=x=y=1=1=TTTTT=0=", "r=1=A: Hi.=Cze\x9C\xE6.=", "*"});
 }
 
 class Admin : public ::testing::Test {
@@ -299,7 +275,7 @@ TEST_F(Admin, ABadImportLineIsNamedAndNothingIsImported) {
 
 TEST_F(Admin, LessonsTakeRecordNumbersOfTheCourseTable) {
     FixtureCourse course;
-    writeCourse(course);
+    WriteClassroomCourse(course);
     const QString folder = QString::fromStdString(course.dir());
     ok({"open", "add", "2001", "--title", "My room", "--task-file",
         file("task.txt", "Describe it.")});
@@ -348,7 +324,7 @@ TEST_F(Admin, LessonsTakeRecordNumbersOfTheCourseTable) {
 
 TEST_F(Admin, ALessonThatCannotBeBuiltIsRefused) {
     FixtureCourse course;
-    writeCourse(course);
+    WriteClassroomCourse(course);
     const QString folder = QString::fromStdString(course.dir());
     const QStringList common = {"lesson",  "add",    "--course", folder,   "--edition",
                                 "lwa2_55", "--code", "W1",       "--name", "Week"};
@@ -407,7 +383,7 @@ TEST_F(Admin, ALessonThatCannotBeBuiltIsRefused) {
 
 TEST_F(Admin, LessonsAreRenamedMovedAndDeletedWithTheirAssignments) {
     FixtureCourse course;
-    writeCourse(course);
+    WriteClassroomCourse(course);
     const QString folder = QString::fromStdString(course.dir());
     for (const char* code : {"L1", "L2", "L3"})
         ok({"lesson", "add", "--course", folder, "--edition", "lwa2_55", "--code", code, "--name",
@@ -461,7 +437,7 @@ TEST_F(Admin, LessonsAreRenamedMovedAndDeletedWithTheirAssignments) {
 TEST_F(Admin, AssignmentsGoToALearnerOrAClassWithLocalDates) {
     FixClock(QDateTime(QDate(2026, 9, 1), QTime(7, 45)));
     FixtureCourse course;
-    writeCourse(course);
+    WriteClassroomCourse(course);
     ok({"class", "add", "3a"});
     ok({"learner", "add", "Anna", "--class", "3a", "--password-file", file("p.txt", "tajne")});
     ok({"learner", "add", "Ola", "--password-file", file("p.txt", "tajne")});
