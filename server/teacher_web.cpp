@@ -19,7 +19,9 @@
 #include <QMap>
 #include <QPointer>
 #include <QSet>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -201,6 +203,7 @@ struct TTeacherWeb::Private {
     const TCourseCatalogue* catalogue;
     TTeacherSessions sessions;
     TPasswordCheck logins; // only its count of failures: teachers' passwords are not remembered
+    TWebLimits limits;
 
     // What one request brings: who asks, in which language, with which form.
     struct Context {
@@ -1428,26 +1431,79 @@ struct TTeacherWeb::Private {
     }
 };
 
+namespace {
+
+// Qt HTTP Server reads whatever a connection sends and keeps no connection from staying open:
+// this listener closes a connection past the limits before Qt reads more of it. Its slot on
+// each socket is connected before Qt's, so it counts every byte as it arrives.
+class LimitedTcpServer : public QTcpServer {
+public:
+    explicit LimitedTcpServer(TWebLimits limits) : m_limits(limits) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        if (m_open >= m_limits.Connections) {
+            ServerLog(
+                QStringLiteral("web: %1 connections open already; one more closed").arg(m_open));
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        ++m_open;
+        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setTimerType(Qt::PreciseTimer);
+        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        const int idleMs = m_limits.IdleMs;
+        const qint64 byteLimit = m_limits.RequestBytes;
+        idle->start(idleMs);
+        auto received = std::make_shared<qint64>(0);
+        connect(socket, &QTcpSocket::readyRead, socket, [=] {
+            *received += socket->bytesAvailable();
+            idle->start(idleMs);
+            if (*received > byteLimit) {
+                ServerLog(QStringLiteral("web: a connection sent more than %1 bytes; closed")
+                              .arg(byteLimit));
+                socket->abort();
+            }
+        });
+        // A connection that was answered and that the browser keeps open counts as idle too.
+        connect(socket, &QTcpSocket::bytesWritten, idle, [=] { idle->start(idleMs); });
+        addPendingConnection(socket);
+    }
+
+private:
+    TWebLimits m_limits;
+    int m_open = 0;
+};
+
+} // namespace
+
 TTeacherWeb::TTeacherWeb(TServerStorage& storage, const TCourseCatalogue* catalogue,
-                         QObject* parent)
-    : QAbstractHttpServer(parent), d(std::make_unique<Private>(storage, catalogue)) {}
+                         TWebLimits limits, QObject* parent)
+    : QAbstractHttpServer(parent), d(std::make_unique<Private>(storage, catalogue)) {
+    d->limits = limits;
+}
 
 TTeacherWeb::~TTeacherWeb() = default;
 
 quint16 TTeacherWeb::Listen(const QHostAddress& address, quint16 port) {
-    return listen(address, port);
+    auto server = std::make_unique<LimitedTcpServer>(d->limits);
+    if (!server->listen(address, port)) return 0;
+    const quint16 listening = server->serverPort();
+    bind(server.release()); // the HTTP server owns it from now on
+    return listening;
 }
 
 bool TTeacherWeb::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     Private::Context c;
     c.http = &request;
-    if (request.body().size() > kBodyLimit) {
-        d->identify(c);
-        send(d->refusal(c, QHttpServerResponder::StatusCode::PayloadTooLarge,
-                        c.say("Przesłane dane są za duże.", "What was sent is too large.")),
-             makeResponder(request, socket));
-        return true;
-    }
     Reply reply;
     try {
         d->identify(c);

@@ -18,21 +18,25 @@
 class TServerStorage;
 struct TCourseCatalogue;
 
+// What one peer may take of the web page: it is open to a school's network, where anyone may
+// connect. The defaults serve real teachers; tests make them small.
+struct TWebLimits {
+    int Connections = 256;            // open at once; further ones are closed at once
+    int IdleMs = 30 * 1000;           // a connection that sends nothing this long is closed
+    qint64 RequestBytes = 16LL << 20; // the most one connection may send (a picture's upload)
+};
+
 class TTeacherWeb : public QAbstractHttpServer {
     Q_OBJECT
 public:
     // The catalogue is the course lessons are built from; without one (no --course), the
     // builder offers only the server's open exercises and the overview shows no scores.
-    TTeacherWeb(TServerStorage& storage, const TCourseCatalogue* catalogue,
+    TTeacherWeb(TServerStorage& storage, const TCourseCatalogue* catalogue, TWebLimits limits = {},
                 QObject* parent = nullptr);
     ~TTeacherWeb() override;
 
     // Gives the port listened on, or 0 when it cannot listen there.
     quint16 Listen(const QHostAddress& address, quint16 port);
-
-    // A request body larger than this is refused (a picture for an open exercise is the
-    // largest thing a teacher sends).
-    static constexpr qint64 kBodyLimit = 16LL * 1024 * 1024;
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

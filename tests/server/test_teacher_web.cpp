@@ -12,12 +12,15 @@
 #include "support/fixture_course.h"
 #include "users/classroom_records.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
@@ -633,6 +636,58 @@ TEST_F(TeacherWeb, PagesAreInPolishOrEnglishAsTheTeacherChooses) {
     EXPECT_TRUE(english.contains(QStringLiteral("<html lang=\"en\">")));
     EXPECT_TRUE(english.contains(QStringLiteral("Add the lesson")));
     EXPECT_FALSE(english.contains(QStringLiteral("Dodaj lekcję")));
+}
+
+// Runs the event loop until the condition holds or the time is up; gives the condition.
+bool waitFor(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+TEST_F(TeacherWeb, PeersPastTheLimitsAreClosedAndTeachersStillServed) {
+    TWebLimits limits;
+    limits.Connections = 4;
+    limits.IdleMs = 2000; // long enough for the steps below on a loaded machine
+    limits.RequestBytes = 8192;
+    TTeacherWeb limited(*m_storage, &m_catalogue, limits);
+    const quint16 port = limited.Listen(QHostAddress::LocalHost, 0);
+    ASSERT_NE(port, 0);
+    const auto connect = [&] {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_TRUE(socket->waitForConnected(2000));
+        return socket;
+    };
+    const auto closed = [](const std::unique_ptr<QTcpSocket>& s) {
+        return s->state() == QAbstractSocket::UnconnectedState;
+    };
+
+    // Two silent connections stay under the limit: a teacher is served meanwhile (and the
+    // teacher's browser keeps its connection open: the third).
+    auto silent1 = connect();
+    auto silent2 = connect();
+    WebClient teacher(port);
+    EXPECT_EQ(teacher.get(QStringLiteral("/login")).status, 200);
+
+    // A request that never ends is closed once it passes the byte limit.
+    auto flood = connect();
+    flood->write("POST /login HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n");
+    flood->write(QByteArray(20000, 'a'));
+    EXPECT_TRUE(waitFor([&] { return closed(flood); }, 3000)) << "the flood is closed";
+
+    // Past the count, a connection is closed at once.
+    QCoreApplication::processEvents(); // the flood's socket goes on the server's side
+    auto third = connect();
+    auto fourth = connect();
+    EXPECT_TRUE(waitFor([&] { return closed(fourth); }, 1000)) << "the fourth is closed";
+    EXPECT_FALSE(closed(third));
+
+    // Silence closes them all, and the page serves again.
+    EXPECT_TRUE(waitFor([&] { return closed(silent1) && closed(silent2) && closed(third); }, 8000));
+    EXPECT_EQ(teacher.get(QStringLiteral("/login")).status, 200);
 }
 
 } // namespace
