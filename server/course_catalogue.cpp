@@ -98,6 +98,7 @@ TCourseCatalogue LoadCourseCatalogue(const QString& folder) {
         exercise.Ref = static_cast<int>(i + 1);
         exercise.Key = record.Key;
         exercise.Type = record.Type;
+        exercise.Slot = record.Slot;
         exercise.GroupCode = record.GroupCode;
         exercise.UnitName = UnitShownName(record);
         exercise.TypeName = TypeName(record.Type);

@@ -19,6 +19,7 @@ struct TCatalogueExercise {
     int Ref = 0;           // what a lesson record holds: the record's place in the table, from 1
     std::string Key;       // "tek_12"
     int Type = 0;          // 40...90
+    int Slot = 0;          // tells two exercises of one text and type apart, as results do
     std::string GroupCode; // the group the unit belongs to
     std::string UnitName;  // Windows-1250, as the program shows the unit
     std::string TypeName;  // Windows-1250, in the course's interface language

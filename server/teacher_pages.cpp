@@ -22,6 +22,10 @@ QString Html(const QString& text) {
         case '\'':
             escaped += QLatin1String("&#39;");
             break;
+        // Pages are put together with QString::arg; a "%1" in a name must stay text.
+        case '%':
+            escaped += QLatin1String("&#37;");
+            break;
         default:
             escaped += c;
         }

@@ -11,7 +11,8 @@
 
 enum class TPageLanguage { Polish, English };
 
-// Text as HTML: & < > " ' as entities, so that a name can never become markup.
+// Text as HTML: & < > " ' as entities, so that a name can never become markup, and % too, so
+// that a later QString::arg of the page cannot replace anything inside it.
 QString Html(const QString& text);
 
 // What the frame of a page shows around its body.

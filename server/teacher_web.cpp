@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -81,10 +82,16 @@ QString decodedFormPart(QByteArray part) {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(part));
 }
 
+// A form of the pages has a few dozen fields (a lesson at most a hundred exercises); past
+// these, a body is no form of ours and is read no further.
+constexpr qsizetype kFormLimit = 1024 * 1024; // URL-encoded bodies
+constexpr qsizetype kFieldLimit = 2000;
+
 Form urlEncodedForm(const QByteArray& body) {
     Form form;
     for (const QByteArray& pair : body.split('&')) {
         if (pair.isEmpty()) continue;
+        if (form.fields.size() >= kFieldLimit) break;
         const qsizetype equals = pair.indexOf('=');
         if (equals < 0)
             form.fields.insert(decodedFormPart(pair), QString());
@@ -114,7 +121,7 @@ Form multipartForm(const QByteArray& body, const QByteArray& contentType) {
     if (boundary.isEmpty()) return form;
     const QByteArray delimiter = "--" + boundary;
     qsizetype at = body.indexOf(delimiter);
-    while (at >= 0) {
+    while (at >= 0 && form.fields.size() + form.files.size() < kFieldLimit) {
         qsizetype start = at + delimiter.size();
         if (body.mid(start, 2) == "--") break; // the closing delimiter
         if (body.mid(start, 2) == "\r\n") start += 2;
@@ -145,6 +152,10 @@ struct Reply {
     QByteArray contentType = "text/html; charset=utf-8";
     QByteArray body;
     std::vector<std::pair<QByteArray, QByteArray>> headers;
+    // Slow work (a password's hash) that runs on the thread pool instead of the thread the
+    // classroom's commands run on; it gives back what then runs on that thread to make the
+    // reply. Set instead of everything above.
+    std::function<std::function<Reply()>()> later;
 };
 
 Reply redirect(const QString& location) {
@@ -207,10 +218,10 @@ struct TTeacherWeb::Private {
 
     // What one request brings: who asks, in which language, with which form.
     struct Context {
-        const QHttpServerRequest* http = nullptr;
+        const QHttpServerRequest* http = nullptr; // during identify and dispatch only
         TPageLanguage language = TPageLanguage::Polish;
         QByteArray token;
-        const TTeacherSession* session = nullptr;
+        std::optional<TTeacherSession> session; // a copy: the session may end meanwhile
         TServerTeacher teacher;
         std::vector<TServerClass> classes; // the teacher's
         QSet<qint64> classIds;
@@ -220,9 +231,11 @@ struct TTeacherWeb::Private {
         QString say(const char* polish, const char* english) const {
             return QString::fromUtf8(language == TPageLanguage::Polish ? polish : english);
         }
+        QUrlQuery urlQuery;
         QString query(const char* name) const {
-            return http->query().queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+            return urlQuery.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
         }
+        bool post = false;
     };
 
     Private(TServerStorage& s, const TCourseCatalogue* c) : storage(s), catalogue(c) {}
@@ -251,6 +264,14 @@ struct TTeacherWeb::Private {
         Reply reply = page(c, c.say("Odmowa", "Refused"), {}, {}, {}, message);
         reply.status = status;
         return reply;
+    }
+
+    Reply failure(const Context& c, const std::exception& error) const {
+        ServerLog(
+            QStringLiteral("web: %1 failed: %2").arg(c.path, QString::fromUtf8(error.what())));
+        return refusal(c, QHttpServerResponder::StatusCode::InternalServerError,
+                       c.say("Błąd serwera; szczegóły są w dzienniku.",
+                             "The server failed; the log says why."));
     }
 
     Reply notFound(const Context& c) const {
@@ -309,12 +330,17 @@ struct TTeacherWeb::Private {
 
     // ---- Scores
 
-    // The latest score of each exercise (key and type) in the course's edition.
-    std::map<std::pair<std::string, int>, int> latestScores(qint64 learnerId) {
-        std::map<std::pair<std::string, int>, int> scores;
+    // An exercise as results name it: its key, type and slot (two exercises of one text and
+    // type differ in their slot).
+    using ExerciseId = std::tuple<std::string, int, int>;
+
+    // The latest score of each exercise in the course's edition.
+    std::map<ExerciseId, int> latestScores(qint64 learnerId) {
+        std::map<ExerciseId, int> scores;
         for (const TServerResult& result : storage.Results(learnerId))
             if (!catalogue || result.Edition == catalogue->Edition)
-                scores[{result.Record.Key, result.Record.Type}] = result.Record.Score;
+                scores[{result.Record.Key, result.Record.Type, result.Record.Slot}] =
+                    result.Record.Score;
         return scores;
     }
 
@@ -324,16 +350,17 @@ struct TTeacherWeb::Private {
         int scored = 0; // exercises that give a score
     };
 
-    LessonMean meanOf(const TLessonRecord& lesson,
-                      const std::map<std::pair<std::string, int>, int>& scores) const {
+    LessonMean meanOf(const TLessonRecord& lesson, const std::map<ExerciseId, int>& scores) const {
         LessonMean result;
         if (!catalogue) return result;
         int sum = 0;
         for (int i = 0; i < lesson.ExerciseCount; ++i) {
-            const TCatalogueExercise* exercise = catalogue->ExerciseByRef(lesson.ExerciseRefs[i]);
+            const int ref = lesson.ExerciseRefs[static_cast<size_t>(i)];
+            const TCatalogueExercise* exercise =
+                ref >= kFirstServerOpenExercise ? nullptr : catalogue->ExerciseByRef(ref);
             if (!exercise) continue; // the server's open exercises have no score
             ++result.scored;
-            const auto found = scores.find({exercise->Key, exercise->Type});
+            const auto found = scores.find({exercise->Key, exercise->Type, exercise->Slot});
             if (found == scores.end()) continue;
             ++result.done;
             sum += found->second;
@@ -700,7 +727,8 @@ struct TTeacherWeb::Private {
             }
             qint64 id = 0;
             storage.Transaction([&] { id = storage.AddLesson(record); });
-            ServerLog(QStringLiteral("web: %1 added lesson %2").arg(c.teacher.Name).arg(id));
+            ServerLog(
+                QStringLiteral("web: %1 added lesson %2").arg(c.teacher.Name, QString::number(id)));
             return redirect(QStringLiteral("/lessons?done=lesson-added"));
         } catch (const TRefused& refused) {
             return lessons(c, refused.message);
@@ -713,10 +741,25 @@ struct TTeacherWeb::Private {
         return std::nullopt;
     }
 
+    // Whether a class the teacher does not see works on the lesson: then only the teachers
+    // of all its classes together could change it, so none may alone.
+    bool usedElsewhere(const Context& c, qint64 lessonId) {
+        const QSet<qint64> learnerIds = idsOf(visibleLearners(c));
+        for (const TServerAssignment& a : storage.Assignments())
+            if (a.LessonId == lessonId && !assignmentVisible(c, a, learnerIds)) return true;
+        return false;
+    }
+
+    QString usedElsewhereText(const Context& c) const {
+        return c.say("Tej lekcji używają klasy innego nauczyciela; nie można jej zmienić.",
+                     "Another teacher's classes use this lesson; it cannot be changed.");
+    }
+
     Reply lessonRename(const Context& c) {
         std::optional<TServerLesson> lesson =
             lessonWithId(idOf(c.form.value(QStringLiteral("id"))));
         if (!lesson) return notFound(c);
+        if (usedElsewhere(c, lesson->Id)) return lessons(c, usedElsewhereText(c));
         try {
             const QString name = c.form.value(QStringLiteral("name")).trimmed();
             CheckProtocolText(name, c.say("Nazwa lekcji", "The lesson's name"), 192);
@@ -725,23 +768,26 @@ struct TTeacherWeb::Private {
         } catch (const TRefused& refused) {
             return lessons(c, refused.message);
         }
-        ServerLog(QStringLiteral("web: %1 renamed lesson %2").arg(c.teacher.Name).arg(lesson->Id));
+        ServerLog(QStringLiteral("web: %1 renamed lesson %2")
+                      .arg(c.teacher.Name, QString::number(lesson->Id)));
         return redirect(QStringLiteral("/lessons?done=lesson-renamed"));
     }
 
+    // A lesson's place is its number for the learners who have it, so neither of the two
+    // lessons that change places may be another teacher's class's.
     Reply lessonMove(const Context& c) {
         const qint64 id = idOf(c.form.value(QStringLiteral("id")));
         const bool up = c.form.value(QStringLiteral("direction")) == QStringLiteral("up");
-        bool found = false;
+        std::vector<TServerLesson> all = storage.Lessons();
+        const auto at = std::find_if(all.begin(), all.end(),
+                                     [&](const TServerLesson& l) { return l.Id == id; });
+        if (at == all.end()) return notFound(c);
+        const auto other =
+            up ? (at == all.begin() ? at : at - 1) : (at + 1 == all.end() ? at : at + 1);
+        if (usedElsewhere(c, at->Id) || usedElsewhere(c, other->Id))
+            return lessons(c, usedElsewhereText(c));
+        std::iter_swap(at, other);
         storage.Transaction([&] {
-            std::vector<TServerLesson> all = storage.Lessons();
-            const auto at = std::find_if(all.begin(), all.end(),
-                                         [&](const TServerLesson& l) { return l.Id == id; });
-            if (at == all.end()) return;
-            found = true;
-            const auto other =
-                up ? (at == all.begin() ? at : at - 1) : (at + 1 == all.end() ? at : at + 1);
-            std::iter_swap(at, other);
             // The whole order is written again, 1, 2, 3..., so that no two lessons share a place.
             for (size_t i = 0; i < all.size(); ++i) {
                 if (all[i].Position == static_cast<int>(i + 1)) continue;
@@ -749,7 +795,6 @@ struct TTeacherWeb::Private {
                 storage.UpdateLesson(all[i]);
             }
         });
-        if (!found) return notFound(c);
         return redirect(QStringLiteral("/lessons?done=lesson-moved"));
     }
 
@@ -757,16 +802,10 @@ struct TTeacherWeb::Private {
         const std::optional<TServerLesson> lesson =
             lessonWithId(idOf(c.form.value(QStringLiteral("id"))));
         if (!lesson) return notFound(c);
-        // A lesson that other teachers' classes are working on stays.
-        const QSet<qint64> learnerIds = idsOf(visibleLearners(c));
-        for (const TServerAssignment& a : storage.Assignments())
-            if (a.LessonId == lesson->Id && !assignmentVisible(c, a, learnerIds))
-                return lessons(c, c.say("Tej lekcji używają klasy innego nauczyciela; nie można "
-                                        "jej usunąć.",
-                                        "Another teacher's classes use this lesson; it cannot "
-                                        "be deleted."));
+        if (usedElsewhere(c, lesson->Id)) return lessons(c, usedElsewhereText(c));
         storage.Transaction([&] { storage.DeleteLesson(lesson->Id); });
-        ServerLog(QStringLiteral("web: %1 deleted lesson %2").arg(c.teacher.Name).arg(lesson->Id));
+        ServerLog(QStringLiteral("web: %1 deleted lesson %2")
+                      .arg(c.teacher.Name, QString::number(lesson->Id)));
         return redirect(QStringLiteral("/lessons?done=lesson-deleted"));
     }
 
@@ -892,9 +931,7 @@ struct TTeacherWeb::Private {
         qint64 id = 0;
         storage.Transaction([&] { id = storage.AddAssignment(assignment); });
         ServerLog(QStringLiteral("web: %1 added assignment %2 (lesson %3)")
-                      .arg(c.teacher.Name)
-                      .arg(id)
-                      .arg(lesson->Id));
+                      .arg(c.teacher.Name, QString::number(id), QString::number(lesson->Id)));
         return redirect(QStringLiteral("/assignments?done=assigned"));
     }
 
@@ -904,8 +941,8 @@ struct TTeacherWeb::Private {
         for (const TServerAssignment& a : storage.Assignments())
             if (a.Id == id && assignmentVisible(c, a, learnerIds)) {
                 storage.Transaction([&] { storage.DeleteAssignment(id); });
-                ServerLog(
-                    QStringLiteral("web: %1 deleted assignment %2").arg(c.teacher.Name).arg(id));
+                ServerLog(QStringLiteral("web: %1 deleted assignment %2")
+                              .arg(c.teacher.Name, QString::number(id)));
                 return redirect(QStringLiteral("/assignments?done=assignment-deleted"));
             }
         return notFound(c);
@@ -986,6 +1023,17 @@ struct TTeacherWeb::Private {
             if (!ok)
                 throw TRefused{c.say("Numer musi być liczbą od 2000 do 3999.",
                                      "The number must be 2000 to 3999.")};
+            // An exercise in a lesson of another teacher's class stays as it is.
+            if (storage.OpenExercise(number))
+                for (const TServerLesson& lesson : storage.Lessons())
+                    for (int i = 0; i < lesson.Record.ExerciseCount; ++i)
+                        if (lesson.Record.ExerciseRefs[static_cast<size_t>(i)] == number &&
+                            usedElsewhere(c, lesson.Id))
+                            throw TRefused{c.say("Ćwiczenia %1 używa lekcja klasy innego "
+                                                 "nauczyciela; nie można go zastąpić.",
+                                                 "A lesson of another teacher's class uses "
+                                                 "exercise %1; it cannot be replaced.")
+                                               .arg(number)};
             const Form::File picture = c.form.files.value(QStringLiteral("picture"));
             const TServerOpenExercise exercise = MakeOpenExercise(
                 number, c.form.value(QStringLiteral("title")).trimmed(),
@@ -993,8 +1041,8 @@ struct TTeacherWeb::Private {
                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))),
                 picture.data.isEmpty() ? QString() : picture.name, picture.data);
             storage.Transaction([&] { storage.PutOpenExercise(exercise); });
-            ServerLog(
-                QStringLiteral("web: %1 saved open exercise %2").arg(c.teacher.Name).arg(number));
+            ServerLog(QStringLiteral("web: %1 saved open exercise %2")
+                          .arg(c.teacher.Name, QString::number(number)));
             return redirect(QStringLiteral("/open?done=open-saved"));
         } catch (const TRefused& refused) {
             return openExercises(c, refused.message);
@@ -1159,6 +1207,14 @@ struct TTeacherWeb::Private {
         }
     }
 
+    // A copy of the request's context that outlives the request, for what runs after the slow
+    // work.
+    static Context kept(const Context& c) {
+        Context copy = c;
+        copy.http = nullptr;
+        return copy;
+    }
+
     Reply learnerAdd(const Context& c) {
         try {
             const QString name =
@@ -1173,11 +1229,24 @@ struct TTeacherWeb::Private {
             learner.Name = name;
             learner.ClassId = cls->Id;
             const std::string password = NewRandomPassword();
-            learner.PasswordHash = HashPassword(password);
-            storage.Transaction([&] { storage.AddLearner(learner); });
-            ServerLog(QStringLiteral("web: %1 added learner %2").arg(c.teacher.Name, name));
-            return learners(c, c.say("Uczeń dodany.", "Learner added."), {},
-                            passwordLine(name, password));
+            Reply reply;
+            reply.later = [this, learner, password, c = kept(c)]() mutable {
+                learner.PasswordHash = HashPassword(password);
+                return std::function<Reply()>([this, learner, password, c]() -> Reply {
+                    // Another teacher may have taken the name meanwhile.
+                    if (storage.FindLearner(learner.Name))
+                        return learners(c, {},
+                                        c.say("Uczeń o nazwie %1 już istnieje.",
+                                              "A learner named %1 exists already.")
+                                            .arg(learner.Name));
+                    storage.Transaction([&] { storage.AddLearner(learner); });
+                    ServerLog(QStringLiteral("web: %1 added learner %2")
+                                  .arg(c.teacher.Name, learner.Name));
+                    return learners(c, c.say("Uczeń dodany.", "Learner added."), {},
+                                    passwordLine(learner.Name, password));
+                });
+            };
+            return reply;
         } catch (const TRefused& refused) {
             return learners(c, {}, refused.message);
         }
@@ -1192,21 +1261,37 @@ struct TTeacherWeb::Private {
                     throw TRefused{
                         c.say("%1: podaj jedną ze swoich klas.", "%1: give one of your classes.")
                             .arg(row.Learner.Name)};
-            QString passwords;
-            for (TImportedLearner& row : rows) {
-                row.Learner.PasswordHash = HashPassword(row.Password);
-                if (row.Generated) passwords += passwordLine(row.Learner.Name, row.Password);
-            }
-            storage.Transaction([&] {
-                for (const TImportedLearner& row : rows)
-                    storage.AddLearner(row.Learner);
-            });
-            ServerLog(QStringLiteral("web: %1 imported %2 learners")
-                          .arg(c.teacher.Name)
-                          .arg(rows.size()));
-            return learners(
-                c, c.say("Zaimportowano uczniów: %1.", "Learners imported: %1.").arg(rows.size()),
-                {}, passwords);
+            Reply reply;
+            reply.later = [this, rows, c = kept(c)]() mutable {
+                for (TImportedLearner& row : rows)
+                    row.Learner.PasswordHash = HashPassword(row.Password);
+                return std::function<Reply()>([this, rows, c]() -> Reply {
+                    try {
+                        storage.Transaction([&] {
+                            for (const TImportedLearner& row : rows) {
+                                if (storage.FindLearner(row.Learner.Name))
+                                    throw TRefused{c.say("Uczeń o nazwie %1 już istnieje.",
+                                                         "A learner named %1 exists already.")
+                                                       .arg(row.Learner.Name)};
+                                storage.AddLearner(row.Learner);
+                            }
+                        });
+                    } catch (const TRefused& refused) {
+                        return learners(c, {}, refused.message);
+                    }
+                    QString passwords;
+                    for (const TImportedLearner& row : rows)
+                        if (row.Generated)
+                            passwords += passwordLine(row.Learner.Name, row.Password);
+                    ServerLog(QStringLiteral("web: %1 imported %2 learners")
+                                  .arg(c.teacher.Name, QString::number(rows.size())));
+                    return learners(c,
+                                    c.say("Zaimportowano uczniów: %1.", "Learners imported: %1.")
+                                        .arg(rows.size()),
+                                    {}, passwords);
+                });
+            };
+            return reply;
         } catch (const TRefused& refused) {
             return learners(c, {}, refused.message);
         }
@@ -1217,12 +1302,18 @@ struct TTeacherWeb::Private {
             visibleLearner(c, idOf(c.form.value(QStringLiteral("id"))));
         if (!learner) return notFound(c);
         const std::string password = NewRandomPassword();
-        const QString hash = HashPassword(password);
-        storage.Transaction([&] { storage.SetPasswordHash(learner->Id, hash); });
-        ServerLog(
-            QStringLiteral("web: %1 reset the password of %2").arg(c.teacher.Name, learner->Name));
-        return learners(c, c.say("Hasło zmienione.", "Password changed."), {},
-                        passwordLine(learner->Name, password));
+        Reply reply;
+        reply.later = [this, learner, password, c = kept(c)] {
+            const QString hash = HashPassword(password);
+            return std::function<Reply()>([this, learner, password, hash, c]() -> Reply {
+                storage.Transaction([&] { storage.SetPasswordHash(learner->Id, hash); });
+                ServerLog(QStringLiteral("web: %1 reset the password of %2")
+                              .arg(c.teacher.Name, learner->Name));
+                return learners(c, c.say("Hasło zmienione.", "Password changed."), {},
+                                passwordLine(learner->Name, password));
+            });
+        };
+        return reply;
     }
 
     // ---- Exports
@@ -1313,6 +1404,76 @@ struct TTeacherWeb::Private {
         return reply;
     }
 
+    // The names whose password is being checked now: one check at a time per name, and a few
+    // at once in all, so that a burst of guesses meets the slowing down like a sequence does.
+    QSet<QString> checking;
+    static constexpr int kChecksAtOnce = 4;
+
+    Reply login(const Context& c) {
+        const QByteArray loginCookie = cookieOf(*c.http, kLoginCookie);
+        if (!TTeacherSessions::SameToken(c.form.value(QStringLiteral("form_token")).toLatin1(),
+                                         loginCookie))
+            return loginPage(c.language, loginCookie, {},
+                             c.say("Formularz logowania wygasł; spróbuj ponownie.",
+                                   "The login form expired; try again."));
+        const QString refusedText =
+            c.say("Nieznany nauczyciel albo złe hasło.", "Unknown teacher or wrong password.");
+        const QString name = c.form.value(QStringLiteral("user")).trimmed();
+        // A name no teacher can have is refused before it is looked up, counted or logged.
+        if (name.isEmpty() || name.size() > kNameLimit || HasControlCharacter(name)) {
+            ServerLog(QStringLiteral("web: a login with a name no teacher can have, refused"));
+            return loginPage(c.language, loginCookie, {}, refusedText);
+        }
+        const QString key = name.toLower();
+        if (checking.contains(key) || checking.size() >= kChecksAtOnce)
+            return loginPage(c.language, loginCookie, name,
+                             c.say("Trwa sprawdzanie innego logowania; spróbuj za chwilę.",
+                                   "Another login is being checked; try again in a moment."));
+        const std::string password = ToCp1250(c.form.value(QStringLiteral("password")));
+        const std::optional<TServerTeacher> teacher = storage.FindTeacher(name);
+        if (logins.Check(teacher ? teacher->Id : 0, name, password, steadyMs()) ==
+            TPasswordCheck::Verdict::Throttled) {
+            ServerLog(QStringLiteral("web: login of %1 refused: too many failures").arg(name));
+            return loginPage(c.language, loginCookie, name,
+                             c.say("Zbyt wiele nieudanych prób; odczekaj chwilę.",
+                                   "Too many failed attempts; wait a moment."));
+        }
+        checking.insert(key);
+        const QString hash = teacher ? teacher->PasswordHash : QString();
+        const TPageLanguage language = c.language;
+        Reply reply;
+        reply.later = [this, hash, password, teacher, name, key, loginCookie, language,
+                       refusedText] {
+            // An unknown teacher costs the same slow check, so that the time taken does not
+            // tell which names exist.
+            static const QString standIn = HashPassword("not a password of anyone");
+            bool verified = false;
+            try {
+                verified = VerifyPassword(hash.isEmpty() ? standIn : hash, password) &&
+                           teacher.has_value();
+            } catch (const std::exception&) {
+                verified = false;
+            }
+            return std::function<Reply()>([=]() -> Reply {
+                checking.remove(key);
+                if (verified) {
+                    const QByteArray token = sessions.Start(teacher->Id, steadyMs());
+                    ServerLog(QStringLiteral("web: %1 logged in").arg(teacher->Name));
+                    Reply done = redirect(QStringLiteral("/"));
+                    done.headers.push_back({"Set-Cookie", sessionCookie(token).toLatin1()});
+                    return done;
+                }
+                if (logins.Failed(name, steadyMs()))
+                    ServerLog(QStringLiteral("web: logins of %1 slowed down after repeated "
+                                             "failures")
+                                  .arg(name));
+                ServerLog(QStringLiteral("web: login of %1 refused").arg(name));
+                return loginPage(language, loginCookie, name, refusedText);
+            });
+        };
+        return reply;
+    }
+
     Reply languageChoice(const Context& c) {
         const QByteArray to = c.query("to") == QStringLiteral("en") ? "en" : "pl";
         Reply reply = redirect(QStringLiteral("/"));
@@ -1334,7 +1495,7 @@ struct TTeacherWeb::Private {
 
     // Everything but the login's post, which checks the password on the thread pool.
     Reply dispatch(Context& c) {
-        const bool post = c.http->method() == QHttpServerRequest::Method::Post;
+        const bool post = c.post;
         const bool get = c.http->method() == QHttpServerRequest::Method::Get;
         if (get && c.path == QStringLiteral("/style.css")) {
             Reply reply;
@@ -1343,6 +1504,7 @@ struct TTeacherWeb::Private {
             return reply;
         }
         if (get && c.path == QStringLiteral("/language")) return languageChoice(c);
+        if (post && c.path == QStringLiteral("/login")) return login(c);
         if (get && c.path == QStringLiteral("/login")) {
             if (c.session) return redirect(QStringLiteral("/"));
             return loginPage(c.language, cookieOf(*c.http, kLoginCookie));
@@ -1403,30 +1565,35 @@ struct TTeacherWeb::Private {
     Reply assignmentsPage(const Context& c) { return assignments(c); }
     Reply learnersPage(const Context& c) { return learners(c); }
 
-    // Fills in who asks: the session, the teacher and their classes.
+    // Fills in who asks: the session, the teacher and their classes; and, for a teacher or
+    // the login, the posted form. A body is read only then, within its limits.
     void identify(Context& c) {
         c.language = cookieOf(*c.http, kLanguageCookie) == "en" ? TPageLanguage::English
                                                                 : TPageLanguage::Polish;
         c.path = c.http->url().path();
+        c.urlQuery = c.http->query();
+        c.post = c.http->method() == QHttpServerRequest::Method::Post;
         c.token = cookieOf(*c.http, kSessionCookie);
-        c.session = c.token.isEmpty() ? nullptr : sessions.Find(c.token, steadyMs());
-        if (c.session) {
-            const std::optional<TServerTeacher> teacher = storage.TeacherById(c.session->TeacherId);
+        if (const TTeacherSession* session =
+                c.token.isEmpty() ? nullptr : sessions.Find(c.token, steadyMs())) {
+            const std::optional<TServerTeacher> teacher = storage.TeacherById(session->TeacherId);
             if (!teacher) {
                 sessions.End(c.token);
-                c.session = nullptr;
             } else {
+                c.session = *session;
                 c.teacher = *teacher;
                 c.classes = storage.TeacherClasses(teacher->Id);
                 for (const TServerClass& cls : c.classes)
                     c.classIds.insert(cls.Id);
             }
         }
-        if (c.http->method() == QHttpServerRequest::Method::Post) {
+        if (c.post && (c.session || c.path == QStringLiteral("/login"))) {
             const QByteArray type = headerOf(*c.http, "Content-Type");
-            c.form = type.toLower().startsWith("multipart/form-data")
-                         ? multipartForm(c.http->body(), type)
-                         : urlEncodedForm(c.http->body());
+            const QByteArray& body = c.http->body();
+            if (type.toLower().startsWith("multipart/form-data"))
+                c.form = multipartForm(body, type);
+            else if (body.size() <= kFormLimit)
+                c.form = urlEncodedForm(body);
         }
     }
 };
@@ -1474,7 +1641,11 @@ protected:
             }
         });
         // A connection that was answered and that the browser keeps open counts as idle too.
-        connect(socket, &QTcpSocket::bytesWritten, idle, [=] { idle->start(idleMs); });
+        // The byte limit is per request: once an answer went out, the next request counts anew.
+        connect(socket, &QTcpSocket::bytesWritten, idle, [=] {
+            idle->start(idleMs);
+            *received = 0;
+        });
         addPendingConnection(socket);
     }
 
@@ -1507,80 +1678,32 @@ bool TTeacherWeb::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     Reply reply;
     try {
         d->identify(c);
-        if (c.path == QStringLiteral("/login") &&
-            request.method() == QHttpServerRequest::Method::Post) {
-            // The password's slow check runs on the thread pool; the answer goes once it is done.
-            if (!TTeacherSessions::SameToken(c.form.value(QStringLiteral("form_token")).toLatin1(),
-                                             cookieOf(request, kLoginCookie))) {
-                send(Private::loginPage(c.language, cookieOf(request, kLoginCookie), {},
-                                        c.say("Formularz logowania wygasł; spróbuj ponownie.",
-                                              "The login form expired; try again.")),
-                     makeResponder(request, socket));
-                return true;
-            }
-            const QString name = c.form.value(QStringLiteral("user")).trimmed();
-            const std::string password = ToCp1250(c.form.value(QStringLiteral("password")));
-            const std::optional<TServerTeacher> teacher =
-                name.isEmpty() ? std::nullopt : d->storage.FindTeacher(name);
-            const qint64 now = steadyMs();
-            if (d->logins.Check(teacher ? teacher->Id : 0, name, password, now) ==
-                TPasswordCheck::Verdict::Throttled) {
-                ServerLog(QStringLiteral("web: login of %1 refused: too many failures").arg(name));
-                send(Private::loginPage(c.language, cookieOf(request, kLoginCookie), name,
-                                        c.say("Zbyt wiele nieudanych prób; odczekaj chwilę.",
-                                              "Too many failed attempts; wait a moment.")),
-                     makeResponder(request, socket));
-                return true;
-            }
-            auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-            auto watcher = new QFutureWatcher<bool>(this);
-            const QPointer<QTcpSocket> alive(socket);
-            const QString hash = teacher ? teacher->PasswordHash : QString();
-            const QByteArray loginCookie = cookieOf(request, kLoginCookie);
-            const TPageLanguage language = c.language;
-            connect(
-                watcher, &QFutureWatcher<bool>::finished, this,
-                [this, watcher, responder, alive, teacher, name, loginCookie, language] {
-                    watcher->deleteLater();
-                    const bool verified = watcher->result() && teacher.has_value();
-                    if (!alive) return;
-                    if (verified) {
-                        const QByteArray token = d->sessions.Start(teacher->Id, steadyMs());
-                        ServerLog(QStringLiteral("web: %1 logged in").arg(teacher->Name));
-                        Reply reply = redirect(QStringLiteral("/"));
-                        reply.headers.push_back({"Set-Cookie", sessionCookie(token).toLatin1()});
-                        send(std::move(reply), std::move(*responder));
-                        return;
-                    }
-                    if (d->logins.Failed(name, steadyMs()))
-                        ServerLog(QStringLiteral("web: logins of %1 slowed down after repeated "
-                                                 "failures")
-                                      .arg(name));
-                    ServerLog(QStringLiteral("web: login of %1 refused").arg(name));
-                    Private::Context said;
-                    said.language = language;
-                    send(Private::loginPage(language, loginCookie, name,
-                                            said.say("Nieznany nauczyciel albo złe hasło.",
-                                                     "Unknown teacher or wrong password.")),
-                         std::move(*responder));
-                });
-            // An unknown teacher costs the same slow check, so that the time taken does not
-            // tell which names exist.
-            watcher->setFuture(QtConcurrent::run([hash, password] {
-                static const QString stand_in = HashPassword("not a password of anyone");
-                return VerifyPassword(hash.isEmpty() ? stand_in : hash, password);
-            }));
-            return true;
-        }
         reply = d->dispatch(c);
     } catch (const std::exception& error) {
-        ServerLog(
-            QStringLiteral("web: %1 failed: %2").arg(c.path, QString::fromUtf8(error.what())));
-        reply = d->refusal(c, QHttpServerResponder::StatusCode::InternalServerError,
-                           c.say("Błąd serwera; szczegóły są w dzienniku.",
-                                 "The server failed; the log says why."));
+        reply = d->failure(c, error);
     }
-    send(std::move(reply), makeResponder(request, socket));
+    c.http = nullptr; // the request goes when this returns
+    if (!reply.later) {
+        send(std::move(reply), makeResponder(request, socket));
+        return true;
+    }
+    // The slow part runs on the thread pool; what follows it runs here, even when the browser
+    // has gone meanwhile, and the reply goes if it is still there.
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    const QPointer<QTcpSocket> alive(socket);
+    auto* watcher = new QFutureWatcher<std::function<Reply()>>(this);
+    connect(watcher, &QFutureWatcher<std::function<Reply()>>::finished, this,
+            [this, watcher, responder, alive, c] {
+                watcher->deleteLater();
+                Reply done;
+                try {
+                    done = watcher->result()();
+                } catch (const std::exception& error) {
+                    done = d->failure(c, error);
+                }
+                if (alive) send(std::move(done), std::move(*responder));
+            });
+    watcher->setFuture(QtConcurrent::run(std::move(reply.later)));
     return true;
 }
 

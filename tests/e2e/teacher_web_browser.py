@@ -202,13 +202,14 @@ def main():
         check.that("Tydzień pierwszy" in driver.find_element(By.TAG_NAME, "table").text,
                    "the lesson is assigned to the class")
 
-        # The learner, through the program's own protocol client.
+        # The learner, through the program's own protocol client. The lesson's first exercise
+        # (ref 1) is the course's first results record: tek_1's multiple choice, slot 1.
         learner_dir = os.path.join(work, "learner")
         os.makedirs(learner_dir)
         played = subprocess.run(
             [learner_tool, "--port", str(classroom_port), "--user", LEARNER.lower(),
              "--password-file", learner_password_file, "--learner-dir", learner_dir,
-             "login", "lessons", "result", "tek_1", "40", "85", "answer", "2001", ANSWER],
+             "login", "lessons", "result", "tek_1", "40", "1", "85", "answer", "2001", ANSWER],
             capture_output=True, text=True, timeout=60)
         print(played.stdout, played.stderr, flush=True)
         check.that(played.returncode == 0, "the learner logs in, gets the lesson and sends work")

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +67,24 @@ public:
         QNetworkRequest r = request(path);
         r.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         return finish(m_network.post(r, query.toString(QUrl::FullyEncoded).toUtf8()));
+    }
+
+    // Sends without waiting; the answer goes to done.
+    void postAsync(const QString& path, Fields fields, std::function<void(const HttpReply&)> done) {
+        fields.prepend({QStringLiteral("form_token"), m_formToken});
+        QUrlQuery query;
+        for (const auto& [name, value] : fields)
+            query.addQueryItem(QString(name), QString(value).replace('+', QStringLiteral("%2B")));
+        QNetworkRequest r = request(path);
+        r.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply* reply = m_network.post(r, query.toString(QUrl::FullyEncoded).toUtf8());
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
+            HttpReply result;
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.body = reply->readAll();
+            reply->deleteLater();
+            done(result);
+        });
     }
 
     HttpReply postMultipart(const QString& path, const Fields& fields, const QString& fileField,
@@ -132,6 +151,15 @@ private:
     QString m_formToken;
 };
 
+// Runs the event loop until the condition holds or the time is up; gives the condition.
+bool waitFor(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
 const QString kPassword = QStringLiteral("Tajne-haslo-1");
 
 class TeacherWeb : public ::testing::Test {
@@ -167,10 +195,13 @@ protected:
         return m_storage->AddLearner(learner);
     }
 
-    void storeResult(qint64 learnerId, const std::string& key, int type, int score) {
+    // The fixture course's text exercises have the slot of their place in its results table:
+    // tek_1:40 is 1, tek_1:41 is 2.
+    void storeResult(qint64 learnerId, const std::string& key, int type, int slot, int score) {
         TCW_Info record;
         record.Key = key;
         record.Type = type;
+        record.Slot = slot;
         record.Score = score;
         record.Attempts = 1;
         record.Done = true;
@@ -244,9 +275,45 @@ TEST_F(TeacherWeb, TheLoginChecksThePasswordSetsAStrictCookieAndSlowsRepeatedFai
     EXPECT_EQ(slowed.status, 401) << slowed;
     EXPECT_TRUE(slowed.text().contains(QStringLiteral("Zbyt wiele"))) << slowed;
 
+    // A name no teacher can have is refused without a check.
+    WebClient longName(m_port);
+    const HttpReply tooLong = longName.logIn(QString(100000, QLatin1Char('n')), kPassword);
+    EXPECT_EQ(tooLong.status, 401);
+    EXPECT_FALSE(tooLong.text().contains(QStringLiteral("nnnnnnnnnn")));
+
     // Logging out ends the session on the server, not only in the browser.
     client.post(QStringLiteral("/logout"), {});
     EXPECT_EQ(client.get(QStringLiteral("/")).status, 303);
+}
+
+// Guesses sent all at once meet the slowing down as a sequence does: one check at a time per
+// name, the others refused at once.
+TEST_F(TeacherWeb, ABurstOfLoginsForOneNameIsCheckedOneAtATime) {
+    std::vector<std::unique_ptr<WebClient>> guessers;
+    for (int i = 0; i < 8; ++i) {
+        guessers.push_back(std::make_unique<WebClient>(m_port));
+        guessers.back()->get(QStringLiteral("/login"));
+    }
+    int checked = 0, refusedAtOnce = 0;
+    // Posted together: each client's request goes out before any answer comes back.
+    std::vector<HttpReply> answers(guessers.size());
+    int pending = static_cast<int>(guessers.size());
+    for (size_t i = 0; i < guessers.size(); ++i)
+        guessers[i]->postAsync(QStringLiteral("/login"),
+                               {{QStringLiteral("user"), QStringLiteral("Wiśniewska")},
+                                {QStringLiteral("password"), QStringLiteral("zgaduję")}},
+                               [&, i](const HttpReply& reply) {
+                                   answers[i] = reply;
+                                   --pending;
+                               });
+    ASSERT_TRUE(waitFor([&] { return pending == 0; }, 20000));
+    for (const HttpReply& answer : answers) {
+        EXPECT_EQ(answer.status, 401) << answer;
+        if (answer.text().contains(QStringLiteral("złe hasło"))) ++checked;
+        if (answer.text().contains(QStringLiteral("Trwa sprawdzanie"))) ++refusedAtOnce;
+    }
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(refusedAtOnce, 7);
 }
 
 TEST_F(TeacherWeb, FormsPostedWithoutTheirTokenAreRefusedAndChangeNothing) {
@@ -301,7 +368,7 @@ TEST_F(TeacherWeb, FormsPostedWithoutTheirTokenAreRefusedAndChangeNothing) {
 }
 
 TEST_F(TeacherWeb, AnotherClasssLearnerIsNeitherShownNorChanged) {
-    storeResult(m_stranger, "tek_1", 40, 77);
+    storeResult(m_stranger, "tek_1", 40, 1, 77);
     auto client = loggedIn();
     const QString id = QString::number(m_stranger);
     for (const QString& path :
@@ -353,11 +420,45 @@ TEST_F(TeacherWeb, AnotherClasssLearnerIsNeitherShownNorChanged) {
     const HttpReply deleted = client->post(QStringLiteral("/lessons/delete"),
                                            {{QStringLiteral("id"), QString::number(lesson)}});
     EXPECT_EQ(m_storage->Lessons().size(), 1u) << deleted;
+    const HttpReply renamed = client->post(QStringLiteral("/lessons/rename"),
+                                           {{QStringLiteral("id"), QString::number(lesson)},
+                                            {QStringLiteral("name"), QStringLiteral("Moja")}});
+    EXPECT_EQ(m_storage->Lessons().at(0).Record.LessonName, "Lekcja") << renamed;
+    TLessonRecord second = record;
+    second.LessonCode = "L2";
+    m_storage->Transaction([&] { m_storage->AddLesson(second); });
+    client->post(QStringLiteral("/lessons/move"),
+                 {{QStringLiteral("id"), QString::number(m_storage->Lessons().at(1).Id)},
+                  {QStringLiteral("direction"), QStringLiteral("up")}});
+    EXPECT_EQ(m_storage->Lessons().at(0).Id, lesson) << "its number for the learners stays";
+
+    // Nor may the teacher replace an open exercise in such a lesson.
+    TServerOpenExercise exercise;
+    exercise.Number = 2001;
+    exercise.Text = "2001\r\nTheirs\r\nobr:\r\nTask\r\n";
+    TLessonRecord withOpen = record;
+    withOpen.ExerciseRefs[0] = 2001;
+    m_storage->Transaction([&] {
+        m_storage->PutOpenExercise(exercise);
+        const qint64 theirsToo = m_storage->AddLesson(withOpen);
+        TServerAssignment given = theirs;
+        given.LessonId = theirsToo;
+        m_storage->AddAssignment(given);
+    });
+    client->get(QStringLiteral("/open"));
+    const HttpReply replaced = client->post(QStringLiteral("/open/add"),
+                                            {{QStringLiteral("number"), QStringLiteral("2001")},
+                                             {QStringLiteral("title"), QStringLiteral("Mine")},
+                                             {QStringLiteral("task"), QStringLiteral("x")}});
+    EXPECT_EQ(m_storage->OpenExercise(2001)->Text, exercise.Text) << replaced;
 }
 
 TEST_F(TeacherWeb, NamesAreShownAsTextAndThePagesForbidScripts) {
     const QString script = QStringLiteral("<script>alert('x')</script>");
-    m_storage->Transaction([&] { addLearner(script, m_ownClass); });
+    m_storage->Transaction([&] {
+        addLearner(script, m_ownClass);
+        addLearner(QStringLiteral("Ala %1 %2 %9"), m_ownClass);
+    });
     auto client = loggedIn();
     for (const char* path : {"/", "/learners", "/assignments"}) {
         const HttpReply page = client->get(QString::fromLatin1(path));
@@ -372,6 +473,10 @@ TEST_F(TeacherWeb, NamesAreShownAsTextAndThePagesForbidScripts) {
         EXPECT_FALSE(policy.contains("unsafe-inline")) << policy.toStdString();
         EXPECT_FALSE(page.text().contains(QStringLiteral("<script"))) << path;
         EXPECT_FALSE(page.text().contains(QStringLiteral("style=\""))) << path;
+        // A "%1" in a name is the name's, not a place for the page's own values.
+        EXPECT_TRUE(page.text().contains(QStringLiteral("Ala &#37;1 &#37;2 &#37;9")))
+            << path << "\n"
+            << page;
     }
 }
 
@@ -471,10 +576,12 @@ TEST_F(TeacherWeb, TheOverviewShowsEachLearnersMeanPerLessonSortedAsAsked) {
     ASSERT_EQ(m_storage->Assignments().size(), 1u);
     EXPECT_TRUE(m_storage->Assignments()[0].AvailableAtOnce);
 
-    storeResult(m_ola, "tek_1", 40, 50);
-    storeResult(m_ola, "tek_1", 40, 90); // the latest counts
-    storeResult(m_ola, "tek_1", 41, 70);
-    storeResult(m_jan, "tek_1", 40, 40);
+    storeResult(m_ola, "tek_1", 40, 1, 50);
+    storeResult(m_ola, "tek_1", 40, 1, 90); // the latest counts
+    storeResult(m_ola, "tek_1", 41, 2, 70);
+    storeResult(m_jan, "tek_1", 40, 1, 40);
+    // Another exercise of the same text and type (its slot differs) is not this lesson's.
+    storeResult(m_jan, "tek_1", 41, 9, 100);
 
     const HttpReply overview = client->get(QStringLiteral("/?class=%1").arg(m_ownClass));
     ASSERT_EQ(overview.status, 200);
@@ -505,7 +612,7 @@ TEST_F(TeacherWeb, TheOverviewShowsEachLearnersMeanPerLessonSortedAsAsked) {
     EXPECT_EQ(csv.body, QByteArray("learner,Dworzec\r\nJan,40\r\nOla,80\r\n"));
     const HttpReply results =
         client->get(QStringLiteral("/export/results.csv?class=%1").arg(m_ownClass));
-    EXPECT_EQ(results.body.count("\r\n"), 5) << results.body.toStdString(); // heading and 4 results
+    EXPECT_EQ(results.body.count("\r\n"), 6) << results.body.toStdString(); // heading and 5 results
     EXPECT_TRUE(results.body.contains("Ola,3A,lwa2_55,")) << results.body.toStdString();
 
     // The learner's page: every result, and the chart's four points.
@@ -638,15 +745,6 @@ TEST_F(TeacherWeb, PagesAreInPolishOrEnglishAsTheTeacherChooses) {
     EXPECT_FALSE(english.contains(QStringLiteral("Dodaj lekcję")));
 }
 
-// Runs the event loop until the condition holds or the time is up; gives the condition.
-bool waitFor(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
 TEST_F(TeacherWeb, PeersPastTheLimitsAreClosedAndTeachersStillServed) {
     TWebLimits limits;
     limits.Connections = 4;
@@ -677,6 +775,13 @@ TEST_F(TeacherWeb, PeersPastTheLimitsAreClosedAndTeachersStillServed) {
     flood->write("POST /login HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n");
     flood->write(QByteArray(20000, 'a'));
     EXPECT_TRUE(waitFor([&] { return closed(flood); }, 3000)) << "the flood is closed";
+
+    // The byte limit is per request: a browser may send several on one connection.
+    for (int i = 0; i < 3; ++i) {
+        const HttpReply reply =
+            teacher.post(QStringLiteral("/login"), {{QStringLiteral("user"), QString(5000, 'x')}});
+        EXPECT_EQ(reply.status, 401) << "request " << i;
+    }
 
     // Past the count, a connection is closed at once.
     QCoreApplication::processEvents(); // the flood's socket goes on the server's side

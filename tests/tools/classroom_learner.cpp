@@ -10,7 +10,8 @@
 //   login                   LOG:, then GUI: as the network login does   -> "login ok"
 //   lessons                 GIL:  -> "lesson <n> <code> <name> <exercise-count>" per lesson,
 //                           then "exercise <ref> <name>" per exercise of it (UTF-8)
-//   result KEY TYPE SCORE   RCW: one result line for that exercise     -> "result ok"
+//   result KEY TYPE SLOT SCORE  RCW: one result line for that exercise -> "result ok"
+//                           (SLOT tells two exercises of one text and type apart)
 //   answer NUMBER TEXT      OTW: the answer to "otw_" + NUMBER         -> "answer ok"
 //                           (titled with that exercise's name in the learner's lessons; GIL:
 //                           first when "lessons" has not run; 2000 to 3999 only)
@@ -55,7 +56,7 @@ constexpr int kUsageExit = 2;
 const char* const kUsage =
     "usage: classroom_learner --port P --user NAME --password-file FILE --learner-dir DIR\n"
     "                         [--host HOST] [--edition CODE] COMMAND...\n"
-    "commands: login | lessons | result KEY TYPE SCORE | answer NUMBER TEXT\n";
+    "commands: login | lessons | result KEY TYPE SLOT SCORE | answer NUMBER TEXT\n";
 
 struct Failure {
     QString text;
@@ -165,10 +166,11 @@ void listLessons() {
 // The record as the results store holds it after the learner finished the exercise once,
 // sent as the store sends it in network mode. Its stored name stays empty: no course is loaded
 // here to build it from.
-void sendResult(const std::string& key, int type, int score) {
+void sendResult(const std::string& key, int type, int slot, int score) {
     TCW_Info record;
     record.Key = LowerAZ(key);
     record.Type = type;
+    record.Slot = slot;
     record.Score = score;
     record.Attempts = 1;
     record.Done = 1;
@@ -260,14 +262,16 @@ int run(const QStringList& arguments) {
         } else if (command == QStringLiteral("lessons")) {
             steps.push_back(listLessons);
         } else if (command == QStringLiteral("result")) {
-            const QStringList values = take(3);
+            const QStringList values = take(4);
             if (values[0].isEmpty() || values[0].contains(QLatin1Char('#')))
                 usageError(QStringLiteral("the exercise's key must be a word without \"#\""));
             const std::string key = ToCp1250(values[0]);
             const int type = wholeNumber(values[1], "the exercise's type");
-            const int score = wholeNumber(values[2], "the score");
+            const int slot = wholeNumber(values[2], "the slot");
+            if (slot < 0 || slot > 255) usageError(QStringLiteral("the slot must be 0 to 255"));
+            const int score = wholeNumber(values[3], "the score");
             if (score < 0 || score > 100) usageError(QStringLiteral("the score must be 0 to 100"));
-            steps.push_back([key, type, score] { sendResult(key, type, score); });
+            steps.push_back([key, type, slot, score] { sendResult(key, type, slot, score); });
         } else if (command == QStringLiteral("answer")) {
             const QStringList values = take(2);
             const int number = wholeNumber(values[0], "the open exercise's number");
