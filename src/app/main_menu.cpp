@@ -68,6 +68,7 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent) : TForm(800
         std::fprintf(stderr, "vandorel: %s\n", warning.toUtf8().constData());
         ShowPlainWarning(warning);
     });
+    ChooseDataDir();
     setWindowTitle(FromCp1250(G.WindowCaption));
 
     img_tlo = new TImage(this);

@@ -9,3 +9,7 @@ std::string LangDirOf(int langNumber) {
 void ResetGlobals() {
     G = TGlobals{};
 }
+
+const std::string& WritableDir() {
+    return G.DataDir.empty() ? G.ProgramDir : G.DataDir;
+}

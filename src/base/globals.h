@@ -30,6 +30,10 @@ constexpr int kNetworkMode = 1;
 struct TGlobals {
     std::string ProgramDir; // folder of the course installation, ends with "/"
     std::string MediaDir;   // ProgramDir + "cd\"
+    // Where the program writes (the learners list, the learners' folders, recordings), ends
+    // with "/": ProgramDir, or a folder of this user's when the course folder is not writable
+    // (ChooseDataDir). Read it through WritableDir().
+    std::string DataDir;
     std::string LearnerDir; // folder of the learner who logged in; empty before
     int LangNumber = 0;     // interface language; the first line of the settings file
     std::string LangDir = "Lang_r\\0\\";
@@ -44,6 +48,9 @@ struct TGlobals {
 };
 
 extern TGlobals G;
+
+// The folder the program writes into: DataDir once chosen, the course folder before.
+const std::string& WritableDir();
 
 // The language folder of a language number: "Lang_r\" + number + "\".
 std::string LangDirOf(int langNumber);

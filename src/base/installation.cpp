@@ -7,8 +7,11 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QStandardPaths>
 #include <clocale>
+#include <unistd.h>
 
 namespace StartupMessages {
 const char* const NoSystemFilesReinstall =
@@ -77,6 +80,29 @@ std::vector<std::string> linesOrFail(const std::string& path, const char* docume
 }
 
 } // namespace
+
+bool CourseFolderWritable() {
+    return ::access(QFile::encodeName(ResolvePath(G.ProgramDir)).constData(), W_OK) == 0;
+}
+
+void ChooseDataDir() {
+    ChooseDataDir(CourseFolderWritable());
+}
+
+void ChooseDataDir(bool courseFolderWritable) {
+    if (courseFolderWritable) {
+        G.DataDir = G.ProgramDir;
+        return;
+    }
+    const QString courseName = QDir(ResolvePath(G.ProgramDir)).dirName();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/vandorel/") + courseName;
+    if (!QDir().mkpath(folder))
+        throw StartupFailure(QStringLiteral("Nie można utworzyć folderu %1 na pliki uczniów "
+                                            "(folder kursu jest tylko do odczytu).")
+                                 .arg(folder));
+    G.DataDir = folder.toStdString() + "/";
+}
 
 void FindFolders(const std::string& programDir, const std::function<void(const QString&)>& warn) {
     G.ProgramDir = programDir;

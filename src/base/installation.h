@@ -24,6 +24,15 @@ private:
 // number and date conventions. Throws StartupFailure.
 void FindFolders(const std::string& programDir, const std::function<void(const QString&)>& warn);
 
+// Where the program writes (DataDir): the course folder when this user may write there;
+// otherwise $XDG_DATA_HOME/vandorel/ plus the course folder's name (made when missing), with
+// the same layout, so that an installed course serves every user of the computer. Throws
+// StartupFailure naming the folder when it cannot be made.
+void ChooseDataDir();
+void ChooseDataDir(bool courseFolderWritable);
+// Whether this user may write into ProgramDir.
+bool CourseFolderWritable();
+
 // Dates as "yyyy-mm-dd", times as "hh-nn-ss", "." as the decimal separator, whatever the
 // machine's locale says.
 void SetConventions();

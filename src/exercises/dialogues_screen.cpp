@@ -333,7 +333,7 @@ void TDialogi_Form::FormShow() {
 void TDialogi_Form::FormClose() {
     if (m_recording) {
         m_recording = false;
-        NamedFileRecorder().StopAndSave(G.ProgramDir + "save_" + std::to_string(m_recordingLine));
+        NamedFileRecorder().StopAndSave(WritableDir() + "save_" + std::to_string(m_recordingLine));
     }
     for (int n = 1; n <= kMaxLines; ++n)
         lbl[n]->hide(); // a drag in progress lets the mouse go
@@ -550,7 +550,7 @@ void TDialogi_Form::btn_dnClick() {
 // ---- Playback ---------------------------------------------------------------------------------
 
 std::string TDialogi_Form::PlaybackFile(const std::string& name) const {
-    if (name.rfind("save_", 0) == 0) return G.ProgramDir + name;
+    if (name.rfind("save_", 0) == 0) return WritableDir() + name;
     return G.MediaDir + "Dialogi\\" + name + ".wav";
 }
 
@@ -742,7 +742,7 @@ void TDialogi_Form::NagMouseUp(int n, Qt::MouseButton button) {
     WaitMs(kRecordingTailMs);
     if (!alive || !m_recording) return;
     m_recording = false;
-    const std::string base = G.ProgramDir + "save_" + std::to_string(n);
+    const std::string base = WritableDir() + "save_" + std::to_string(n);
     const bool saved = NamedFileRecorder().StopAndSave(base);
     Nag[n]->SetPicture(LineRecordPicture(false));
     if (!saved) return; // the learner was told why nothing was recorded

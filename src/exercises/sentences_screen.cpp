@@ -146,7 +146,7 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(800, 600, parent) {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    m_learnerFile = G.ProgramDir + "tmp1.wav";
+    m_learnerFile = WritableDir() + "tmp1.wav";
 
     img_tlo = new TPressPicture(this);
     img_tlo->setObjectName(QStringLiteral("img_tlo"));
@@ -409,7 +409,7 @@ void TZdaniaForm::FormShow() {
         button->FitToPicture();
     btn_exit->move(800 - btn_exit->width(), 0);
     K_Nagraj->SetPicture(MicrophonePicture(kMicrophoneNormal));
-    m_learnerFile = G.ProgramDir + "tmp1.wav";
+    m_learnerFile = WritableDir() + "tmp1.wav";
 
     if (!Memo2->isHidden()) Memo2->setFocus();
 }
@@ -836,7 +836,7 @@ void TZdaniaForm::K_NagrajMouseUp(Qt::MouseButton button) {
     // Nothing was recorded (no microphone, or it would not start): the learner was told, and
     // an older recording must not be played as this one.
     if (!FixedFileRecorder().StopAndSave()) return;
-    m_learnerFile = G.ProgramDir + "tmp1.wav";
+    m_learnerFile = WritableDir() + "tmp1.wav";
     int length = 0;
     if (TMediaPlayer* player = Windows.MediaPlayer1) {
         player->FileName = m_learnerFile;

@@ -212,7 +212,7 @@ void TFixedFileRecorder::StartRecording() {
 }
 
 bool TFixedFileRecorder::StopAndSave() {
-    return stopAndSave(G.ProgramDir + "tmp1.Wav");
+    return stopAndSave(WritableDir() + "tmp1.Wav");
 }
 
 void TNamedFileRecorder::StartRecording() {

@@ -76,11 +76,15 @@ void playOnSharedPlayer(const std::string& file) {
 
 } // namespace
 
+std::string TWavWievForm::recordingDir() const {
+    return AnalyserDir.empty() ? WritableDir() : AnalyserDir;
+}
+
 TWavWievForm::TWavWievForm(QWidget* parent) : TForm(523, 379, parent) {
     Windows.WavWievForm = this;
-    AnalyserDir = QDir::currentPath().toStdString();
-    if (AnalyserDir.empty() || (AnalyserDir.back() != '/' && AnalyserDir.back() != '\\'))
-        AnalyserDir += '/';
+    m_pictureDir = QDir::currentPath().toStdString();
+    if (m_pictureDir.empty() || (m_pictureDir.back() != '/' && m_pictureDir.back() != '\\'))
+        m_pictureDir += '/';
 
     Img_tlo = new TImage(this);
     Img_tlo->setGeometry(0, 0, 523, 379);
@@ -145,7 +149,7 @@ void TWavWievForm::FormShow() {
     btn_odtworz->setToolTip(FromCp1250(InterfaceText(131)));
     btn_nagraj->setToolTip(FromCp1250(InterfaceText(132)));
     Wiev2->hide();
-    Img_tlo->LoadFromFile(AnalyserDir + G.LangDir + "Gfx_r\\mowa.bmp");
+    Img_tlo->LoadFromFile(m_pictureDir + G.LangDir + "Gfx_r\\mowa.bmp");
     m_pressed = false;
     showMicrophone(1);
     btn_odtworz->hide();
@@ -155,7 +159,7 @@ void TWavWievForm::FormShow() {
 }
 
 void TWavWievForm::FormClose() {
-    if (NamedFileRecorder().Recording()) NamedFileRecorder().StopAndSave(AnalyserDir + "temp1");
+    if (NamedFileRecorder().Recording()) NamedFileRecorder().StopAndSave(recordingDir() + "temp1");
     m_pressed = false;
     releaseSharedPlayer();
     Img_tlo->Clear();
@@ -185,7 +189,7 @@ void TWavWievForm::btn_nagrajMouseUp(Qt::MouseButton button) {
     if (m_recorded || button != Qt::LeftButton) return;
     // Nothing was recorded (no microphone, or it would not start): the learner was told
     // already, and an older recording must not be shown as this one.
-    if (!NamedFileRecorder().StopAndSave(AnalyserDir + "temp1")) return;
+    if (!NamedFileRecorder().StopAndSave(recordingDir() + "temp1")) return;
     int length = 0;
     if (Windows.MediaPlayer1) {
         TMediaPlayer& player = *Windows.MediaPlayer1;

@@ -19,11 +19,11 @@ class QMouseEvent;
 class TWavWievForm : public TForm {
     Q_OBJECT
 public:
-    // AnalyserDir is the current directory at creation (the program folder).
     explicit TWavWievForm(QWidget* parent = nullptr);
     ~TWavWievForm() override;
 
-    // The folder the learner's recording goes to ("temp1.wav"), ending with a separator.
+    // The folder the learner's recording goes to ("temp1.wav"), ending with a separator; when
+    // empty, the program's folder for what it writes (G.DataDir).
     std::string AnalyserDir;
 
     // Clears the recorded flag, loads the model into the upper view and shows the window
@@ -33,7 +33,7 @@ public:
     // Set when the learner's last recording was long enough to be shown.
     bool Recorded() const { return m_recorded; }
     // The learner's recording.
-    std::string RecordingFile() const { return AnalyserDir + "temp1.wav"; }
+    std::string RecordingFile() const { return recordingDir() + "temp1.wav"; }
 
     TImage* Img_tlo;
     TMyWavViewer* Wiev1;
@@ -66,6 +66,9 @@ protected:
     bool FormShortCut(QKeyEvent* key) override;
 
 private:
+    std::string recordingDir() const;
+    // The current directory at creation (the course folder): the window's picture is there.
+    std::string m_pictureDir;
     void showMicrophone(int state);
     std::string m_model;
     bool m_recorded = false;

@@ -22,7 +22,7 @@ int ReadServerAddress() {
 }
 
 std::string NetworkLearnerDir() {
-    return G.ProgramDir + "0_tmp\\";
+    return WritableDir() + "0_tmp\\";
 }
 
 TClassroomChoice ClassroomChoiceNow() {

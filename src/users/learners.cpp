@@ -16,7 +16,7 @@
 std::vector<TLearner> Learners;
 
 std::string LearnersFilePath() {
-    return G.ProgramDir + "usr.t";
+    return WritableDir() + "usr.t";
 }
 
 std::vector<TLearner> ParseLearners(const std::vector<std::string>& lines, const std::string& file,
@@ -190,7 +190,7 @@ LoginReport LogInLearner(int position, const std::function<void()>& closeLoginWi
                          int newLearnerLang) {
     LoginReport report;
     const TLearner& learner = Learners.at(static_cast<size_t>(position - 1));
-    G.LearnerDir = G.ProgramDir + std::to_string(learner.Number);
+    G.LearnerDir = WritableDir() + std::to_string(learner.Number);
     if (G.LearnerDir.back() != '\\' && G.LearnerDir.back() != '/') G.LearnerDir += '\\';
     try {
         MakeFolderOrThrow(G.LearnerDir);

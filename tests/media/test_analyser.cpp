@@ -60,7 +60,8 @@ protected:
 } // namespace
 
 TEST_F(Analyser, OpensOnTheModelWithTheLearnersPartHidden) {
-    EXPECT_EQ(form->AnalyserDir, course.dir());
+    // The learner's recording goes where the program writes: here the course folder.
+    EXPECT_EQ(form->RecordingFile(), course.dir() + "temp1.wav");
     whileOpen(model, [&] {
         EXPECT_EQ(form->size(), QSize(523, 379));
         EXPECT_EQ(form->Wiev1->geometry(), QRect(12, 60, 420, 128));
@@ -115,7 +116,7 @@ TEST_F(Analyser, ARecordingOf150MsIsRefusedAndOneOf200MsIsShownAndPlayed) {
         EXPECT_TRUE(form->FOM_Cb2->isVisible());
         EXPECT_TRUE(form->Wiev2->isVisible());
         EXPECT_TRUE(hasBlue(form->Wiev2->Picture()));
-        EXPECT_EQ(shared().FileName, form->AnalyserDir + "temp1.wav");
+        EXPECT_EQ(shared().FileName, form->RecordingFile());
         EXPECT_EQ(shared().Mode(), TMPMode::Playing);
         EXPECT_EQ(shared().Length(), 200);
         EXPECT_TRUE(course.exists("temp1.Wav"));

@@ -1,4 +1,5 @@
 #include "base/globals.h"
+#include "base/installation.h"
 #include "base/settings.h"
 #include "course/catalogue.h"
 #include "course/content.h"
@@ -10,9 +11,11 @@
 #include "results/results_build.h"
 #include "results/results_store.h"
 #include "support/fixture_course.h"
+#include "users/classroom.h"
 #include "users/learners.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -267,4 +270,54 @@ TEST_F(LocalLearners, AFolderThatCannotBeMadeLogsNobodyIn) {
     EXPECT_TRUE(G.LearnerDir.empty());
     EXPECT_TRUE(ResultsStore.Results.empty());
     EXPECT_EQ(course.read("1"), "not a folder");
+}
+
+// An installed course is read-only: every learner's file goes to the user's data folder, in
+// the course folder's layout, and the course folder is left as it was.
+TEST_F(LocalLearners, AReadOnlyCourseKeepsTheLearnersFilesInTheUsersDataFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray keep = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const QStringList courseBefore = QDir(QString::fromStdString(course.dir())).entryList();
+
+    ChooseDataDir(false);
+    const std::string dataDir = home.path().toStdString() + "/vandorel/" +
+                                QDir(QString::fromStdString(course.dir())).dirName().toStdString() +
+                                "/";
+    EXPECT_EQ(G.DataDir, dataDir);
+    EXPECT_EQ(WritableDir(), dataDir);
+    EXPECT_EQ(LearnersFilePath(), dataDir + "usr.t");
+    EXPECT_EQ(NetworkLearnerDir(), dataDir + "0_tmp\\");
+
+    ReadLearners();
+    ASSERT_EQ(AddLearner("Ola"), AddLearnerResult::Added);
+    EXPECT_TRUE(LogInLearner(1).problems.empty());
+    EXPECT_EQ(G.LearnerDir, dataDir + "1\\");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dataDir + "usr.t")));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dataDir + "1/lwa2_55")));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dataDir + "1/ustaw_lwa2_55.txt")));
+    EXPECT_EQ(QDir(QString::fromStdString(course.dir())).entryList(), courseBefore);
+
+    // A writable course keeps its learners in its own folder, as always.
+    ChooseDataDir(true);
+    EXPECT_EQ(LearnersFilePath(), course.dir() + "usr.t");
+
+    // A data folder that cannot be made stops the start with its name.
+    const QString blocked = home.filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("XDG_DATA_HOME", blocked.toUtf8());
+    try {
+        ChooseDataDir(false);
+        ADD_FAILURE() << "a data folder inside a file cannot be made";
+    } catch (const StartupFailure& failure) {
+        EXPECT_TRUE(failure.message().contains(blocked + QStringLiteral("/vandorel/")))
+            << failure.message().toStdString();
+    }
+    if (keep.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", keep);
 }
