@@ -18,8 +18,7 @@ std::string Two(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-void Write(const QTemporaryDir& dir, const std::string& relative,
-           const std::vector<std::string>& lines) {
+void Write(const QDir& dir, const std::string& relative, const std::vector<std::string>& lines) {
     const QString path = dir.filePath(QString::fromStdString(relative));
     QDir().mkpath(QFileInfo(path).path());
     WriteFileAtomic(path.toStdString(), JoinLinesCrLf(lines));
@@ -28,29 +27,34 @@ void Write(const QTemporaryDir& dir, const std::string& relative,
 } // namespace
 
 FullCourse::FullCourse() {
+    WriteFullCourseInto(m_dir.path().toStdString());
+}
+
+void WriteFullCourseInto(const std::string& folder) {
+    const QDir dir(QString::fromStdString(folder));
     std::vector<std::string> lines;
     for (int g = 1; g <= 30; ++g)
         lines.push_back(std::to_string(g) + "=x=Dzia\xB3 numer " + std::to_string(g) + "=GR" +
                         Two(g) + "=");
-    Write(m_dir, "Lang_r/0/gra.txt", lines);
+    Write(dir, "Lang_r/0/gra.txt", lines);
 
     lines.clear();
     for (int n = 1; n <= 10000; ++n)
         lines.push_back("nazwa_" + std::to_string(n) + "=Nazwa wy\x9Cwietlana numer " +
                         std::to_string(n));
-    Write(m_dir, "Lang_r/0/nazwy_r.txt", lines);
+    Write(dir, "Lang_r/0/nazwy_r.txt", lines);
 
     lines.clear();
     for (int n = 1; n <= 70; ++n)
         lines.push_back(" form" + std::to_string(n) + " = equivalent" + std::to_string(n) + " =");
-    Write(m_dir, "ss_r.t", lines);
+    Write(dir, "ss_r.t", lines);
 
     lines = {"/ numer=poziom=grupa=nazwa="};
     for (int t = 1; t <= 200; ++t)
         lines.push_back(std::to_string(t) + "=" + std::to_string(1 + t % 4) + "=" +
                         std::to_string(1 + t % 30) + "=Tekst numer " + std::to_string(t) +
                         " o czym\x9C ciekawym=");
-    Write(m_dir, "rozumienie_a.txt", lines);
+    Write(dir, "rozumienie_a.txt", lines);
 
     // 450 packages (5 levels x 90 codes): the first 450 sentences open them, the rest
     // spread over them, so every sentence searches the whole package table.
@@ -63,7 +67,7 @@ FullCourse::FullCourse() {
             "Where is the station, please?=Where's the station?=  =Which way to the station?=zd" +
             std::to_string(k) + ".wav=x=Gdzie jest dworzec?=");
     }
-    Write(m_dir, "zda_rozum.txt", lines);
+    Write(dir, "zda_rozum.txt", lines);
 
     lines = {"* katalog"};
     for (int e = 0; e < 100; ++e) {
@@ -73,7 +77,7 @@ FullCourse::FullCourse() {
         lines.insert(lines.end(), {"R" + Two(e % 100) + "Xxx" + Two(1 + e % 4) + Two(1 + e % 30),
                                    "opis", "uwagi", keys, "-----"});
     }
-    Write(m_dir, "kurs_cwicz.zlm", lines);
+    Write(dir, "kurs_cwicz.zlm", lines);
 
     lines = {"// klucz=nagranie=polski=obcy=dobry=zly1=zly2="};
     for (int i = 0; i < 600; ++i) {
@@ -83,7 +87,7 @@ FullCourse::FullCourse() {
                         "je ryb\xEA.=The cat is eating a fish.=kot" +
                         n + "=pies" + n + "=ryba" + n + "=");
     }
-    Write(m_dir, "rozum_pig.txt", lines);
+    Write(dir, "rozum_pig.txt", lines);
 
     lines = {"/ cwiczenia"};
     for (int e = 0; e < 300; ++e)
@@ -93,7 +97,7 @@ FullCourse::FullCourse() {
                                    "MC#Pytanie numer " + std::to_string(e) +
                                        "?#odpowied\x9F a#odpowied\x9F b#odpowied\x9F c#",
                                    "10=20=3=1=0=0=0=0=0=0="});
-    Write(m_dir, "St_a.txt", lines);
+    Write(dir, "St_a.txt", lines);
 
     lines = {"/ otwarte"};
     for (int e = 1; e <= 250; ++e)
@@ -102,7 +106,7 @@ FullCourse::FullCourse() {
                         ".jpg=Napisz kilka zda\xF1 o swoim dniu. <BR> U\xBF"
                         "yj czasu przesz\xB3"
                         "ego.=");
-    Write(m_dir, "otwarte.txt", lines);
+    Write(dir, "otwarte.txt", lines);
 
     lines.clear();
     for (int d = 1; d <= 70; ++d) {
@@ -115,7 +119,7 @@ FullCourse::FullCourse() {
                             "e mi pan powiedzie\xE6, jak doj\x9C\xE6 na dworzec?=");
         lines.push_back("*");
     }
-    Write(m_dir, "dialogi.txt", lines);
+    Write(dir, "dialogi.txt", lines);
 }
 
 void UseCourse(const FullCourse& course) {

@@ -17,6 +17,10 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Writes the full course's files into a folder (over an edition "a" installation's own, such
+// as the English demo course's, to make a full course the program starts on).
+void WriteFullCourseInto(const std::string& folder);
+
 // Points the program's folders at the course.
 void UseCourse(const FullCourse& course);
 

@@ -53,7 +53,31 @@
 #include <QDir>
 #include <QScreen>
 #include <QTimer>
+#include <ctime>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <unistd.h>
+
+void StartupPhase(const char* phase) {
+    static const bool wanted = qEnvironmentVariableIsSet("VANDOREL_STARTUP_LOG");
+    if (!wanted) return;
+    // The process's start in clock ticks since boot (field 22 of /proc/self/stat), against the
+    // boot clock now: the time since exec, not since main.
+    static const double startedMs = [] {
+        std::ifstream stat("/proc/self/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i) {
+        }
+        return std::stod(field) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }();
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1e6;
+    std::fprintf(stderr, "startup: %7.1f ms  %s\n", nowMs - startedMs, phase);
+}
 
 QString CourseFolder(const QStringList& arguments) {
     const int at = arguments.indexOf(QStringLiteral("--course"));
@@ -73,33 +97,59 @@ void ReloadInterface() {
 
 namespace {
 
+// A window made now; the phase log tells when each is done.
+template <typename Window, typename... Arguments>
+std::unique_ptr<Window> made(const char* name, Arguments&&... arguments) {
+    auto window = std::make_unique<Window>(std::forward<Arguments>(arguments)...);
+    StartupPhase(name);
+    return window;
+}
+
 // The program's windows, created once in their fixed order; they live for the whole run and
 // are only shown and hidden. The main menu comes first: its creation finds the folders and
 // reads the installation files. (The holder of the shared button pictures is made just
-// before it, since every button refers to its list.)
+// before it, since every button refers to its list.) The black background is the first
+// window the learner sees; the others are made right after it is up, so that it shows at once.
 struct ProgramWindows {
     explicit ProgramWindows(const QString& courseDir)
-        : form5(std::make_unique<TForm5>()), mediaPlayer1(std::make_unique<TMediaPlayer>()),
-          mainForm(std::make_unique<TMainForm>(QDir(courseDir).absolutePath().toStdString() + "/")),
-          form9(std::make_unique<TForm9>()), form10(std::make_unique<TForm10>()),
-          form20(std::make_unique<TForm20>()), podklad(std::make_unique<TPodkladForm>()),
-          form24(std::make_unique<TForm24>()), informacja(std::make_unique<TInformacjaForm>()),
-          multimedia(std::make_unique<TMultimediaForm>()),
-          wavWiev(std::make_unique<TWavWievForm>()), wyborZdan(std::make_unique<TWyborZdanForm>()),
-          wyborSelektywny(std::make_unique<TWybor_selektywny>()),
-          c_mc(std::make_unique<TC_MC_Form>()), c_tf(std::make_unique<TC_TF_Form>()),
-          c_dd(std::make_unique<TC_DDForm>()), c_h(std::make_unique<TC_HForm>()),
-          c_def(std::make_unique<TC_DefForm>()), c_ddv(std::make_unique<TC_DDVForm>()),
-          c_wp(std::make_unique<TCW_Wpisywanie1Form>()), zdania(std::make_unique<TZdaniaForm>()),
-          dialogi(std::make_unique<TDialogi_Form>()), form6(std::make_unique<TForm6>()),
-          form25(std::make_unique<TForm25>()), drukujWyniki(std::make_unique<TDrukujWynikiForm>()),
-          rozumienie(std::make_unique<TRozumienieForm>()), opcje(std::make_unique<TOpcjeForm>()),
-          help(std::make_unique<THelpForm>()), netLogin(std::make_unique<TNetLoginForm>()),
-          zmienPass(std::make_unique<TZmienPassForm>()),
-          netKoniec(std::make_unique<TNetKoniecForm>()), otwarte(std::make_unique<TOtwarteForm>()),
-          kasPowt(std::make_unique<TKasPowtForm>()), kas_powt(std::make_unique<Tkas_powt_Form>()),
-          powtorki(std::make_unique<TPowtorkiForm>()) {
+        : form5(made<TForm5>("TForm5")), mediaPlayer1(made<TMediaPlayer>("TMediaPlayer")),
+          mainForm(
+              made<TMainForm>("TMainForm", QDir(courseDir).absolutePath().toStdString() + "/")) {
         Windows.MediaPlayer1 = mediaPlayer1.get();
+    }
+    void MakeBackground() { podklad = made<TPodkladForm>("TPodkladForm"); }
+    void MakeTheRest() {
+        form9 = made<TForm9>("TForm9");
+        form10 = made<TForm10>("TForm10");
+        form20 = made<TForm20>("TForm20");
+        form24 = made<TForm24>("TForm24");
+        informacja = made<TInformacjaForm>("TInformacjaForm");
+        multimedia = made<TMultimediaForm>("TMultimediaForm");
+        wavWiev = made<TWavWievForm>("TWavWievForm");
+        wyborZdan = made<TWyborZdanForm>("TWyborZdanForm");
+        wyborSelektywny = made<TWybor_selektywny>("TWybor_selektywny");
+        c_mc = made<TC_MC_Form>("TC_MC_Form");
+        c_tf = made<TC_TF_Form>("TC_TF_Form");
+        c_dd = made<TC_DDForm>("TC_DDForm");
+        c_h = made<TC_HForm>("TC_HForm");
+        c_def = made<TC_DefForm>("TC_DefForm");
+        c_ddv = made<TC_DDVForm>("TC_DDVForm");
+        c_wp = made<TCW_Wpisywanie1Form>("TCW_Wpisywanie1Form");
+        zdania = made<TZdaniaForm>("TZdaniaForm");
+        dialogi = made<TDialogi_Form>("TDialogi_Form");
+        form6 = made<TForm6>("TForm6");
+        form25 = made<TForm25>("TForm25");
+        drukujWyniki = made<TDrukujWynikiForm>("TDrukujWynikiForm");
+        rozumienie = made<TRozumienieForm>("TRozumienieForm");
+        opcje = made<TOpcjeForm>("TOpcjeForm");
+        help = made<THelpForm>("THelpForm");
+        netLogin = made<TNetLoginForm>("TNetLoginForm");
+        zmienPass = made<TZmienPassForm>("TZmienPassForm");
+        netKoniec = made<TNetKoniecForm>("TNetKoniecForm");
+        otwarte = made<TOtwarteForm>("TOtwarteForm");
+        kasPowt = made<TKasPowtForm>("TKasPowtForm");
+        kas_powt = made<Tkas_powt_Form>("Tkas_powt_Form");
+        powtorki = made<TPowtorkiForm>("TPowtorkiForm");
         // Films and recordings open at the main menu's corner.
         multimedia->PlacedOver = mainForm.get();
     }
@@ -155,12 +205,15 @@ QString failureMessage(const std::exception& error) {
 } // namespace
 
 int RunProgram(QApplication& app, const QString& courseDir) {
+    StartupPhase("application made");
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
     InstallFontSubstitutions();
+    StartupPhase("fonts chosen");
     ClearPathCache();
 
     ResetApplicationEnding();
     std::unique_ptr<ProgramWindows> windows;
+    StartupPhase("the windows begin");
     try {
         windows = std::make_unique<ProgramWindows>(courseDir);
 
@@ -169,12 +222,22 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         G.LangDir = LangDirOf(0);
 
         ReloadInterface();
+        StartupPhase("interface loaded");
         LoadCourse(ShowPlainMessage);
+        StartupPhase("course loaded");
 
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QSize size = screen ? screen->size() : QSize();
         if (!ScreenIsLargeEnough(size.width(), size.height()))
             throw StartupFailure(QString::fromUtf8(StartupMessages::ScreenTooSmall));
+
+        windows->MakeBackground();
+        Windows.PodkladForm->ShowBehindAll();
+        // Out to the X server now, before the other windows are made.
+        QCoreApplication::processEvents();
+        StartupPhase("first window shown");
+        windows->MakeTheRest();
+        StartupPhase("every window made");
     } catch (const StartupFailure& failure) {
         ShowPlainMessage(failure.message());
         return 1;
@@ -256,7 +319,6 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         ShowSelectiveChoice(70, false, "gfx_r\\menu_konwersacje.bmp");
     };
 
-    Windows.PodkladForm->ShowBehindAll();
     // The classroom server's address file decides the mode; a network login that is
     // abandoned for local work leaves the local login to take over.
     int code = 0;

@@ -16,6 +16,10 @@ QString CourseFolder(const QStringList& arguments);
 // the program's exit code. A fault that ends the program is shown to the learner first.
 int RunProgram(QApplication& app, const QString& courseDir);
 
+// With the environment variable VANDOREL_STARTUP_LOG set, tells on standard error how many
+// milliseconds after the process began this phase of the start-up was reached.
+void StartupPhase(const char* phase);
+
 // Loads, from the current language folder and in this order: the main menu's pictures, the
 // interface texts and the button pictures. Throws FileError or ImageListError naming the
 // file; the program cannot go on without them.

@@ -28,15 +28,22 @@ bool FrameIsSafeToConvert(const QVideoFrame& frame) {
     }
 }
 
-TAnimate::TAnimate(QWidget* parent) : QWidget(parent) {
-    m_player = new QMediaPlayer(this);
-    m_sink = new QVideoSink(this);
-    m_player->setVideoSink(m_sink);
-    m_player->setLoops(QMediaPlayer::Infinite);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &TAnimate::showFrame);
+TAnimate::TAnimate(QWidget* parent) : QWidget(parent) {}
+
+QMediaPlayer* TAnimate::Player() {
+    if (!m_player) {
+        m_player = new QMediaPlayer(this);
+        m_sink = new QVideoSink(this);
+        m_player->setVideoSink(m_sink);
+        m_player->setLoops(QMediaPlayer::Infinite);
+        connect(m_sink, &QVideoSink::videoFrameChanged, this, &TAnimate::showFrame);
+        if (!m_source.isEmpty()) m_player->setSource(QUrl::fromLocalFile(m_source));
+    }
+    return m_player;
 }
 
 TAnimate::~TAnimate() {
+    if (!m_player) return;
     // The player and the sink are children, destroyed after this object: a player stopped by
     // its destruction still hands its sink a last frame, which must not reach a control that
     // is already gone.
@@ -46,15 +53,16 @@ TAnimate::~TAnimate() {
 }
 
 void TAnimate::SetFileName(const std::string& path) {
-    m_player->setSource(QUrl::fromLocalFile(ResolvePath(path)));
+    m_source = ResolvePath(path);
+    if (m_player) m_player->setSource(QUrl::fromLocalFile(m_source));
 }
 
 void TAnimate::SetActive(bool active) {
     m_active = active;
     if (active) {
-        m_player->setPosition(0);
+        Player()->setPosition(0);
         m_player->play();
-    } else {
+    } else if (m_player) {
         m_player->stop();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TAnimate, a small looping animation (an AVI file) played with Qt Multimedia and drawn by the
-// control itself from the player's frames.
+// control itself from the player's frames. The player is made when the animation first plays,
+// so that a window with an animation does not start the media back end before it is needed.
 
 #include <QImage>
 #include <QWidget>
@@ -20,7 +21,8 @@ public:
     // Plays from the start, looping, or stops.
     void SetActive(bool active);
     bool Active() const { return m_active; }
-    QMediaPlayer* Player() const { return m_player; }
+    // The player, made now if it was not yet.
+    QMediaPlayer* Player();
     // The frame shown now (empty before the first).
     const QImage& CurrentFrame() const { return m_frame; }
 
@@ -29,8 +31,9 @@ protected:
 
 private:
     void showFrame(const QVideoFrame& frame);
-    QMediaPlayer* m_player;
-    QVideoSink* m_sink;
+    QMediaPlayer* m_player = nullptr;
+    QVideoSink* m_sink = nullptr;
+    QString m_source; // a local path, given to the player once it is made
     QImage m_frame;
     bool m_active = false;
 };

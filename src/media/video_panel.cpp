@@ -108,9 +108,16 @@ QImage VideoFrameImage(const QVideoFrame& frame) {
     }
 }
 
-TVideoPanel::TVideoPanel(QWidget* parent) : QWidget(parent), m_sink(new QVideoSink(this)) {
+TVideoPanel::TVideoPanel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &TVideoPanel::showFrame);
+}
+
+QVideoSink* TVideoPanel::Sink() {
+    if (!m_sink) {
+        m_sink = new QVideoSink(this);
+        connect(m_sink, &QVideoSink::videoFrameChanged, this, &TVideoPanel::showFrame);
+    }
+    return m_sink;
 }
 
 void TVideoPanel::Clear() {

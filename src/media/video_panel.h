@@ -38,7 +38,9 @@ class TVideoPanel : public QWidget {
     Q_OBJECT
 public:
     explicit TVideoPanel(QWidget* parent = nullptr);
-    QVideoSink* Sink() const { return m_sink; }
+    // The sink films are drawn from, made on first use: making one starts the media back end,
+    // which the program does not need before the first film or sound.
+    QVideoSink* Sink();
     // The last frame drawn (null before the first).
     const QImage& CurrentFrame() const { return m_frame; }
     // Frames received since the last Clear.
@@ -51,7 +53,7 @@ protected:
 
 private:
     void showFrame(const QVideoFrame& frame);
-    QVideoSink* m_sink;
+    QVideoSink* m_sink = nullptr;
     QImage m_frame;
     int m_framesShown = 0;
 };
