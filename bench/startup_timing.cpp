@@ -33,7 +33,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
-    double mapMs = -1;
+    double mapMs = -1;    // the first window
+    double secondMs = -1; // the second (the program's login, over the black background)
     long rssKb = -1;
 };
 
@@ -45,8 +46,8 @@ long rssOf(pid_t pid) {
     return -1;
 }
 
-// Starts the command, waits for its first window to be mapped (at most 20 s), holds it two
-// more seconds, reads its resident memory, and ends it.
+// Starts the command, waits for its first window to be mapped (at most 20 s), notes a second
+// one mapped within the next two seconds, reads its resident memory then, and ends it.
 Sample runOnce(Display* display, const std::vector<std::string>& command) {
     while (XPending(display)) { // events of an earlier run
         XEvent stale;
@@ -79,7 +80,18 @@ Sample runOnce(Display* display, const std::vector<std::string>& command) {
         pollfd wait{fd, POLLIN, 0};
         poll(&wait, 1, 50);
     }
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const auto mapped = Clock::now();
+    while (Clock::now() - mapped < std::chrono::seconds(2)) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && sample.secondMs < 0)
+                sample.secondMs =
+                    std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        }
+        pollfd wait{fd, POLLIN, 0};
+        poll(&wait, 1, 20);
+    }
     sample.rssKb = rssOf(pid);
     kill(pid, SIGTERM);
     int status = 0;
@@ -153,6 +165,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> command;
         std::vector<double> ms;
         std::vector<double> rss;
+        std::vector<double> second;
     };
     std::vector<Subject> subjects = {
         {"empty 800x600 Qt window", {empty}, {}, {}},
@@ -167,6 +180,7 @@ int main(int argc, char** argv) {
         for (Subject& subject : subjects) {
             const Sample sample = runOnce(display, subject.command);
             subject.ms.push_back(sample.mapMs);
+            if (sample.secondMs >= 0) subject.second.push_back(sample.secondMs);
             subject.rss.push_back(sample.rssKb / 1024.0);
         }
     const double emptyMs = median(subjects[0].ms), emptyRss = median(subjects[0].rss);
@@ -179,6 +193,9 @@ int main(int argc, char** argv) {
         for (const double each : subject.ms)
             std::printf(" %.0f", each);
         std::printf("\n");
+        if (!subject.second.empty())
+            std::printf("  %-32s %7.1f ms to the second window (the login)\n", "",
+                        median(subject.second));
     }
     XCloseDisplay(display);
     return 0;

@@ -221,21 +221,22 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         G.LangNumber = 0;
         G.LangDir = LangDirOf(0);
 
-        ReloadInterface();
-        StartupPhase("interface loaded");
-        LoadCourse(ShowPlainMessage);
-        StartupPhase("course loaded");
-
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QSize size = screen ? screen->size() : QSize();
         if (!ScreenIsLargeEnough(size.width(), size.height()))
             throw StartupFailure(QString::fromUtf8(StartupMessages::ScreenTooSmall));
 
+        // The black background needs nothing of the course: it shows while the rest loads.
         windows->MakeBackground();
         Windows.PodkladForm->ShowBehindAll();
-        // Out to the X server now, before the other windows are made.
+        // Out to the X server now, before the interface and the other windows.
         QCoreApplication::processEvents();
         StartupPhase("first window shown");
+
+        ReloadInterface();
+        StartupPhase("interface loaded");
+        LoadCourse(ShowPlainMessage);
+        StartupPhase("course loaded");
         windows->MakeTheRest();
         StartupPhase("every window made");
     } catch (const StartupFailure& failure) {
