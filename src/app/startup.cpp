@@ -76,7 +76,12 @@ void StartupPhase(const char* phase) {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1e6;
-    std::fprintf(stderr, "startup: %7.1f ms  %s\n", nowMs - startedMs, phase);
+    // The resident memory too (the second field of /proc/self/statm, in pages).
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    const double residentMb = static_cast<double>(resident) * sysconf(_SC_PAGESIZE) / 1048576.0;
+    std::fprintf(stderr, "startup: %7.1f ms %6.1f MB  %s\n", nowMs - startedMs, residentMb, phase);
 }
 
 QString CourseFolder(const QStringList& arguments) {

@@ -17,7 +17,8 @@ QString CourseFolder(const QStringList& arguments);
 int RunProgram(QApplication& app, const QString& courseDir);
 
 // With the environment variable VANDOREL_STARTUP_LOG set, tells on standard error how many
-// milliseconds after the process began this phase of the start-up was reached.
+// milliseconds after the process began this phase of the start-up was reached, and the
+// resident memory then.
 void StartupPhase(const char* phase);
 
 // Loads, from the current language folder and in this order: the main menu's pictures, the
