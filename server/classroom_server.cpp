@@ -1,5 +1,6 @@
 #include "server/classroom_server.h"
 
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "results/results_store.h"
 #include "server/passwords.h"
@@ -7,7 +8,6 @@
 #include "users/classroom_records.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -17,16 +17,6 @@ namespace {
 // against, so that a password the teacher reset (in another process) is checked again.
 std::string rememberedAs(const std::string& password, const QString& storedHash) {
     return password + '\0' + storedHash.toStdString();
-}
-
-// Milliseconds of a steady clock, for the password checks.
-qint64 steadyMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
 }
 
 } // namespace
@@ -76,7 +66,7 @@ private:
         }
         const TPasswordCheck::Verdict verdict = m_server.m_passwords->Check(
             m_learner->Id, m_userName,
-            rememberedAs(m_job->Request.Password, m_learner->PasswordHash), steadyMs());
+            rememberedAs(m_job->Request.Password, m_learner->PasswordHash), TickMs());
         if (verdict == TPasswordCheck::Verdict::Known) {
             run();
         } else if (verdict == TPasswordCheck::Verdict::Throttled) {
@@ -94,7 +84,7 @@ private:
                             m_server.m_passwords->Verified(
                                 m_learner->Id,
                                 rememberedAs(m_job->Request.Password, m_learner->PasswordHash),
-                                steadyMs());
+                                TickMs());
                             m_server.schedule(this, [this] { run(); });
                         });
         }
@@ -113,7 +103,7 @@ private:
     }
 
     void failedLogin(const QString& why) {
-        if (m_server.m_passwords->Failed(m_userName, steadyMs()))
+        if (m_server.m_passwords->Failed(m_userName, TickMs()))
             log("five failed logins within a minute: slowing this user down");
         log("refused: " + why);
         refuse();
@@ -309,8 +299,7 @@ private:
              at = rest.find('#', at + 1))
             splits.emplace_back(rest.substr(0, at), rest.substr(at + 1));
         const TPasswordCheck::Verdict verdict = m_server.m_passwords->Check(
-            m_learner->Id, m_userName, splits.empty() ? std::string() : splits[0].first,
-            steadyMs());
+            m_learner->Id, m_userName, splits.empty() ? std::string() : splits[0].first, TickMs());
         if (verdict == TPasswordCheck::Verdict::Throttled) {
             log("refused: too many failed logins, slowed down");
             refuse();

@@ -11,7 +11,6 @@
 #include "users/classroom_records.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -34,15 +33,6 @@ namespace {
 const QByteArray kSessionCookie = "vandorel_session";
 const QByteArray kLoginCookie = "vandorel_login"; // the log-in form's token, before a session
 const QByteArray kLanguageCookie = "vandorel_language";
-
-qint64 steadyMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
 
 // ---- Requests
 
@@ -1431,7 +1421,7 @@ struct TTeacherWeb::Private {
                                    "Another login is being checked; try again in a moment."));
         const std::string password = ToCp1250(c.form.value(QStringLiteral("password")));
         const std::optional<TServerTeacher> teacher = storage.FindTeacher(name);
-        if (logins.Check(teacher ? teacher->Id : 0, name, password, steadyMs()) ==
+        if (logins.Check(teacher ? teacher->Id : 0, name, password, TickMs()) ==
             TPasswordCheck::Verdict::Throttled) {
             ServerLog(QStringLiteral("web: login of %1 refused: too many failures").arg(name));
             return loginPage(c.language, loginCookie, name,
@@ -1457,13 +1447,13 @@ struct TTeacherWeb::Private {
             return std::function<Reply()>([=]() -> Reply {
                 checking.remove(key);
                 if (verified) {
-                    const QByteArray token = sessions.Start(teacher->Id, steadyMs());
+                    const QByteArray token = sessions.Start(teacher->Id, TickMs());
                     ServerLog(QStringLiteral("web: %1 logged in").arg(teacher->Name));
                     Reply done = redirect(QStringLiteral("/"));
                     done.headers.push_back({"Set-Cookie", sessionCookie(token).toLatin1()});
                     return done;
                 }
-                if (logins.Failed(name, steadyMs()))
+                if (logins.Failed(name, TickMs()))
                     ServerLog(QStringLiteral("web: logins of %1 slowed down after repeated "
                                              "failures")
                                   .arg(name));
@@ -1575,7 +1565,7 @@ struct TTeacherWeb::Private {
         c.post = c.http->method() == QHttpServerRequest::Method::Post;
         c.token = cookieOf(*c.http, kSessionCookie);
         if (const TTeacherSession* session =
-                c.token.isEmpty() ? nullptr : sessions.Find(c.token, steadyMs())) {
+                c.token.isEmpty() ? nullptr : sessions.Find(c.token, TickMs())) {
             const std::optional<TServerTeacher> teacher = storage.TeacherById(session->TeacherId);
             if (!teacher) {
                 sessions.End(c.token);

@@ -20,8 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi; }
+source "$(dirname "$0")/x_session.sh"
 
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >"$work/install.log"
@@ -45,29 +44,25 @@ fi
 data="$home/data"
 
 # Xvfb without access control, so that the other user may connect.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$(cat "$work/display")"
+start_x 1024x768 -ac
 
 caption=$(head -n 1 "$course/vand_r.txt" | iconv -f cp1250 -t utf-8 | tr -d '\r')
-"${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$data" DISPLAY="$display" \
+"${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$data" DISPLAY=":$display" \
   QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$program" --course "$course" >"$work/out" 2>"$work/err" &
 pids+=($!)
 for _ in $(seq 400); do
-  DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\"" && break
+  DISPLAY=":$display" xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\"" && break
   sleep 0.05
 done
-check "the login window is up" "DISPLAY=$display xwininfo -root -tree | grep -qF '\"$caption\"'"
+check "the login window is up" "DISPLAY=:$display xwininfo -root -tree | grep -qF '\"$caption\"'"
 sleep 1 # let it paint
 
 # The login window (300x200) is centred on the 1024x768 screen; its new-learner button is at
 # (21, 152) in it. The new learner's window takes the name and Enter.
-DISPLAY="$display" xdotool mousemove $((362 + 21 + 12)) $((284 + 152 + 12)) click 1
+DISPLAY=":$display" xdotool mousemove $((362 + 21 + 12)) $((284 + 152 + 12)) click 1
 sleep 1
-DISPLAY="$display" xdotool type --delay 30 "Ola"
-DISPLAY="$display" xdotool key Return
+DISPLAY=":$display" xdotool type --delay 30 "Ola"
+DISPLAY=":$display" xdotool key Return
 learner="$data/vandorel/en"
 for _ in $(seq 200); do
   [[ -s "$learner/1/lwa2_55" && -f "$learner/1/ustaw_lwa2_55.txt" ]] && break
@@ -79,12 +74,7 @@ check "the learner's results and settings are there too" \
 check "nothing was written in the installed tree" \
   "[[ -z \$(find '$root' -newer '$work/installed.stamp' -print -quit) ]]"
 check "the installed course has no learners list" "[[ ! -e '$course/usr.t' ]]"
-sleep 2 # the main menu shows and paints
-DISPLAY="$display" xdotool mousemove 0 0
-sleep 0.5
-DISPLAY="$display" import -window root "$shots/installed_main_menu_1024x768.png"
-check "the main menu is up" \
-  "DISPLAY=$display xwininfo -root -tree | grep -F '\"$caption\"' | grep -q ' 800x600+'"
+shoot_main_menu "$caption" "$shots/installed_main_menu_1024x768.png"
 check "no message was shown" "! grep -q 'Nie można' '$work/err'"
 
 if ((failures)); then

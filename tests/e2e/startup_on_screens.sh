@@ -21,18 +21,7 @@ trap cleanup EXIT
 [[ -f "$course/vr55.ini" ]] || { echo "no demo course at $course" >&2; exit 1; }
 caption=$(head -n 1 "$course/vand_r.txt" | iconv -f cp1250 -t utf-8 | tr -d '\r')
 
-# Starts Xvfb with one screen of the given size and sets display to its number.
-start_x() {
-  local fdfile="$work/display.$1"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 200); do [[ -s "$fdfile" ]] && break; sleep 0.05; done
-  [[ -s "$fdfile" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-  display=$(cat "$fdfile")
-}
-
-failures=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi; }
+source "$(dirname "$0")/x_session.sh"
 
 # 640x480: the resolution message. It waits for the learner in its box, so read what the
 # program says on stderr and then end it.
@@ -69,12 +58,7 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 check "Enter logs the learner in and builds the results" "[[ -s '$work/course/1/lwa2_55' && -f '$work/course/1/ustaw_lwa2_55.txt' ]]"
-sleep 2 # the main menu shows and paints
-DISPLAY=":$display" xdotool mousemove 0 0
-sleep 0.5
-DISPLAY=":$display" import -window root "$shots/main_menu_1024x768.png"
-check "the main menu window is up" \
-  "DISPLAY=:$display xwininfo -root -tree | grep -F '\"$caption\"' | grep -q ' 800x600+'"
+shoot_main_menu "$caption" "$shots/main_menu_1024x768.png"
 check "the main menu is painted" \
   "[[ \$(convert '$shots/main_menu_1024x768.png' -crop 800x600+112+84 -format '%[fx:standard_deviation>0.05]' info:) == 1 ]]"
 check "no message was shown" "! grep -q 'Brak\|rozdzielczości' '$work/large.err'"
