@@ -123,42 +123,121 @@ struct ProgramWindows {
         Windows.MediaPlayer1 = mediaPlayer1.get();
     }
     void MakeBackground() { podklad = made<TPodkladForm>("TPodkladForm"); }
-    void MakeTheRest() {
-        form9 = made<TForm9>("TForm9");
-        form10 = made<TForm10>("TForm10");
-        form20 = made<TForm20>("TForm20");
-        form24 = made<TForm24>("TForm24");
-        informacja = made<TInformacjaForm>("TInformacjaForm");
-        multimedia = made<TMultimediaForm>("TMultimediaForm");
-        wavWiev = made<TWavWievForm>("TWavWievForm");
-        wyborZdan = made<TWyborZdanForm>("TWyborZdanForm");
-        wyborSelektywny = made<TWybor_selektywny>("TWybor_selektywny");
-        c_mc = made<TC_MC_Form>("TC_MC_Form");
-        c_tf = made<TC_TF_Form>("TC_TF_Form");
-        c_dd = made<TC_DDForm>("TC_DDForm");
-        c_h = made<TC_HForm>("TC_HForm");
-        c_def = made<TC_DefForm>("TC_DefForm");
-        c_ddv = made<TC_DDVForm>("TC_DDVForm");
-        c_wp = made<TCW_Wpisywanie1Form>("TCW_Wpisywanie1Form");
-        zdania = made<TZdaniaForm>("TZdaniaForm");
-        dialogi = made<TDialogi_Form>("TDialogi_Form");
-        form6 = made<TForm6>("TForm6");
-        form25 = made<TForm25>("TForm25");
-        drukujWyniki = made<TDrukujWynikiForm>("TDrukujWynikiForm");
-        rozumienie = made<TRozumienieForm>("TRozumienieForm");
-        opcje = made<TOpcjeForm>("TOpcjeForm");
-        help = made<THelpForm>("THelpForm");
-        netLogin = made<TNetLoginForm>("TNetLoginForm");
-        zmienPass = made<TZmienPassForm>("TZmienPassForm");
-        netKoniec = made<TNetKoniecForm>("TNetKoniecForm");
-        otwarte = made<TOtwarteForm>("TOtwarteForm");
-        kasPowt = made<TKasPowtForm>("TKasPowtForm");
-        kas_powt = made<Tkas_powt_Form>("Tkas_powt_Form");
-        powtorki = made<TPowtorkiForm>("TPowtorkiForm");
-        // Films and recordings open at the main menu's corner.
-        multimedia->PlacedOver = mainForm.get();
+    // The login comes first; every other window is made when it is first asked for.
+    void MakeLogin() { form9 = made<TForm9>("TForm9"); }
+    void GiveMakers() {
+        Windows.Form10.Make = [this] { form10 = made<TForm10>("TForm10"); };
+        Windows.Form20.Make = [this] { form20 = made<TForm20>("TForm20"); };
+        Windows.Form24.Make = [this] { form24 = made<TForm24>("TForm24"); };
+        Windows.InformacjaForm.Make = [this] {
+            informacja = made<TInformacjaForm>("TInformacjaForm");
+        };
+        Windows.MultimediaForm.Make = [this] {
+            multimedia = made<TMultimediaForm>("TMultimediaForm");
+            // Films and recordings open at the main menu's corner.
+            multimedia->PlacedOver = mainForm.get();
+        };
+        Windows.WavWievForm.Make = [this] {
+            wavWiev = made<TWavWievForm>("TWavWievForm");
+            wavWiev->OpenHelp = ShowHelpPage;
+        };
+        Windows.WyborZdanForm.Make = [this] { wyborZdan = made<TWyborZdanForm>("TWyborZdanForm"); };
+        Windows.Wybor_selektywny.Make = [this] {
+            wyborSelektywny = made<TWybor_selektywny>("TWybor_selektywny");
+        };
+        Windows.C_MC_Form.Make = [this] { c_mc = made<TC_MC_Form>("TC_MC_Form"); };
+        Windows.C_TF_Form.Make = [this] { c_tf = made<TC_TF_Form>("TC_TF_Form"); };
+        Windows.C_DDForm.Make = [this] { c_dd = made<TC_DDForm>("TC_DDForm"); };
+        Windows.C_HForm.Make = [this] { c_h = made<TC_HForm>("TC_HForm"); };
+        Windows.C_DefForm.Make = [this] { c_def = made<TC_DefForm>("TC_DefForm"); };
+        Windows.C_DDVForm.Make = [this] { c_ddv = made<TC_DDVForm>("TC_DDVForm"); };
+        Windows.CW_Wpisywanie1Form.Make = [this] {
+            c_wp = made<TCW_Wpisywanie1Form>("TCW_Wpisywanie1Form");
+        };
+        // The exercise screens open by their code through the dispatcher: all seven are made
+        // when the first is asked for.
+        SetExerciseScreensMaker([] {
+            Windows.C_MC_Form.get();
+            Windows.C_TF_Form.get();
+            Windows.C_DDForm.get();
+            Windows.C_HForm.get();
+            Windows.C_DefForm.get();
+            Windows.C_DDVForm.get();
+            Windows.CW_Wpisywanie1Form.get();
+        });
+        Windows.ZdaniaForm.Make = [this] { zdania = made<TZdaniaForm>("TZdaniaForm"); };
+        Windows.Dialogi_Form.Make = [this] { dialogi = made<TDialogi_Form>("TDialogi_Form"); };
+        Windows.Form6.Make = [this] { form6 = made<TForm6>("TForm6"); };
+        Windows.Form25.Make = [this] { form25 = made<TForm25>("TForm25"); };
+        Windows.DrukujWynikiForm.Make = [this] {
+            drukujWyniki = made<TDrukujWynikiForm>("TDrukujWynikiForm");
+        };
+        Windows.RozumienieForm.Make = [this] {
+            rozumienie = made<TRozumienieForm>("TRozumienieForm");
+        };
+        Windows.OpcjeForm.Make = [this] {
+            opcje = made<TOpcjeForm>("TOpcjeForm");
+            opcje->SetAnimations = [](bool on) { Windows.MainForm->SetAnimation(on); };
+        };
+        Windows.HelpForm.Make = [this] {
+            help = made<THelpForm>("THelpForm");
+            // The help viewer stands in for the media window while it is up.
+            help->OnShowHelp = [] {
+                if (TMultimediaForm* media = Windows.MultimediaForm.Made()) media->hide();
+            };
+            help->OnCloseHelp = [] {
+                if (TMultimediaForm* media = Windows.MultimediaForm.Made()) media->show();
+            };
+        };
+        Windows.NetLoginForm.Make = [this] { netLogin = made<TNetLoginForm>("TNetLoginForm"); };
+        Windows.ZmienPassForm.Make = [this] { zmienPass = made<TZmienPassForm>("TZmienPassForm"); };
+        Windows.NetKoniecForm.Make = [this] { netKoniec = made<TNetKoniecForm>("TNetKoniecForm"); };
+        Windows.OtwarteForm.Make = [this] { otwarte = made<TOtwarteForm>("TOtwarteForm"); };
+        Windows.KasPowtForm.Make = [this] { kasPowt = made<TKasPowtForm>("TKasPowtForm"); };
+        Windows.kas_powt_Form.Make = [this] { kas_powt = made<Tkas_powt_Form>("Tkas_powt_Form"); };
+        Windows.PowtorkiForm.Make = [this] {
+            powtorki = made<TPowtorkiForm>("TPowtorkiForm");
+            powtorki->OnRepetitionsCleared = [] { Windows.MainForm->StopRepetitionMarker(); };
+        };
     }
-    ~ProgramWindows() { Windows.MediaPlayer1 = nullptr; }
+    ~ProgramWindows() {
+        // No window is made while they go.
+        forgetMakers();
+        Windows.MediaPlayer1 = nullptr;
+    }
+    void forgetMakers() {
+        SetExerciseScreensMaker(nullptr);
+        Windows.Form10.Make = nullptr;
+        Windows.Form20.Make = nullptr;
+        Windows.Form24.Make = nullptr;
+        Windows.InformacjaForm.Make = nullptr;
+        Windows.MultimediaForm.Make = nullptr;
+        Windows.WavWievForm.Make = nullptr;
+        Windows.WyborZdanForm.Make = nullptr;
+        Windows.Wybor_selektywny.Make = nullptr;
+        Windows.C_MC_Form.Make = nullptr;
+        Windows.C_TF_Form.Make = nullptr;
+        Windows.C_DDForm.Make = nullptr;
+        Windows.C_HForm.Make = nullptr;
+        Windows.C_DefForm.Make = nullptr;
+        Windows.C_DDVForm.Make = nullptr;
+        Windows.CW_Wpisywanie1Form.Make = nullptr;
+        Windows.ZdaniaForm.Make = nullptr;
+        Windows.Dialogi_Form.Make = nullptr;
+        Windows.Form6.Make = nullptr;
+        Windows.Form25.Make = nullptr;
+        Windows.DrukujWynikiForm.Make = nullptr;
+        Windows.RozumienieForm.Make = nullptr;
+        Windows.OpcjeForm.Make = nullptr;
+        Windows.HelpForm.Make = nullptr;
+        Windows.NetLoginForm.Make = nullptr;
+        Windows.ZmienPassForm.Make = nullptr;
+        Windows.NetKoniecForm.Make = nullptr;
+        Windows.OtwarteForm.Make = nullptr;
+        Windows.KasPowtForm.Make = nullptr;
+        Windows.kas_powt_Form.Make = nullptr;
+        Windows.PowtorkiForm.Make = nullptr;
+    }
     // Destroyed in the reverse order.
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<TMediaPlayer> mediaPlayer1;
@@ -242,8 +321,9 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         StartupPhase("interface loaded");
         LoadCourse(ShowPlainMessage);
         StartupPhase("course loaded");
-        windows->MakeTheRest();
-        StartupPhase("every window made");
+        windows->MakeLogin();
+        windows->GiveMakers();
+        StartupPhase("the login made");
     } catch (const StartupFailure& failure) {
         ShowPlainMessage(failure.message());
         return 1;
@@ -290,13 +370,6 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         Lesson.LessonKey = "rpg_" + std::to_string(exercise);
         if (screen->Open(exercise)) screen->ShowScreen();
     };
-    // The help viewer stands in for the media window while it is up.
-    Windows.HelpForm->OnShowHelp = [] {
-        if (Windows.MultimediaForm) Windows.MultimediaForm->hide();
-    };
-    Windows.HelpForm->OnCloseHelp = [] {
-        if (Windows.MultimediaForm) Windows.MultimediaForm->show();
-    };
     Navigation.OpenHelpPage = [](const std::string& page) {
         THelpForm* help = Windows.HelpForm;
         if (!help) return;
@@ -304,14 +377,11 @@ int RunProgram(QApplication& app, const QString& courseDir) {
         help->OpenHelpPage(page);
     };
     Windows.MainForm->OpenOptions = [] { Windows.OpcjeForm->ShowModal(); };
-    Windows.OpcjeForm->SetAnimations = [](bool on) { Windows.MainForm->SetAnimation(on); };
     Windows.MainForm->OpenRepetitions = [] { Windows.PowtorkiForm->ShowScreen(); };
-    Windows.PowtorkiForm->OnRepetitionsCleared = [] { Windows.MainForm->StopRepetitionMarker(); };
     Windows.MainForm->RepetitionDue = AnyRepetitionDue;
     Windows.MainForm->PlayOpeningSound = [] {
         PlaySound(G.ProgramDir + "wav_r\\r_open.wav", false);
     };
-    Windows.WavWievForm->OpenHelp = ShowHelpPage;
     Windows.MainForm->OpenTexts = [] { ShowSelectionScreen(false); };
     Windows.MainForm->OpenResults = [] { ShowSelectionScreen(true); };
     Windows.MainForm->OpenFilms = [] { ShowSelectiveChoice(40, true, "gfx_r\\menu_video.bmp"); };

@@ -48,8 +48,26 @@ void UnregisterExerciseScreen(TExerciseScreen* screen) {
     if (Lesson.CurrentScreen == screen) Lesson.CurrentScreen = nullptr;
 }
 
+namespace {
+std::function<void()>& screensMaker() {
+    static std::function<void()> make;
+    return make;
+}
+} // namespace
+
+void SetExerciseScreensMaker(std::function<void()> make) {
+    screensMaker() = std::move(make);
+}
+
 TExerciseScreen* ExerciseScreenOf(const std::string& code) {
-    const auto found = screens().find(code);
+    auto found = screens().find(code);
+    if (found == screens().end() && screensMaker()) {
+        // Once: the maker goes before it runs.
+        const std::function<void()> make = std::move(screensMaker());
+        screensMaker() = nullptr;
+        make();
+        found = screens().find(code);
+    }
     return found == screens().end() ? nullptr : found->second;
 }
 

@@ -5,6 +5,7 @@
 // LoadExercise shows the screen of the exercise's code. One lesson at a time.
 
 #include <array>
+#include <functional>
 #include <string>
 
 class TForm;
@@ -57,6 +58,9 @@ void RegisterExerciseScreen(const std::string& code, TExerciseScreen* screen);
 // lesson, when it is the current screen): screens call it from their destructor.
 void UnregisterExerciseScreen(TExerciseScreen* screen);
 TExerciseScreen* ExerciseScreenOf(const std::string& code);
+// What makes the exercise screens when one is first asked for and none is registered yet
+// (start-up sets it: the screens are made when the first exercise opens, not at start).
+void SetExerciseScreensMaker(std::function<void()> make);
 
 // Starts the lesson of text number n and opens its first exercise. The caller has set
 // Lesson.LessonKey. A text without exercises opens nothing and the learner is told so.
