@@ -289,14 +289,11 @@ public:
         if (storage().FindLearner(name))
             throw Refused{
                 QStringLiteral("a learner named %1 exists already (letter case aside)").arg(name)};
-        const bool generated = !p.has(QStringLiteral("password-file"));
-        const std::string password =
-            generated ? NewRandomPassword()
-                      : passwordFromFile(p.value(QStringLiteral("password-file")));
+        const auto [password, generated] = chosenPassword(p);
         learner.PasswordHash = HashPassword(password);
         storage().Transaction([&] { storage().AddLearner(learner); });
         m_out << "learner " << name << " added\n";
-        if (generated) m_out << "password for " << name << ": " << FromCp1250(password) << '\n';
+        if (generated) showPassword(name, password);
     }
 
     void learnerImport(const Parsed& p) {
@@ -315,22 +312,16 @@ public:
         });
         m_out << rows.size() << (rows.size() == 1 ? " learner" : " learners") << " imported\n";
         for (const TImportedLearner& row : rows)
-            if (row.Generated)
-                m_out << "password for " << row.Learner.Name << ": " << FromCp1250(row.Password)
-                      << '\n';
+            if (row.Generated) showPassword(row.Learner.Name, row.Password);
     }
 
     void learnerPassword(const Parsed& p) {
         const TServerLearner learner = learnerNamed(p.positional[0]);
-        const bool generated = !p.has(QStringLiteral("password-file"));
-        const std::string password =
-            generated ? NewRandomPassword()
-                      : passwordFromFile(p.value(QStringLiteral("password-file")));
+        const auto [password, generated] = chosenPassword(p);
         const QString hash = HashPassword(password);
         storage().Transaction([&] { storage().SetPasswordHash(learner.Id, hash); });
         m_out << "password of " << learner.Name << " changed\n";
-        if (generated)
-            m_out << "password for " << learner.Name << ": " << FromCp1250(password) << '\n';
+        if (generated) showPassword(learner.Name, password);
     }
 
     void teacherAdd(const Parsed& p) {
@@ -339,17 +330,14 @@ public:
             throw Refused{
                 QStringLiteral("a teacher named %1 exists already (letter case aside)").arg(name)};
         const std::optional<qint64> classId = classIdOf(p, QStringLiteral("class"));
-        const bool generated = !p.has(QStringLiteral("password-file"));
-        const std::string password =
-            generated ? NewRandomPassword()
-                      : passwordFromFile(p.value(QStringLiteral("password-file")));
+        const auto [password, generated] = chosenPassword(p);
         const QString hash = HashPassword(password);
         storage().Transaction([&] {
             const qint64 id = storage().AddTeacher(name, hash);
             if (classId) storage().GrantClass(id, *classId);
         });
         m_out << "teacher " << name << " added\n";
-        if (generated) m_out << "password for " << name << ": " << FromCp1250(password) << '\n';
+        if (generated) showPassword(name, password);
     }
 
     void teacherGrant(const Parsed& p) {
@@ -365,15 +353,11 @@ public:
 
     void teacherPassword(const Parsed& p) {
         const TServerTeacher teacher = teacherNamed(p.positional[0]);
-        const bool generated = !p.has(QStringLiteral("password-file"));
-        const std::string password =
-            generated ? NewRandomPassword()
-                      : passwordFromFile(p.value(QStringLiteral("password-file")));
+        const auto [password, generated] = chosenPassword(p);
         const QString hash = HashPassword(password);
         storage().Transaction([&] { storage().SetTeacherPasswordHash(teacher.Id, hash); });
         m_out << "password of teacher " << teacher.Name << " changed\n";
-        if (generated)
-            m_out << "password for " << teacher.Name << ": " << FromCp1250(password) << '\n';
+        if (generated) showPassword(teacher.Name, password);
     }
 
     void learnerList(const Parsed&) {
@@ -655,6 +639,17 @@ public:
     }
 
 private:
+    // The password of --password-file, or a new random one (generated: to be shown once).
+    static std::pair<std::string, bool> chosenPassword(const Parsed& p) {
+        if (p.has(QStringLiteral("password-file")))
+            return {passwordFromFile(p.value(QStringLiteral("password-file"))), false};
+        return {NewRandomPassword(), true};
+    }
+
+    void showPassword(const QString& name, const std::string& password) {
+        m_out << "password for " << name << ": " << FromCp1250(password) << '\n';
+    }
+
     TServerLearner learnerNamed(const QString& name) {
         const auto learner = storage().FindLearner(name.trimmed());
         if (!learner) throw Refused{QStringLiteral("there is no learner %1").arg(name.trimmed())};

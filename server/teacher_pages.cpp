@@ -3,34 +3,11 @@
 #include <algorithm>
 
 QString Html(const QString& text) {
-    QString escaped;
-    escaped.reserve(text.size() + 16);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            escaped += QLatin1String("&amp;");
-            break;
-        case '<':
-            escaped += QLatin1String("&lt;");
-            break;
-        case '>':
-            escaped += QLatin1String("&gt;");
-            break;
-        case '"':
-            escaped += QLatin1String("&quot;");
-            break;
-        case '\'':
-            escaped += QLatin1String("&#39;");
-            break;
-        // Pages are put together with QString::arg; a "%1" in a name must stay text.
-        case '%':
-            escaped += QLatin1String("&#37;");
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
+    // Qt escapes & < > "; the apostrophe closes attributes too, and a "%1" must not meet a later
+    // QString::arg of the page.
+    return text.toHtmlEscaped()
+        .replace(QLatin1Char('\''), QLatin1String("&#39;"))
+        .replace(QLatin1Char('%'), QLatin1String("&#37;"));
 }
 
 QString FormTokenField(const QByteArray& token) {

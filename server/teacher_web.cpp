@@ -731,13 +731,14 @@ struct TTeacherWeb::Private {
         return std::nullopt;
     }
 
-    // Whether a class the teacher does not see works on the lesson: then only the teachers
-    // of all its classes together could change it, so none may alone.
-    bool usedElsewhere(const Context& c, qint64 lessonId) {
+    // The lessons a class the teacher does not see works on: only the teachers of all its
+    // classes together could change one, so none may alone.
+    QSet<qint64> lessonsUsedElsewhere(const Context& c) {
         const QSet<qint64> learnerIds = idsOf(visibleLearners(c));
+        QSet<qint64> lessonIds;
         for (const TServerAssignment& a : storage.Assignments())
-            if (a.LessonId == lessonId && !assignmentVisible(c, a, learnerIds)) return true;
-        return false;
+            if (!assignmentVisible(c, a, learnerIds)) lessonIds.insert(a.LessonId);
+        return lessonIds;
     }
 
     QString usedElsewhereText(const Context& c) const {
@@ -749,7 +750,7 @@ struct TTeacherWeb::Private {
         std::optional<TServerLesson> lesson =
             lessonWithId(idOf(c.form.value(QStringLiteral("id"))));
         if (!lesson) return notFound(c);
-        if (usedElsewhere(c, lesson->Id)) return lessons(c, usedElsewhereText(c));
+        if (lessonsUsedElsewhere(c).contains(lesson->Id)) return lessons(c, usedElsewhereText(c));
         try {
             const QString name = c.form.value(QStringLiteral("name")).trimmed();
             CheckProtocolText(name, c.say("Nazwa lekcji", "The lesson's name"), 192);
@@ -774,7 +775,8 @@ struct TTeacherWeb::Private {
         if (at == all.end()) return notFound(c);
         const auto other =
             up ? (at == all.begin() ? at : at - 1) : (at + 1 == all.end() ? at : at + 1);
-        if (usedElsewhere(c, at->Id) || usedElsewhere(c, other->Id))
+        const QSet<qint64> elsewhere = lessonsUsedElsewhere(c);
+        if (elsewhere.contains(at->Id) || elsewhere.contains(other->Id))
             return lessons(c, usedElsewhereText(c));
         std::iter_swap(at, other);
         storage.Transaction([&] {
@@ -792,7 +794,7 @@ struct TTeacherWeb::Private {
         const std::optional<TServerLesson> lesson =
             lessonWithId(idOf(c.form.value(QStringLiteral("id"))));
         if (!lesson) return notFound(c);
-        if (usedElsewhere(c, lesson->Id)) return lessons(c, usedElsewhereText(c));
+        if (lessonsUsedElsewhere(c).contains(lesson->Id)) return lessons(c, usedElsewhereText(c));
         storage.Transaction([&] { storage.DeleteLesson(lesson->Id); });
         ServerLog(QStringLiteral("web: %1 deleted lesson %2")
                       .arg(c.teacher.Name, QString::number(lesson->Id)));
@@ -1014,16 +1016,18 @@ struct TTeacherWeb::Private {
                 throw TRefused{c.say("Numer musi być liczbą od 2000 do 3999.",
                                      "The number must be 2000 to 3999.")};
             // An exercise in a lesson of another teacher's class stays as it is.
-            if (storage.OpenExercise(number))
+            if (storage.OpenExercise(number)) {
+                const QSet<qint64> elsewhere = lessonsUsedElsewhere(c);
                 for (const TServerLesson& lesson : storage.Lessons())
                     for (int i = 0; i < lesson.Record.ExerciseCount; ++i)
                         if (lesson.Record.ExerciseRefs[static_cast<size_t>(i)] == number &&
-                            usedElsewhere(c, lesson.Id))
+                            elsewhere.contains(lesson.Id))
                             throw TRefused{c.say("Ćwiczenia %1 używa lekcja klasy innego "
                                                  "nauczyciela; nie można go zastąpić.",
                                                  "A lesson of another teacher's class uses "
                                                  "exercise %1; it cannot be replaced.")
                                                .arg(number)};
+            }
             const Form::File picture = c.form.files.value(QStringLiteral("picture"));
             const TServerOpenExercise exercise = MakeOpenExercise(
                 number, c.form.value(QStringLiteral("title")).trimmed(),
@@ -1197,6 +1201,11 @@ struct TTeacherWeb::Private {
         }
     }
 
+    static QString nameTakenText(const Context& c, const QString& name) {
+        return c.say("Uczeń o nazwie %1 już istnieje.", "A learner named %1 exists already.")
+            .arg(name);
+    }
+
     // A copy of the request's context that outlives the request, for what runs after the slow
     // work.
     static Context kept(const Context& c) {
@@ -1211,10 +1220,7 @@ struct TTeacherWeb::Private {
                 CheckedName(c.form.value(QStringLiteral("name")), "the learner's name");
             const auto cls = visibleClass(c, idOf(c.form.value(QStringLiteral("class"))));
             if (!cls) return notFound(c);
-            if (storage.FindLearner(name))
-                throw TRefused{
-                    c.say("Uczeń o nazwie %1 już istnieje.", "A learner named %1 exists already.")
-                        .arg(name)};
+            if (storage.FindLearner(name)) throw TRefused{nameTakenText(c, name)};
             TServerLearner learner;
             learner.Name = name;
             learner.ClassId = cls->Id;
@@ -1225,10 +1231,7 @@ struct TTeacherWeb::Private {
                 return std::function<Reply()>([this, learner, password, c]() -> Reply {
                     // Another teacher may have taken the name meanwhile.
                     if (storage.FindLearner(learner.Name))
-                        return learners(c, {},
-                                        c.say("Uczeń o nazwie %1 już istnieje.",
-                                              "A learner named %1 exists already.")
-                                            .arg(learner.Name));
+                        return learners(c, {}, nameTakenText(c, learner.Name));
                     storage.Transaction([&] { storage.AddLearner(learner); });
                     ServerLog(QStringLiteral("web: %1 added learner %2")
                                   .arg(c.teacher.Name, learner.Name));
@@ -1260,9 +1263,7 @@ struct TTeacherWeb::Private {
                         storage.Transaction([&] {
                             for (const TImportedLearner& row : rows) {
                                 if (storage.FindLearner(row.Learner.Name))
-                                    throw TRefused{c.say("Uczeń o nazwie %1 już istnieje.",
-                                                         "A learner named %1 exists already.")
-                                                       .arg(row.Learner.Name)};
+                                    throw TRefused{nameTakenText(c, row.Learner.Name)};
                                 storage.AddLearner(row.Learner);
                             }
                         });
@@ -1444,7 +1445,7 @@ struct TTeacherWeb::Private {
             } catch (const std::exception&) {
                 verified = false;
             }
-            return std::function<Reply()>([=]() -> Reply {
+            return std::function<Reply()>([=, this]() -> Reply {
                 checking.remove(key);
                 if (verified) {
                     const QByteArray token = sessions.Start(teacher->Id, TickMs());

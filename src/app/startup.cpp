@@ -126,34 +126,31 @@ struct ProgramWindows {
     // The login comes first; every other window is made when it is first asked for.
     void MakeLogin() { form9 = made<TForm9>("TForm9"); }
     void GiveMakers() {
-        Windows.Form10.Make = [this] { form10 = made<TForm10>("TForm10"); };
-        Windows.Form20.Make = [this] { form20 = made<TForm20>("TForm20"); };
-        Windows.Form24.Make = [this] { form24 = made<TForm24>("TForm24"); };
-        Windows.InformacjaForm.Make = [this] {
-            informacja = made<TInformacjaForm>("TInformacjaForm");
-        };
-        Windows.MultimediaForm.Make = [this] {
+        give(Windows.Form10, [this] { form10 = made<TForm10>("TForm10"); });
+        give(Windows.Form20, [this] { form20 = made<TForm20>("TForm20"); });
+        give(Windows.Form24, [this] { form24 = made<TForm24>("TForm24"); });
+        give(Windows.InformacjaForm,
+             [this] { informacja = made<TInformacjaForm>("TInformacjaForm"); });
+        give(Windows.MultimediaForm, [this] {
             multimedia = made<TMultimediaForm>("TMultimediaForm");
             // Films and recordings open at the main menu's corner.
             multimedia->PlacedOver = mainForm.get();
-        };
-        Windows.WavWievForm.Make = [this] {
+        });
+        give(Windows.WavWievForm, [this] {
             wavWiev = made<TWavWievForm>("TWavWievForm");
             wavWiev->OpenHelp = ShowHelpPage;
-        };
-        Windows.WyborZdanForm.Make = [this] { wyborZdan = made<TWyborZdanForm>("TWyborZdanForm"); };
-        Windows.Wybor_selektywny.Make = [this] {
-            wyborSelektywny = made<TWybor_selektywny>("TWybor_selektywny");
-        };
-        Windows.C_MC_Form.Make = [this] { c_mc = made<TC_MC_Form>("TC_MC_Form"); };
-        Windows.C_TF_Form.Make = [this] { c_tf = made<TC_TF_Form>("TC_TF_Form"); };
-        Windows.C_DDForm.Make = [this] { c_dd = made<TC_DDForm>("TC_DDForm"); };
-        Windows.C_HForm.Make = [this] { c_h = made<TC_HForm>("TC_HForm"); };
-        Windows.C_DefForm.Make = [this] { c_def = made<TC_DefForm>("TC_DefForm"); };
-        Windows.C_DDVForm.Make = [this] { c_ddv = made<TC_DDVForm>("TC_DDVForm"); };
-        Windows.CW_Wpisywanie1Form.Make = [this] {
-            c_wp = made<TCW_Wpisywanie1Form>("TCW_Wpisywanie1Form");
-        };
+        });
+        give(Windows.WyborZdanForm, [this] { wyborZdan = made<TWyborZdanForm>("TWyborZdanForm"); });
+        give(Windows.Wybor_selektywny,
+             [this] { wyborSelektywny = made<TWybor_selektywny>("TWybor_selektywny"); });
+        give(Windows.C_MC_Form, [this] { c_mc = made<TC_MC_Form>("TC_MC_Form"); });
+        give(Windows.C_TF_Form, [this] { c_tf = made<TC_TF_Form>("TC_TF_Form"); });
+        give(Windows.C_DDForm, [this] { c_dd = made<TC_DDForm>("TC_DDForm"); });
+        give(Windows.C_HForm, [this] { c_h = made<TC_HForm>("TC_HForm"); });
+        give(Windows.C_DefForm, [this] { c_def = made<TC_DefForm>("TC_DefForm"); });
+        give(Windows.C_DDVForm, [this] { c_ddv = made<TC_DDVForm>("TC_DDVForm"); });
+        give(Windows.CW_Wpisywanie1Form,
+             [this] { c_wp = made<TCW_Wpisywanie1Form>("TCW_Wpisywanie1Form"); });
         // The exercise screens open by their code through the dispatcher: all seven are made
         // when the first is asked for.
         SetExerciseScreensMaker([] {
@@ -165,21 +162,19 @@ struct ProgramWindows {
             Windows.C_DDVForm.get();
             Windows.CW_Wpisywanie1Form.get();
         });
-        Windows.ZdaniaForm.Make = [this] { zdania = made<TZdaniaForm>("TZdaniaForm"); };
-        Windows.Dialogi_Form.Make = [this] { dialogi = made<TDialogi_Form>("TDialogi_Form"); };
-        Windows.Form6.Make = [this] { form6 = made<TForm6>("TForm6"); };
-        Windows.Form25.Make = [this] { form25 = made<TForm25>("TForm25"); };
-        Windows.DrukujWynikiForm.Make = [this] {
-            drukujWyniki = made<TDrukujWynikiForm>("TDrukujWynikiForm");
-        };
-        Windows.RozumienieForm.Make = [this] {
-            rozumienie = made<TRozumienieForm>("TRozumienieForm");
-        };
-        Windows.OpcjeForm.Make = [this] {
+        give(Windows.ZdaniaForm, [this] { zdania = made<TZdaniaForm>("TZdaniaForm"); });
+        give(Windows.Dialogi_Form, [this] { dialogi = made<TDialogi_Form>("TDialogi_Form"); });
+        give(Windows.Form6, [this] { form6 = made<TForm6>("TForm6"); });
+        give(Windows.Form25, [this] { form25 = made<TForm25>("TForm25"); });
+        give(Windows.DrukujWynikiForm,
+             [this] { drukujWyniki = made<TDrukujWynikiForm>("TDrukujWynikiForm"); });
+        give(Windows.RozumienieForm,
+             [this] { rozumienie = made<TRozumienieForm>("TRozumienieForm"); });
+        give(Windows.OpcjeForm, [this] {
             opcje = made<TOpcjeForm>("TOpcjeForm");
             opcje->SetAnimations = [](bool on) { Windows.MainForm->SetAnimation(on); };
-        };
-        Windows.HelpForm.Make = [this] {
+        });
+        give(Windows.HelpForm, [this] {
             help = made<THelpForm>("THelpForm");
             // The help viewer stands in for the media window while it is up.
             help->OnShowHelp = [] {
@@ -188,56 +183,34 @@ struct ProgramWindows {
             help->OnCloseHelp = [] {
                 if (TMultimediaForm* media = Windows.MultimediaForm.Made()) media->show();
             };
-        };
-        Windows.NetLoginForm.Make = [this] { netLogin = made<TNetLoginForm>("TNetLoginForm"); };
-        Windows.ZmienPassForm.Make = [this] { zmienPass = made<TZmienPassForm>("TZmienPassForm"); };
-        Windows.NetKoniecForm.Make = [this] { netKoniec = made<TNetKoniecForm>("TNetKoniecForm"); };
-        Windows.OtwarteForm.Make = [this] { otwarte = made<TOtwarteForm>("TOtwarteForm"); };
-        Windows.KasPowtForm.Make = [this] { kasPowt = made<TKasPowtForm>("TKasPowtForm"); };
-        Windows.kas_powt_Form.Make = [this] { kas_powt = made<Tkas_powt_Form>("Tkas_powt_Form"); };
-        Windows.PowtorkiForm.Make = [this] {
+        });
+        give(Windows.NetLoginForm, [this] { netLogin = made<TNetLoginForm>("TNetLoginForm"); });
+        give(Windows.ZmienPassForm, [this] { zmienPass = made<TZmienPassForm>("TZmienPassForm"); });
+        give(Windows.NetKoniecForm, [this] { netKoniec = made<TNetKoniecForm>("TNetKoniecForm"); });
+        give(Windows.OtwarteForm, [this] { otwarte = made<TOtwarteForm>("TOtwarteForm"); });
+        give(Windows.KasPowtForm, [this] { kasPowt = made<TKasPowtForm>("TKasPowtForm"); });
+        give(Windows.kas_powt_Form, [this] { kas_powt = made<Tkas_powt_Form>("Tkas_powt_Form"); });
+        give(Windows.PowtorkiForm, [this] {
             powtorki = made<TPowtorkiForm>("TPowtorkiForm");
             powtorki->OnRepetitionsCleared = [] { Windows.MainForm->StopRepetitionMarker(); };
-        };
+        });
     }
     ~ProgramWindows() {
         // No window is made while they go.
-        forgetMakers();
+        SetExerciseScreensMaker(nullptr);
+        for (const std::function<void()>& forget : m_forget)
+            forget();
         Windows.MediaPlayer1 = nullptr;
     }
-    void forgetMakers() {
-        SetExerciseScreensMaker(nullptr);
-        Windows.Form10.Make = nullptr;
-        Windows.Form20.Make = nullptr;
-        Windows.Form24.Make = nullptr;
-        Windows.InformacjaForm.Make = nullptr;
-        Windows.MultimediaForm.Make = nullptr;
-        Windows.WavWievForm.Make = nullptr;
-        Windows.WyborZdanForm.Make = nullptr;
-        Windows.Wybor_selektywny.Make = nullptr;
-        Windows.C_MC_Form.Make = nullptr;
-        Windows.C_TF_Form.Make = nullptr;
-        Windows.C_DDForm.Make = nullptr;
-        Windows.C_HForm.Make = nullptr;
-        Windows.C_DefForm.Make = nullptr;
-        Windows.C_DDVForm.Make = nullptr;
-        Windows.CW_Wpisywanie1Form.Make = nullptr;
-        Windows.ZdaniaForm.Make = nullptr;
-        Windows.Dialogi_Form.Make = nullptr;
-        Windows.Form6.Make = nullptr;
-        Windows.Form25.Make = nullptr;
-        Windows.DrukujWynikiForm.Make = nullptr;
-        Windows.RozumienieForm.Make = nullptr;
-        Windows.OpcjeForm.Make = nullptr;
-        Windows.HelpForm.Make = nullptr;
-        Windows.NetLoginForm.Make = nullptr;
-        Windows.ZmienPassForm.Make = nullptr;
-        Windows.NetKoniecForm.Make = nullptr;
-        Windows.OtwarteForm.Make = nullptr;
-        Windows.KasPowtForm.Make = nullptr;
-        Windows.kas_powt_Form.Make = nullptr;
-        Windows.PowtorkiForm.Make = nullptr;
+
+private:
+    template <typename Window> void give(TWindowSlot<Window>& slot, std::function<void()> make) {
+        slot.Make = std::move(make);
+        m_forget.push_back([&slot] { slot.Make = nullptr; });
     }
+    std::vector<std::function<void()>> m_forget; // what takes each maker back
+
+public:
     // Destroyed in the reverse order.
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<TMediaPlayer> mediaPlayer1;

@@ -50,11 +50,7 @@ caption=$(head -n 1 "$course/vand_r.txt" | iconv -f cp1250 -t utf-8 | tr -d '\r'
 "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$data" DISPLAY=":$display" \
   QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$program" --course "$course" >"$work/out" 2>"$work/err" &
 pids+=($!)
-for _ in $(seq 400); do
-  DISPLAY=":$display" xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\"" && break
-  sleep 0.05
-done
-check "the login window is up" "DISPLAY=:$display xwininfo -root -tree | grep -qF '\"$caption\"'"
+wait_for_window "$caption" "the login window is up"
 sleep 1 # let it paint
 
 # The login window (300x200) is centred on the 1024x768 screen; its new-learner button is at

@@ -43,11 +43,7 @@ start_x 1024x768
 DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$program" --course "$work/course" >"$work/large.out" 2>"$work/large.err" &
 pid=$!
 pids+=($pid)
-for _ in $(seq 400); do
-  DISPLAY=":$display" xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\"" && break
-  sleep 0.05
-done
-check "1024x768 shows the login" "DISPLAY=:$display xwininfo -root -tree | grep -qF '\"$caption\"'"
+wait_for_window "$caption" "1024x768 shows the login"
 sleep 1 # let it paint
 DISPLAY=":$display" import -window root "$shots/login_1024x768.png"
 # The login window is centred: the pointer over it gives it the keys.

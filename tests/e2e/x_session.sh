@@ -18,6 +18,16 @@ start_x() {
   display=$(cat "$fdfile")
 }
 
+# wait_for_window CAPTION DESCRIPTION: waits up to 20 s for a window of the caption, then checks
+# it is there.
+wait_for_window() {
+  for _ in $(seq 400); do
+    DISPLAY=":$display" xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\"" && break
+    sleep 0.05
+  done
+  check "$2" "DISPLAY=:$display xwininfo -root -tree | grep -qF '\"$1\"'"
+}
+
 # shoot_main_menu CAPTION FILE: once the main menu has shown and painted, keeps a screenshot of
 # the screen and checks that the menu's 800x600 window is up.
 shoot_main_menu() {
