@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,13 +38,14 @@ void TImage::Clear() {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (m_picture.isNull()) return;
+    if (m_picture.isNull() && !m_reach.Shown()) return;
     QPainter painter(this);
     if (Stretch) {
         painter.drawImage(rect(), m_picture);
-    } else {
+    } else if (!m_picture.isNull()) {
         painter.drawImage(0, 0, m_picture);
     }
+    if (m_reach.Shown()) DrawKeyboardFocus(painter, rect());
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
@@ -58,4 +60,26 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
     } else {
         QWidget::mouseDoubleClickEvent(event);
     }
+}
+
+void TImage::showEvent(QShowEvent* event) {
+    // Only a picture the learner can click is a stop of the Tab walk.
+    setFocusPolicy(OnClick ? Qt::TabFocus : Qt::NoFocus);
+    QWidget::showEvent(event);
+}
+
+void TImage::focusInEvent(QFocusEvent* event) {
+    if (m_reach.FocusIn(event)) update();
+}
+
+void TImage::focusOutEvent(QFocusEvent*) {
+    if (m_reach.FocusOut()) update();
+}
+
+void TImage::keyPressEvent(QKeyEvent* event) {
+    if (m_reach.Clicks(event) && OnClick && isEnabled()) {
+        OnClick();
+        return;
+    }
+    event->ignore();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // TImage, a picture control: shows a bitmap or JPEG picture at its top-left corner (or stretched
-// over the control). A transparent picture leaves out its bottom-left colour.
+// over the control). A transparent picture leaves out its bottom-left colour. A picture with a
+// click is reached by Tab and clicked by Space or Enter (TKeyboardReach).
+
+#include "controls/keyboard_focus.h"
 
 #include <QImage>
 #include <QWidget>
@@ -33,8 +36,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Whether the keyboard's dotted frame shows now (subclasses that paint draw it too).
+    bool KeyboardFocusShown() const { return m_reach.Shown(); }
 
 private:
+    TKeyboardReach m_reach;
     QImage m_picture;
 };
 

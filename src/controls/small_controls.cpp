@@ -1,6 +1,8 @@
 #include "controls/small_controls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 void TMLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -8,6 +10,36 @@ void TMLabel::mouseReleaseEvent(QMouseEvent* event) {
         OnClick)
         OnClick();
     QLabel::mouseReleaseEvent(event);
+}
+
+void TMLabel::showEvent(QShowEvent* event) {
+    setFocusPolicy(OnClick ? Qt::TabFocus : Qt::NoFocus);
+    QLabel::showEvent(event);
+}
+
+void TMLabel::focusInEvent(QFocusEvent* event) {
+    if (m_reach.FocusIn(event)) update();
+    QLabel::focusInEvent(event);
+}
+
+void TMLabel::focusOutEvent(QFocusEvent* event) {
+    if (m_reach.FocusOut()) update();
+    QLabel::focusOutEvent(event);
+}
+
+void TMLabel::keyPressEvent(QKeyEvent* event) {
+    if (m_reach.Clicks(event) && OnClick && isEnabled()) {
+        OnClick();
+        return;
+    }
+    event->ignore();
+}
+
+void TMLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!m_reach.Shown()) return;
+    QPainter painter(this);
+    DrawKeyboardFocus(painter, rect());
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // and a check box drawn with pictures.
 
 #include "controls/image.h"
+#include "controls/keyboard_focus.h"
 
 #include <QLabel>
 #include <functional>
@@ -33,7 +34,8 @@ public:
     explicit TFreshOnMouseImage(QWidget* parent = nullptr) : TMImage(parent) {}
 };
 
-// A label that reports the mouse entering and leaving it.
+// A label that reports the mouse entering and leaving it. With a click it is reached by Tab and
+// clicked by Space or Enter (TKeyboardReach).
 class TMLabel : public QLabel {
     Q_OBJECT
 public:
@@ -50,6 +52,14 @@ protected:
         if (OnMouseLeave) OnMouseLeave();
     }
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TKeyboardReach m_reach;
 };
 
 // The timer behind a repeating arrow; tests put a manual one in its place.

@@ -2,11 +2,13 @@
 
 #include "controls/image_list.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 TTransparentButton::TTransparentButton(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     resize(33, 33);
 }
 
@@ -43,9 +45,9 @@ void TTransparentButton::paintEvent(QPaintEvent*) {
         move(m_list->DefaultLeft(m_bitmapNormal), m_list->DefaultTop(m_bitmapNormal));
     // The pictures may have been reloaded since the button was sized.
     FitToPicture();
-    if (HideNormal && m_stan == 0) return;
     QPainter painter(this);
-    m_list->Draw(painter, m_bitmapNormal, FrameToDraw(), QRect());
+    if (!HideNormal || m_stan != 0) m_list->Draw(painter, m_bitmapNormal, FrameToDraw(), QRect());
+    if (m_reach.Shown()) DrawKeyboardFocus(painter, rect());
 }
 
 void TTransparentButton::enterEvent(QEnterEvent*) {
@@ -80,4 +82,20 @@ void TTransparentButton::mouseReleaseEvent(QMouseEvent* event) {
 
 void TTransparentButton::mouseMoveEvent(QMouseEvent* event) {
     if (OnMouseMove) OnMouseMove(event);
+}
+
+void TTransparentButton::focusInEvent(QFocusEvent* event) {
+    if (m_reach.FocusIn(event)) update();
+}
+
+void TTransparentButton::focusOutEvent(QFocusEvent*) {
+    if (m_reach.FocusOut()) update();
+}
+
+void TTransparentButton::keyPressEvent(QKeyEvent* event) {
+    if (m_reach.Clicks(event) && OnClick && isEnabled()) {
+        OnClick();
+        return;
+    }
+    event->ignore();
 }

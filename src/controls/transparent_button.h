@@ -1,6 +1,9 @@
 #pragma once
 // TTransparentButton, the image button used by every window: shows one frame of a picture from a
-// shared list for its state (0 normal, 1 under the mouse, 2 pressed).
+// shared list for its state (0 normal, 1 under the mouse, 2 pressed). Tab reaches it and Space or
+// Enter clicks it (TKeyboardReach).
+
+#include "controls/keyboard_focus.h"
 
 #include <QWidget>
 #include <functional>
@@ -45,8 +48,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    TKeyboardReach m_reach;
     TMyImageList* m_list = nullptr;
     int m_bitmapNormal = 0;
     int m_stan = 0;

@@ -1,0 +1,40 @@
+#pragma once
+// Keyboard reach for the controls the learner clicks (image buttons, pictures with a click,
+// clickable labels): Tab and Shift+Tab walk over them, a dotted frame shows the one reached, and
+// Space or Enter clicks it. The focus a window gives a control by itself when it opens (not by
+// the learner's Tab) shows nothing and clicks nothing, so the keys each window already uses
+// (Enter in a login window, Space in a player) keep their meaning.
+//
+// The drag screens draw their own focus over the words with DrawKeyboardFocus and the place a
+// word would go with DrawInsertionMark, so every screen shows the keyboard the same way.
+
+#include <QRect>
+
+class QFocusEvent;
+class QKeyEvent;
+class QPainter;
+
+class TKeyboardReach {
+public:
+    // Call from the control's focusInEvent / focusOutEvent; both return whether the control
+    // should repaint.
+    bool FocusIn(const QFocusEvent* event);
+    bool FocusOut();
+    // Whether the dotted frame shows: the focus came with Tab or Shift+Tab.
+    bool Shown() const { return m_shown; }
+    // Whether the key clicks the control: Space or Enter while the frame shows.
+    bool Clicks(const QKeyEvent* key) const;
+
+private:
+    bool m_shown = false;
+};
+
+// The dotted frame of the keyboard's focus, just inside `area`, in black over white so that it
+// shows on any picture.
+void DrawKeyboardFocus(QPainter& painter, const QRect& area);
+// Where a word picked up by keyboard would be put: a bar three pixels wide in a strong blue,
+// upright (between two words in a row) or lying (a gap or a row of a column).
+void DrawInsertionMark(QPainter& painter, const QRect& bar);
+
+// Whether the key is Tab or Shift+Tab (Qt reports Shift+Tab as Backtab).
+bool IsTabKey(const QKeyEvent* key);
