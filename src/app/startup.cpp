@@ -3,6 +3,7 @@
 #include "app/course_loading.h"
 #include "app/main_menu.h"
 #include "app/network_mode.h"
+#include "base/display_scale.h"
 #include "base/fonts.h"
 #include "base/globals.h"
 #include "base/installation.h"
@@ -264,6 +265,8 @@ QString failureMessage(const std::exception& error) {
 int RunProgram(QApplication& app, const QString& courseDir) {
     StartupPhase("application made");
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
+    // Before any window: every window is made at the factor.
+    ApplyDisplayScale();
     InstallFontSubstitutions();
     StartupPhase("fonts chosen");
     ClearPathCache();

@@ -1,5 +1,6 @@
 #include "controls/animate.h"
 
+#include "base/display_scale.h"
 #include "platform/paths.h"
 
 #include <QMediaPlayer>
@@ -81,5 +82,6 @@ void TAnimate::showFrame(const QVideoFrame& frame) {
 void TAnimate::paintEvent(QPaintEvent*) {
     if (m_frame.isNull()) return;
     QPainter painter(this);
+    SmoothWhenScaled(painter);
     painter.drawImage(rect(), m_frame);
 }

@@ -1,5 +1,6 @@
 #include "controls/image.h"
 
+#include "base/display_scale.h"
 #include "platform/paths.h"
 
 #include <QKeyEvent>
@@ -40,6 +41,7 @@ void TImage::Clear() {
 void TImage::paintEvent(QPaintEvent*) {
     if (m_picture.isNull() && !m_reach.Shown()) return;
     QPainter painter(this);
+    SmoothWhenScaled(painter);
     if (Stretch) {
         painter.drawImage(rect(), m_picture);
     } else if (!m_picture.isNull()) {
@@ -72,8 +74,8 @@ void TImage::focusInEvent(QFocusEvent* event) {
     if (m_reach.FocusIn(event)) update();
 }
 
-void TImage::focusOutEvent(QFocusEvent*) {
-    if (m_reach.FocusOut()) update();
+void TImage::focusOutEvent(QFocusEvent* event) {
+    if (m_reach.FocusOut(event)) update();
 }
 
 void TImage::keyPressEvent(QKeyEvent* event) {

@@ -6,14 +6,17 @@
 #include <QPen>
 
 bool TKeyboardReach::FocusIn(const QFocusEvent* event) {
-    const bool byKeyboard =
-        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (byKeyboard == m_shown) return false;
-    m_shown = byKeyboard;
+    const Qt::FocusReason reason = event->reason();
+    bool shown = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    if (reason == Qt::ActiveWindowFocusReason) shown = m_shownBeforeDeactivation;
+    m_shownBeforeDeactivation = false;
+    if (shown == m_shown) return false;
+    m_shown = shown;
     return true;
 }
 
-bool TKeyboardReach::FocusOut() {
+bool TKeyboardReach::FocusOut(const QFocusEvent* event) {
+    m_shownBeforeDeactivation = m_shown && event->reason() == Qt::ActiveWindowFocusReason;
     if (!m_shown) return false;
     m_shown = false;
     return true;

@@ -3,7 +3,8 @@
 // clickable labels): Tab and Shift+Tab walk over them, a dotted frame shows the one reached, and
 // Space or Enter clicks it. The focus a window gives a control by itself when it opens (not by
 // the learner's Tab) shows nothing and clicks nothing, so the keys each window already uses
-// (Enter in a login window, Space in a player) keep their meaning.
+// (Enter in a login window, Space in a player) keep their meaning. A control reached by Tab
+// keeps its frame across a message window shown over its own.
 //
 // The drag screens draw their own focus over the words with DrawKeyboardFocus and the place a
 // word would go with DrawInsertionMark, so every screen shows the keyboard the same way.
@@ -19,7 +20,7 @@ public:
     // Call from the control's focusInEvent / focusOutEvent; both return whether the control
     // should repaint.
     bool FocusIn(const QFocusEvent* event);
-    bool FocusOut();
+    bool FocusOut(const QFocusEvent* event);
     // Whether the dotted frame shows: the focus came with Tab or Shift+Tab.
     bool Shown() const { return m_shown; }
     // Whether the key clicks the control: Space or Enter while the frame shows.
@@ -27,6 +28,9 @@ public:
 
 private:
     bool m_shown = false;
+    // The frame showed when another window (a message) took the activation: it comes back
+    // with the focus when this window is active again.
+    bool m_shownBeforeDeactivation = false;
 };
 
 // The dotted frame of the keyboard's focus, just inside `area`, in black over white so that it

@@ -1,5 +1,6 @@
 #include "controls/list_controls.h"
 
+#include "base/display_scale.h"
 #include "controls/small_controls.h"
 
 #include <QFontMetrics>
@@ -15,6 +16,7 @@ TShape::TShape(QWidget* parent) : QWidget(parent) {
 
 void TShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    SmoothWhenScaled(painter);
     if (Brush.isValid()) painter.fillRect(rect(), Brush);
     if (PenWidth > 0 && Pen.isValid()) {
         painter.setPen(QPen(Pen, PenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -154,6 +156,7 @@ void TSummaryBox::updateArrows() {
 
 void TSummaryBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    SmoothWhenScaled(painter);
     painter.setFont(font());
     painter.setPen(Qt::black);
     const QFontMetrics metrics(font());

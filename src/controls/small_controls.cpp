@@ -23,7 +23,7 @@ void TMLabel::focusInEvent(QFocusEvent* event) {
 }
 
 void TMLabel::focusOutEvent(QFocusEvent* event) {
-    if (m_reach.FocusOut()) update();
+    if (m_reach.FocusOut(event)) update();
     QLabel::focusOutEvent(event);
 }
 

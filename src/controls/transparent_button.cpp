@@ -1,5 +1,6 @@
 #include "controls/transparent_button.h"
 
+#include "base/display_scale.h"
 #include "controls/image_list.h"
 
 #include <QKeyEvent>
@@ -46,6 +47,7 @@ void TTransparentButton::paintEvent(QPaintEvent*) {
     // The pictures may have been reloaded since the button was sized.
     FitToPicture();
     QPainter painter(this);
+    SmoothWhenScaled(painter);
     if (!HideNormal || m_stan != 0) m_list->Draw(painter, m_bitmapNormal, FrameToDraw(), QRect());
     if (m_reach.Shown()) DrawKeyboardFocus(painter, rect());
 }
@@ -88,8 +90,8 @@ void TTransparentButton::focusInEvent(QFocusEvent* event) {
     if (m_reach.FocusIn(event)) update();
 }
 
-void TTransparentButton::focusOutEvent(QFocusEvent*) {
-    if (m_reach.FocusOut()) update();
+void TTransparentButton::focusOutEvent(QFocusEvent* event) {
+    if (m_reach.FocusOut(event)) update();
 }
 
 void TTransparentButton::keyPressEvent(QKeyEvent* event) {

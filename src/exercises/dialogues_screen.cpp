@@ -1,5 +1,6 @@
 #include "exercises/dialogues_screen.h"
 
+#include "base/display_scale.h"
 #include "base/fonts.h"
 #include "base/foreign_text.h"
 #include "base/globals.h"
@@ -79,6 +80,7 @@ void TLineButton::SetPicture(const QImage& picture) {
 
 void TLineButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    SmoothWhenScaled(painter);
     painter.drawImage(0, 0, m_picture);
 }
 

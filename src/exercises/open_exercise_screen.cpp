@@ -1,5 +1,6 @@
 #include "exercises/open_exercise_screen.h"
 
+#include "base/display_scale.h"
 #include "base/fonts.h"
 #include "base/foreign_text.h"
 #include "base/globals.h"
@@ -101,6 +102,7 @@ void TCentredPicture::paintEvent(QPaintEvent*) {
     const QImage& picture = Picture();
     if (picture.isNull()) return;
     QPainter painter(this);
+    SmoothWhenScaled(painter);
     if (picture.width() <= width() && picture.height() <= height()) {
         painter.drawImage((width() - picture.width()) / 2, (height() - picture.height()) / 2,
                           picture);

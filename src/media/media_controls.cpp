@@ -1,5 +1,7 @@
 #include "media/media_controls.h"
 
+#include "base/display_scale.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,6 +9,7 @@ TMediaShape::TMediaShape(QWidget* parent) : QWidget(parent) {}
 
 void TMediaShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    SmoothWhenScaled(painter);
     painter.fillRect(rect(), Fill);
     painter.setPen(Edge);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

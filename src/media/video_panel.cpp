@@ -1,5 +1,6 @@
 #include "media/video_panel.h"
 
+#include "base/display_scale.h"
 #include "controls/animate.h"
 
 #include <QPainter>
@@ -142,6 +143,7 @@ void TVideoPanel::showFrame(const QVideoFrame& frame) {
 
 void TVideoPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    SmoothWhenScaled(painter);
     painter.fillRect(rect(), Qt::black);
     if (m_frame.isNull()) return;
     // The whole picture, as large as the panel allows, centred.

@@ -1,5 +1,6 @@
 #include "windows/options_window.h"
 
+#include "base/display_scale.h"
 #include "base/fonts.h"
 #include "base/interface_texts.h"
 #include "base/navigation.h"
@@ -71,6 +72,20 @@ std::optional<int> numberIn(const QLineEdit* edit) {
 
 bool inRange(std::optional<int> number) {
     return number && *number >= 1 && *number <= 100;
+}
+
+// The window-size row's texts, in the interface language (Polish, or English otherwise).
+bool polishInterface() {
+    return G.LangNumber == 0;
+}
+
+QString scaleCaption() {
+    return polishInterface() ? QString::fromUtf8("Wielkość okien:")
+                             : QStringLiteral("Window size:");
+}
+
+QString fitItem() {
+    return polishInterface() ? QString::fromUtf8("Dopasuj") : QStringLiteral("Fit");
 }
 
 bool blank(const QLineEdit* edit) {
@@ -146,6 +161,17 @@ TOpcjeForm::TOpcjeForm(QWidget* parent) : TForm(kWidth, kHeight, parent) {
     Label17->setGeometry(kCaptionLeft, 338, kEditLeft - kCaptionLeft - 8, 22);
     E_powtorki_interwal = numberEdit(this, "E_powtorki_interwal", 338);
 
+    lbl_skala = new QLabel(this);
+    styleCaption(lbl_skala, "lbl_skala", "Wielkość okien:");
+    lbl_skala->setGeometry(kBoxLeft, 368, 190, 22);
+    cb_skala = new QComboBox(this);
+    cb_skala->setObjectName(QStringLiteral("cb_skala"));
+    cb_skala->setGeometry(216, 368, 88, 22);
+    cb_skala->setFont(captionFont());
+    cb_skala->addItem(fitItem(), 0.0);
+    for (double factor : ScaleChoices())
+        cb_skala->addItem(QStringLiteral("%1 %").arg(qRound(factor * 100)), factor);
+
     Label4 = new QLabel(this);
     styleCaption(Label4, "Label4", "wersja 5.0r");
     Label4->setFont(FontOf(QStringLiteral("Arial"), 8));
@@ -172,6 +198,7 @@ TOpcjeForm::TOpcjeForm(QWidget* parent) : TForm(kWidth, kHeight, parent) {
         hand->setCursor(Qt::PointingHandCursor);
 
     connect(cb_lang, &QComboBox::currentIndexChanged, this, [this] { changed(); });
+    connect(cb_skala, &QComboBox::currentIndexChanged, this, [this] { changed(); });
     connect(E_powtorki_wynik, &QLineEdit::textChanged, this, [this] { changed(); });
     connect(E_powtorki_interwal, &QLineEdit::textChanged, this, [this] { changed(); });
 }
@@ -212,6 +239,8 @@ void TOpcjeForm::setCaptions() {
         retext(option.caption, option.text);
     for (const Caption& caption : m_captions)
         retext(caption.label, caption.text);
+    lbl_skala->setText(scaleCaption());
+    cb_skala->setItemText(0, fitItem());
 }
 
 void TOpcjeForm::fillFromSettings() {
@@ -225,6 +254,8 @@ void TOpcjeForm::fillFromSettings() {
         option.box->SetAktywny(G.Settings.*option.setting);
     E_powtorki_wynik->setText(QString::number(G.Settings.RepetitionThreshold));
     E_powtorki_interwal->setText(QString::number(G.Settings.FirstRepetitionInterval));
+    const std::optional<double> chosen = ChosenScale();
+    cb_skala->setCurrentIndex(chosen ? cb_skala->findData(*chosen) : 0);
     m_filling = false;
 }
 
@@ -315,7 +346,20 @@ void TOpcjeForm::B_OKClick() {
         return;
     }
     if (SetAnimations) SetAnimations(settings.Animations);
+    storeScaleChoice();
     SetModalResultAndClose(mrOk);
+}
+
+void TOpcjeForm::storeScaleChoice() {
+    const double item = cb_skala->currentData().toDouble();
+    const std::optional<double> chosen = item > 0 ? std::optional<double>(item) : std::nullopt;
+    if (chosen == ChosenScale()) return;
+    StoreChosenScale(chosen);
+    ShowMessage(ToCp1250(polishInterface()
+                             ? QString::fromUtf8("Nowa wielkość okien będzie widoczna po "
+                                                 "ponownym uruchomieniu programu.")
+                             : QStringLiteral("The new window size applies from the next "
+                                              "start of the program.")));
 }
 
 void TOpcjeForm::B_ZamknijClick() {

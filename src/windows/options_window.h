@@ -54,6 +54,10 @@ public:
     QLabel* Label16;
     QLabel* Label17;
     QLabel* Label22; // the repetitions' heading
+    // The size of the windows on this computer (not the learner's): fitted to the screen or a
+    // fixed factor; kept with the computer's settings and used from the next start.
+    QLabel* lbl_skala;
+    QComboBox* cb_skala;
     TTransparentButton* B_OK;
     TTransparentButton* B_Zamknij;
     TTransparentButton* btn_help;
@@ -95,6 +99,9 @@ private:
                        int captionHeight = 20);
     void setCaptions();
     void fillFromSettings();
+    // Keeps the chosen window size when it changed, and tells the learner it takes effect at
+    // the next start.
+    void storeScaleChoice();
     void changed();
     void applyLanguage();
 

@@ -117,3 +117,24 @@ TEST(KeyboardReach, FocusNotGivenByTabShowsNoFrameAndLeavesSpaceToTheWindow) {
     w.parent.setFocus(Qt::MouseFocusReason);
     EXPECT_FALSE(w.framed(w.button)) << "the frame goes with the focus";
 }
+
+TEST(KeyboardReach, AControlReachedByTabKeepsItsFrameAcrossAMessageWindow) {
+    Window w;
+    w.parent.setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&w.parent, Qt::Key_Tab);
+    ASSERT_TRUE(w.framed(w.button));
+    {
+        QWidget message;
+        message.resize(100, 50);
+        message.show();
+        message.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
+        EXPECT_FALSE(w.framed(w.button)) << "no frame in a window that is not active";
+    }
+    w.parent.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.parent));
+    ASSERT_EQ(QApplication::focusWidget(), w.button);
+    EXPECT_TRUE(w.framed(w.button));
+    QTest::keyClick(w.button, Qt::Key_Space);
+    EXPECT_EQ(w.buttonClicks, 1);
+}

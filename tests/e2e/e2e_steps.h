@@ -26,9 +26,11 @@
 namespace e2e {
 
 // A screenshot of the screen as the X server shows it (the window itself when there is no
-// real screen behind it), kept under the build's screenshots folder.
-inline void screenshot(QWidget* window, const QString& name) {
+// real screen behind it), kept under the build's screenshots folder; the name ends with
+// VANDOREL_SCREENSHOT_SUFFIX when that is set (a run on another screen size).
+inline void screenshot(QWidget* window, const QString& givenName) {
     const QString dir = QStringLiteral(VANDOREL_SCREENSHOTS);
+    const QString name = givenName + qEnvironmentVariable("VANDOREL_SCREENSHOT_SUFFIX");
     QDir().mkpath(dir);
     // Let the window reach the screen and paint first.
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window))

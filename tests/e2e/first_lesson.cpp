@@ -8,6 +8,7 @@
 
 #include "app/main_menu.h"
 #include "app/startup.h"
+#include "base/display_scale.h"
 #include "base/globals.h"
 #include "base/interface_texts.h"
 #include "base/windows.h"
@@ -59,6 +60,19 @@ QString demoCourse() {
 
 using namespace e2e;
 
+// The factor the program chose for the screen it runs on; the main menu keeps its design size
+// (tests/e2e/startup_on_screens.sh checks its size on the X server).
+void expectScaleOfScreen(QWidget* menu) {
+    const QScreen* screen = menu->screen();
+    const QSize physical = (QSizeF(screen->geometry().size()) * screen->devicePixelRatio())
+                               .toSize();
+    double expected = 1.0; // 1024x768: 90 % of 768 is less than 1.25 x 600
+    if (physical == QSize(1920, 1080)) expected = 1.5;
+    EXPECT_DOUBLE_EQ(ScaleInEffect(), expected) << physical.width() << "x" << physical.height();
+    EXPECT_DOUBLE_EQ(menu->devicePixelRatioF(), expected);
+    EXPECT_EQ(menu->size(), QSize(800, 600)) << "positions and sizes stay in design pixels";
+}
+
 } // namespace
 
 TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed) {
@@ -87,6 +101,7 @@ TEST(FirstLesson, ALearnerAnswersTheFirstTextAndTheFilesHoldWhatTheScreensShowed
         "the main menu", [] { return shown(Windows.MainForm) && noModalWindow(); },
         [&] {
             resultsAtLogin = readAll(course + "/1/lwa2_55"); // the first learner's folder
+            expectScaleOfScreen(Windows.MainForm);
             screenshot(Windows.MainForm, "e2e_main_menu");
             click(Windows.MainForm->m_subj);
         });

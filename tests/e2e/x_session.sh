@@ -28,13 +28,14 @@ wait_for_window() {
   check "$2" "DISPLAY=:$display xwininfo -root -tree | grep -qF '\"$1\"'"
 }
 
-# shoot_main_menu CAPTION FILE: once the main menu has shown and painted, keeps a screenshot of
-# the screen and checks that the menu's 800x600 window is up.
+# shoot_main_menu CAPTION FILE [SIZE]: once the main menu has shown and painted, keeps a
+# screenshot of the screen and checks that the menu's window is up at SIZE on the X server
+# (800x600, the design size, unless told).
 shoot_main_menu() {
   sleep 2 # the main menu shows and paints
   DISPLAY=":$display" xdotool mousemove 0 0
   sleep 0.5
   DISPLAY=":$display" import -window root "$2"
   check "the main menu window is up" \
-    "DISPLAY=:$display xwininfo -root -tree | grep -F '\"$1\"' | grep -q ' 800x600+'"
+    "DISPLAY=:$display xwininfo -root -tree | grep -F '\"$1\"' | grep -q ' ${3:-800x600}+'"
 }

@@ -4,6 +4,7 @@
 // language applied at once, the language list from the folders, the hidden dictionary option,
 // the keys; and the window on the English demo course with screenshots.
 
+#include "base/display_scale.h"
 #include "base/globals.h"
 #include "base/interface_texts.h"
 #include "base/navigation.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -487,6 +489,52 @@ TEST_F(OptionsWindow, EnterConfirmsOnlyOnceThereIsAChangeAndTheHelpKeysOpenTheir
     EXPECT_EQ(Windows.OpcjeForm, window.get());
     window.reset();
     EXPECT_EQ(Windows.OpcjeForm, nullptr);
+}
+
+TEST_F(OptionsWindow, TheWindowSizeIsKeptForTheComputerAndToldToApplyFromTheNextStart) {
+    QStandardPaths::setTestModeEnabled(true);
+    StoreChosenScale(std::nullopt);
+    G.Settings.RepetitionThreshold = 50;
+    G.Settings.FirstRepetitionInterval = 3;
+    const TSettings before = G.Settings;
+    Open();
+    EXPECT_EQ(window->cb_skala->currentIndex(), 0) << "fitted to the screen";
+    EXPECT_EQ(window->cb_skala->currentText(), QString::fromUtf8("Dopasuj"));
+    EXPECT_EQ(window->cb_skala->count(), 1 + static_cast<int>(ScaleChoices().size()));
+    EXPECT_FALSE(window->B_OK->isVisible());
+
+    window->cb_skala->setCurrentIndex(window->cb_skala->findText(QStringLiteral("150 %")));
+    ASSERT_TRUE(window->B_OK->isVisible());
+    {
+        ModalWatcher watcher;
+        Click(window->B_OK);
+        ASSERT_EQ(watcher.texts.size(), 1);
+        EXPECT_TRUE(watcher.texts[0].contains(QString::fromUtf8("ponownym uruchomieniu")))
+            << watcher.texts[0].toStdString();
+    }
+    ASSERT_TRUE(ChosenScale().has_value());
+    EXPECT_DOUBLE_EQ(*ChosenScale(), 1.5);
+    EXPECT_EQ(G.Settings, before) << "the learner's settings do not hold it";
+    EXPECT_EQ(ParseSettingsFile(course.read(SettingsFile())).Settings, before);
+
+    // Shown again: the choice; OK with another change says nothing of the size.
+    Open();
+    EXPECT_EQ(window->cb_skala->currentText(), QStringLiteral("150 %"));
+    Click(window->cb_wielkoscliter);
+    {
+        ModalWatcher watcher;
+        Click(window->B_OK);
+        EXPECT_TRUE(watcher.texts.isEmpty());
+    }
+    // Back to fitting: the choice is removed.
+    Open();
+    window->cb_skala->setCurrentIndex(0);
+    {
+        ModalWatcher watcher;
+        Click(window->B_OK);
+        EXPECT_EQ(watcher.texts.size(), 1);
+    }
+    EXPECT_FALSE(ChosenScale().has_value());
 }
 
 TEST_F(OptionsWindow, TheBuiltInCaptionsStayWhereTheInterfaceHasNoText) {
