@@ -81,8 +81,7 @@ void TDragKeyboard::leave(bool forward) {
         widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
         if (!widget || widget == start) return;
         if (widget->window() != m_form || ItemOf(widget) != 0) continue;
-        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() ||
-            !widget->isEnabled())
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() || !widget->isEnabled())
             continue;
         widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return;

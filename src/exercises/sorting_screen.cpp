@@ -327,7 +327,8 @@ TKeyboardPlacement::TPlaces TC_DDForm::placesOf(int k) {
     places.Count = static_cast<int>(m_keyPlaces.size());
     const auto here = std::find(m_keyPlaces.begin(), m_keyPlaces.end(), State.ItemColumn()[k]);
     // A word in the bank starts over the first column, not over the bank it is in.
-    places.First = State.ItemColumn()[k] == 0 ? 1 : static_cast<int>(here - m_keyPlaces.begin()) + 1;
+    places.First =
+        State.ItemColumn()[k] == 0 ? 1 : static_cast<int>(here - m_keyPlaces.begin()) + 1;
     return places;
 }
 

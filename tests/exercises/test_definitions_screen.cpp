@@ -888,8 +888,8 @@ protected:
             if (HasFatalFailure()) return {};
         }
         if (byKeyboard) {
-            EXPECT_TRUE(
-                TabTo(def.get(), [this] { return QApplication::focusWidget() == def->btn_sprawdz; }));
+            EXPECT_TRUE(TabTo(def.get(),
+                              [this] { return QApplication::focusWidget() == def->btn_sprawdz; }));
             Press(def.get(), Qt::Key_Space);
             EXPECT_TRUE(def->CheckDone);
             EXPECT_TRUE(
@@ -963,7 +963,8 @@ TEST_F(DefinitionsByKeyboard, TheFocusFrameAndTheMarkShowWhereTheWordWouldGo) {
     EXPECT_EQ(CountMark(shot, slotBar(3), area).inside, slotBar(3).width() * 3);
     EXPECT_EQ(CountMark(shot, slotBar(3), area).outside, 0);
     QDir().mkpath(QStringLiteral(VANDOREL_SCREENSHOTS));
-    EXPECT_TRUE(shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/df_keyboard_insertion_mark.png"));
+    EXPECT_TRUE(
+        shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/df_keyboard_insertion_mark.png"));
     Press(def.get(), Qt::Key_Right);
     Press(def.get(), Qt::Key_Right);
     const QPoint home = def->HomePositions[static_cast<size_t>(labelOf("key"))];

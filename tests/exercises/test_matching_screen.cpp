@@ -803,7 +803,8 @@ protected:
             if (HasFatalFailure()) return {};
         }
         if (byKeyboard) {
-            EXPECT_TRUE(TabTo(hh.get(), [this] { return QApplication::focusWidget() == hh->btn_ok; }));
+            EXPECT_TRUE(
+                TabTo(hh.get(), [this] { return QApplication::focusWidget() == hh->btn_ok; }));
             Press(hh.get(), Qt::Key_Space);
             EXPECT_TRUE(hh->CheckDone);
             EXPECT_TRUE(
@@ -840,7 +841,10 @@ TEST_F(MatchingByKeyboard, TheKeyboardStoresWhatTheMouseStores) {
           {"Right 5", "Left 5"}},
          true},
         {"some wrong",
-         {{"Right 1", "Left 2"}, {"Left 3", "Right 3"}, {"Right 2", "Left 1"}, {"Left 5", "Right 4"}},
+         {{"Right 1", "Left 2"},
+          {"Left 3", "Right 3"},
+          {"Right 2", "Left 1"},
+          {"Left 5", "Right 4"}},
          false},
     };
     for (const Case& c : cases) {
@@ -890,7 +894,8 @@ TEST_F(MatchingByKeyboard, TheFocusFrameAndTheBarShowTheRowTheItemWouldMoveTo) {
     EXPECT_EQ(CountMark(shot, rowBar(true, 4), area).inside, rowBar(true, 4).width() * 3);
     EXPECT_EQ(CountMark(shot, rowBar(true, 4), area).outside, 0);
     QDir().mkpath(QStringLiteral(VANDOREL_SCREENSHOTS));
-    EXPECT_TRUE(shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/hh_keyboard_insertion_mark.png"));
+    EXPECT_TRUE(
+        shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/hh_keyboard_insertion_mark.png"));
 
     // Escape: back to black, nothing moved, nothing touched.
     Press(hh.get(), Qt::Key_Escape);

@@ -789,7 +789,8 @@ protected:
             if (HasFatalFailure()) return {};
         }
         if (byKeyboard) {
-            EXPECT_TRUE(TabTo(dv.get(), [this] { return QApplication::focusWidget() == dv->btn_ok; }));
+            EXPECT_TRUE(
+                TabTo(dv.get(), [this] { return QApplication::focusWidget() == dv->btn_ok; }));
             Press(dv.get(), Qt::Key_Space);
             EXPECT_TRUE(dv->CheckDone);
             EXPECT_TRUE(
@@ -863,7 +864,8 @@ TEST_F(OrderingByKeyboard, TheFocusFrameAndTheBarShowWhereTheItemWouldGo) {
     EXPECT_EQ(CountMark(shot, lineBar(4), area).inside, lineBar(4).width() * 3);
     EXPECT_EQ(CountMark(shot, lineBar(4), area).outside, 0);
     QDir().mkpath(QStringLiteral(VANDOREL_SCREENSHOTS));
-    EXPECT_TRUE(shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/dv_keyboard_insertion_mark.png"));
+    EXPECT_TRUE(
+        shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/dv_keyboard_insertion_mark.png"));
     Press(dv.get(), Qt::Key_Up);
     Press(dv.get(), Qt::Key_Up);
     shot = Settle(dv.get());

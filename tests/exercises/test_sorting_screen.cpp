@@ -1093,7 +1093,8 @@ protected:
             if (HasFatalFailure()) return {};
         }
         if (byKeyboard) {
-            EXPECT_TRUE(TabTo(dd.get(), [this] { return QApplication::focusWidget() == dd->btn_ok; }));
+            EXPECT_TRUE(
+                TabTo(dd.get(), [this] { return QApplication::focusWidget() == dd->btn_ok; }));
             Press(dd.get(), Qt::Key_Space);
             EXPECT_TRUE(dd->CheckDone);
             EXPECT_TRUE(
@@ -1184,7 +1185,8 @@ TEST_F(SortingByKeyboard, TheFocusFrameAndTheMarkShowWhereTheWordWouldGo) {
     EXPECT_EQ(mark.outside, 0);
     EXPECT_TRUE(FrameAt(shot, FrameOf(label(eggs)))) << "the held word keeps its frame";
     QDir().mkpath(QStringLiteral(VANDOREL_SCREENSHOTS));
-    EXPECT_TRUE(shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/dd_keyboard_insertion_mark.png"));
+    EXPECT_TRUE(
+        shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/dd_keyboard_insertion_mark.png"));
     Press(dd.get(), Qt::Key_Right);
     shot = Settle(dd.get());
     mark = CountMark(shot, slotBar(2, 1), area);
@@ -1192,8 +1194,8 @@ TEST_F(SortingByKeyboard, TheFocusFrameAndTheMarkShowWhereTheWordWouldGo) {
     EXPECT_EQ(mark.outside, 0);
     Press(dd.get(), Qt::Key_Tab);
     shot = Settle(dd.get());
-    const QRect home(dd->HomePositions[eggs].x(), dd->HomePositions[eggs].y() + label(eggs)->height(),
-                     label(eggs)->width(), 3);
+    const QRect home(dd->HomePositions[eggs].x(),
+                     dd->HomePositions[eggs].y() + label(eggs)->height(), label(eggs)->width(), 3);
     mark = CountMark(shot, home, area);
     EXPECT_EQ(mark.inside, home.width() * 3);
     EXPECT_EQ(mark.outside, 0);
