@@ -12,7 +12,9 @@
 #include "platform/codepage.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -125,6 +127,8 @@ TC_DefForm::TC_DefForm(QWidget* parent)
             lbl_1DragOver(l->mapTo(this, inLabel));
         };
         lbl[i]->OnEndDrag = [this, k](TDragWord*, QPoint inLabel) { lbl_1EndDrag(k, inLabel); };
+        // A Tab stop; the screen's keyboard walk moves the focus between the words.
+        lbl[i]->setFocusPolicy(Qt::TabFocus);
         lbl[i]->hide();
 
         img[i] = new TMImage(this);
@@ -132,6 +136,13 @@ TC_DefForm::TC_DefForm(QWidget* parent)
         img[i]->resize(kMarkSize, kMarkSize);
         img[i]->hide();
     }
+
+    Keyboard = new TDragKeyboard(this, QRect(0, 0, kPanelLeft, 600));
+    Keyboard->ItemWidget = [this](int k) -> QWidget* { return lbl[static_cast<size_t>(k - 1)]; };
+    Keyboard->Walk.CanPick = [this](int k) { return !CheckDone && State.CanMove(k); };
+    Keyboard->Walk.PlacesOf = [this](int k) { return placesOf(k); };
+    Keyboard->MarkOf = [this](int k, int target) { return markOf(k, target); };
+    Keyboard->OnPlaced = [this](int k, int target) { placeByKeyboard(k, target); };
 
     // While this screen is active its hints stay up for 20 seconds.
     for (QWidget* child : findChildren<QWidget*>())
@@ -169,6 +180,7 @@ void TC_DefForm::Prepare() {
         const size_t i = static_cast<size_t>(k - 1);
         const QString word = ForeignText(State.LabelTexts()[i]);
         lbl[i]->setText(word);
+        lbl[i]->setAccessibleName(word);
         lbl[i]->resize(metrics.horizontalAdvance(word), metrics.height());
         WidestWord = std::max(WidestWord, lbl[i]->width());
     }
@@ -207,6 +219,7 @@ void TC_DefForm::Prepare() {
         lbl[i]->raise();
     }
     DxRamka->update();
+    Keyboard->Reset(count);
     ShowScreen();
 }
 
@@ -306,6 +319,57 @@ void TC_DefForm::lbl_1EndDrag(int k, QPoint inLabel) {
         label->move(HomePositions[i]);
 }
 
+// ---- The keyboard -----------------------------------------------------------------------------
+
+bool TC_DefForm::FormShortCut(QKeyEvent* key) {
+    return Keyboard->Key(key) || TExerciseFrame::FormShortCut(key);
+}
+
+TKeyboardPlacement::TPlaces TC_DefForm::placesOf(int k) {
+    // A slot that holds another word is left out: dropped there, the word would only go back
+    // to the bank.
+    m_keyPlaces.clear();
+    for (int d = 1; d <= State.ItemCount(); ++d) {
+        const int holding = State.SlotLabel()[static_cast<size_t>(d - 1)];
+        if (holding == 0 || holding == k) m_keyPlaces.push_back(d);
+    }
+    m_keyPlaces.push_back(0);
+    TKeyboardPlacement::TPlaces places;
+    places.Count = static_cast<int>(m_keyPlaces.size());
+    const int slot = State.SlotOf()[static_cast<size_t>(k - 1)];
+    const auto here = std::find(m_keyPlaces.begin(), m_keyPlaces.end(), slot);
+    // A word in the bank starts over the first free slot, not over the bank it is in.
+    places.First = slot == 0 ? 1 : static_cast<int>(here - m_keyPlaces.begin()) + 1;
+    return places;
+}
+
+QRect TC_DefForm::markOf(int k, int target) const {
+    const int d = m_keyPlaces[static_cast<size_t>(target - 1)];
+    if (d == 0) {
+        // The word's own place in the bank: a bar under it.
+        const TDragWord* label = lbl[static_cast<size_t>(k - 1)];
+        const QPoint home = HomePositions[static_cast<size_t>(k - 1)];
+        return {home.x(), home.y() + label->height(), label->width(), 3};
+    }
+    // Along the foot of the slot, inside its frame.
+    const QRect slot = podkl[static_cast<size_t>(d - 1)]->geometry();
+    return {slot.x(), slot.y() + slot.height() - 3, slot.width(), 3};
+}
+
+void TC_DefForm::placeByKeyboard(int k, int target) {
+    // The mouse's moves: the press takes the word, the release over the slot drops it.
+    if (CheckDone || !State.CanMove(k)) return;
+    TDragWord* label = lbl[static_cast<size_t>(k - 1)];
+    Touched = true;
+    label->raise();
+    const int place = m_keyPlaces[static_cast<size_t>(target - 1)];
+    const int d = State.Drop(k, place == 0 ? std::vector<int>{} : std::vector<int>{place});
+    if (d != 0)
+        centreInSlot(k, d);
+    else
+        label->move(HomePositions[static_cast<size_t>(k - 1)]);
+}
+
 // ---- Checking ---------------------------------------------------------------------------------
 
 void TC_DefForm::btn_sprawdzClick() {
@@ -345,6 +409,7 @@ void TC_DefForm::btn_sprawdzClick() {
     }
     DxRamka->update();
     CheckEnd(count, 70, 71); // the again button, the comment, the percent
+    Keyboard->Update();
 }
 
 // ---- Closing ----------------------------------------------------------------------------------

@@ -6,9 +6,12 @@
 // its own slot. The items, the moves and the check are TDefinitionsState's; the screen lays
 // them out and paints them. The frame (pictures, tabs, media button, again, percent, storing
 // on close) is TExerciseFrame's.
+// By keyboard: Tab or the arrows go over the words, Space picks one up, Tab or the arrows go over
+// the slots free for it (then the bank), Space or Enter puts it there, Escape puts it back.
 
 #include "controls/drag_word.h"
 #include "exercises/definitions_state.h"
+#include "exercises/drag_keyboard.h"
 #include "exercises/exercise_frame.h"
 
 #include <QImage>
@@ -16,6 +19,7 @@
 #include <QPoint>
 #include <array>
 #include <string>
+#include <vector>
 
 class TShape;
 
@@ -60,11 +64,21 @@ public:
     // How long a hint stays up on this screen (the marks' hints are read at leisure).
     static constexpr int kHintPause = 20000;
 
+    // The keyboard's walk over the words (walk item k is label k).
+    TDragKeyboard* Keyboard;
+
 protected:
     void FormClose() override;
+    bool FormShortCut(QKeyEvent* key) override;
 
 private:
     bool acceptsDrop(const QWidget* target) const;
     void centreInSlot(int k, int d);
+    // The keyboard: the places label k may go when picked up (the slots free for it, 0 for
+    // the bank), the mark of one of them, and the drop there.
+    TKeyboardPlacement::TPlaces placesOf(int k);
+    QRect markOf(int k, int target) const;
+    void placeByKeyboard(int k, int target);
+    std::vector<int> m_keyPlaces;
     const QImage& tmp_wykrzykniczek;
 };

@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -110,6 +111,22 @@ TC_HForm::TC_HForm(QWidget* parent) : TExerciseFrame(matchingValues(), parent) {
         lbl_P[static_cast<size_t>(k)] = makeLabel(QStringLiteral("lbl_P%1").arg(k));
         lbl_P[static_cast<size_t>(k)]->OnClick = [this, k] { lbl_P1Click(k); };
     }
+
+    Keyboard = new TDragKeyboard(this, QRect(0, 0, kPanelLeft, 600));
+    Keyboard->ItemWidget = [this](int n) -> QWidget* { return walkLabel(n); };
+    Keyboard->Walk.CanPick = [this](int) { return !CheckDone; };
+    Keyboard->Walk.PlacesOf = [this](int n) {
+        return TKeyboardPlacement::TPlaces{State.PairCount(), (n + 1) / 2};
+    };
+    Keyboard->MarkOf = [this](int n, int to) { return markOf(n, to); };
+    Keyboard->OnPlaced = [this](int n, int to) { placeByKeyboard(n, to); };
+    // The held item shows as a clicked one does.
+    Keyboard->OnStep = [this](const TPlacementStep& step) {
+        if (step.Kind == TPlacementStep::PickedUp)
+            setColour(walkLabel(step.Item), kSelected);
+        else if (step.Kind == TPlacementStep::PutBack && !CheckDone)
+            setColour(walkLabel(step.Item), kNormal);
+    };
 }
 
 TC_HForm::~TC_HForm() {
@@ -148,6 +165,8 @@ void TC_HForm::Prepare() {
         const QString right = ForeignText(State.RightTexts()[static_cast<size_t>(k)]);
         lbl_L[static_cast<size_t>(k)]->setText(left);
         lbl_P[static_cast<size_t>(k)]->setText(right);
+        lbl_L[static_cast<size_t>(k)]->setAccessibleName(left);
+        lbl_P[static_cast<size_t>(k)]->setAccessibleName(right);
         WL = std::max(WL, metrics.horizontalAdvance(left));
         WR = std::max(WR, metrics.horizontalAdvance(right));
     }
@@ -171,6 +190,7 @@ void TC_HForm::Prepare() {
         left->raise();
         right->raise();
     }
+    Keyboard->Reset(2 * count);
     ShowScreen();
 }
 
@@ -227,6 +247,56 @@ void TC_HForm::lbl_P1Click(int tag) {
     setColour(lbl_L[static_cast<size_t>(left)], kNormal);
 }
 
+// ---- The keyboard ---------------------------------------------------------------------------
+
+bool TC_HForm::FormShortCut(QKeyEvent* key) {
+    return Keyboard->Key(key) || TExerciseFrame::FormShortCut(key);
+}
+
+TMLabel* TC_HForm::walkLabel(int n) const {
+    const size_t row = static_cast<size_t>((n + 1) / 2);
+    if (n % 2 == 1) return lbl_L[static_cast<size_t>(State.LeftInRow()[row])];
+    return lbl_P[static_cast<size_t>(State.RightInRow()[row])];
+}
+
+QRect TC_HForm::markOf(int n, int to) const {
+    // Under the frame of row `to` in the held item's column.
+    const size_t frame = static_cast<size_t>(n % 2 == 1 ? to : to + kHhMaxPairs);
+    const QRect f = shp[frame]->geometry();
+    return {f.x(), f.y() + f.height(), f.width(), 3};
+}
+
+void TC_HForm::placeByKeyboard(int n, int to) {
+    // The mouse's clicks: first the other column's item in row `to`, then the held item,
+    // which moves into that row.
+    if (CheckDone) return;
+    const bool left = n % 2 == 1;
+    const size_t row = static_cast<size_t>(to);
+    const int held = left ? State.LeftInRow()[static_cast<size_t>((n + 1) / 2)]
+                          : State.RightInRow()[static_cast<size_t>((n + 1) / 2)];
+    const int anchor = left ? State.RightInRow()[row] : State.LeftInRow()[row];
+    // Whatever the mouse had selected gives way, as a click elsewhere makes it do.
+    for (int k = 1; k <= State.PairCount(); ++k) {
+        setColour(lbl_L[static_cast<size_t>(k)], kNormal);
+        setColour(lbl_P[static_cast<size_t>(k)], kNormal);
+    }
+    if (left) {
+        if (!State.SelectRight(anchor) || !State.SelectLeft(held)) return;
+        if (State.Join(THhColumn::Left)) {
+            placeColumn(lbl_L, State.LeftInRow());
+            Touched = true;
+        }
+    } else {
+        if (!State.SelectLeft(anchor) || !State.SelectRight(held)) return;
+        if (State.Join(THhColumn::Right)) {
+            placeColumn(lbl_P, State.RightInRow());
+            Touched = true;
+        }
+    }
+    // The focus goes with the item to its new row.
+    Keyboard->Walk.FocusItem(2 * to - (left ? 1 : 0));
+}
+
 // ---- Checking -----------------------------------------------------------------------------
 
 void TC_HForm::btn_OKClick() {
@@ -246,7 +316,10 @@ void TC_HForm::btn_OKClick() {
         const size_t row = static_cast<size_t>(r);
         TMLabel* left = lbl_L[static_cast<size_t>(State.LeftInRow()[row])];
         TMLabel* right = lbl_P[static_cast<size_t>(State.RightInRow()[row])];
-        if (mark == THhMark::Wrong) right->setText(ForeignText(State.ShownRightText(r)));
+        if (mark == THhMark::Wrong) {
+            right->setText(ForeignText(State.ShownRightText(r)));
+            right->setAccessibleName(right->text());
+        }
         const QColor& colour = mark == THhMark::Right ? kRight : kSelected;
         setColour(left, colour);
         setColour(right, colour);
@@ -255,4 +328,5 @@ void TC_HForm::btn_OKClick() {
         lbl_L[static_cast<size_t>(k)]->setCursor(Qt::ArrowCursor);
         lbl_P[static_cast<size_t>(k)]->setCursor(Qt::ArrowCursor);
     }
+    Keyboard->Update();
 }

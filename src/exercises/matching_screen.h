@@ -8,7 +8,11 @@
 // TMatchingState's; the screen lays them out and paints them. The frame (pictures, tabs,
 // media button, again, storing on close) is TExerciseFrame's; this screen shows no comment
 // and no percent, and its instruction box and media button keep their designed places.
+// By keyboard: Tab or the arrows go over the items row by row, Space picks one up, Tab or the
+// arrows choose the row it moves to (a bar under it), Space or Enter moves it, Escape puts it
+// back; the move is the same pair of clicks as by mouse (the other column's item, then it).
 
+#include "exercises/drag_keyboard.h"
 #include "exercises/exercise_frame.h"
 #include "exercises/matching_state.h"
 
@@ -51,8 +55,20 @@ public:
     static const QColor kSelected;
     static const QColor kRight;
 
+    // The keyboard's walk over the items, row by row: walk item 2r - 1 is the left item of
+    // row r, 2r the right one.
+    TDragKeyboard* Keyboard;
+
+protected:
+    bool FormShortCut(QKeyEvent* key) override;
+
 private:
     // Stands every label of a column in the row the state gives its item.
     void placeColumn(const std::array<TMLabel*, kSize>& labels,
                      const std::array<int, kSize>& inRow);
+    // The keyboard: the label of walk item n, where the bar shows while it is held over row
+    // `to`, and the move there.
+    TMLabel* walkLabel(int n) const;
+    QRect markOf(int n, int to) const;
+    void placeByKeyboard(int n, int to);
 };

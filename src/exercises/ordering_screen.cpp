@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStringList>
 
@@ -84,6 +85,8 @@ TC_DDVForm::TC_DDVForm(QWidget* parent)
             lbl_1DragOver(l->mapTo(this, within));
         };
         label->OnEndDrag = [this](TDragWord* l, QPoint within) { lbl_1EndDrag(l, within); };
+        // A Tab stop; the screen's keyboard walk moves the focus between the rows.
+        label->setFocusPolicy(Qt::TabFocus);
         label->hide();
         lbl[i] = label;
 
@@ -94,6 +97,19 @@ TC_DDVForm::TC_DDVForm(QWidget* parent)
         mark->hide();
         img[i] = mark;
     }
+
+    Keyboard = new TDragKeyboard(this, QRect(0, 0, kExerciseWidth, kExerciseHeight));
+    Keyboard->ItemWidget = [this](int row) -> QWidget* {
+        return lbl[static_cast<size_t>(State.ItemAt()[static_cast<size_t>(row - 1)] - 1)];
+    };
+    Keyboard->Walk.CanPick = [this](int row) {
+        return !CheckDone && State.CanMove(State.ItemAt()[static_cast<size_t>(row - 1)]);
+    };
+    Keyboard->Walk.PlacesOf = [this](int row) {
+        return TKeyboardPlacement::TPlaces{State.ItemCount(), row};
+    };
+    Keyboard->MarkOf = [this](int from, int to) { return markOf(from, to); };
+    Keyboard->OnPlaced = [this](int from, int to) { placeByKeyboard(from, to); };
 }
 
 TC_DDVForm::~TC_DDVForm() {
@@ -126,6 +142,7 @@ void TC_DDVForm::Prepare() {
         TDragWord* label = lbl[static_cast<size_t>(k - 1)];
         const QString text = ForeignText(State.ItemTexts()[static_cast<size_t>(k - 1)]);
         label->setText(text);
+        label->setAccessibleName(text);
         // The label is as wide as its text (measured the same way in lbl_tmp).
         lbl_tmp->setText(text);
         const int width = metrics.horizontalAdvance(text);
@@ -144,6 +161,7 @@ void TC_DDVForm::Prepare() {
         lbl[static_cast<size_t>(k - 1)]->show();
     }
 
+    Keyboard->Reset(itemCount);
     ShowScreen();
     PaintBox2->update();
     reportContentProblems(content);
@@ -234,6 +252,31 @@ void TC_DDVForm::lbl_1EndDrag(TDragWord* label, QPoint within) {
         placeInRow(item);
 }
 
+// ---- The keyboard ---------------------------------------------------------------------------
+
+bool TC_DDVForm::FormShortCut(QKeyEvent* key) {
+    return Keyboard->Key(key) || TExerciseFrame::FormShortCut(key);
+}
+
+QRect TC_DDVForm::markOf(int from, int to) const {
+    // Moved up, the item goes above the one in row `to`; moved down, below it.
+    const int y = to > from ? TableTop + kRowHeight * to : TableTop + kRowHeight * (to - 1);
+    return {TableLeft + 2, y - 1, ColumnWidth - 4, 3};
+}
+
+void TC_DDVForm::placeByKeyboard(int from, int to) {
+    // The mouse's moves: the press takes the item, the release over row `to` moves it there.
+    const int k = State.ItemAt()[static_cast<size_t>(from - 1)];
+    if (CheckDone || !State.CanMove(k)) return;
+    lbl[static_cast<size_t>(k - 1)]->raise();
+    Touched = true;
+    State.Move(k, to);
+    for (int item = 1; item <= State.ItemCount(); ++item)
+        placeInRow(item);
+    // The focus goes with the item to its new row.
+    Keyboard->Walk.FocusItem(State.RowOf()[static_cast<size_t>(k - 1)]);
+}
+
 // ---- Checking -----------------------------------------------------------------------------
 
 void TC_DDVForm::btn_OKClick() {
@@ -265,6 +308,7 @@ void TC_DDVForm::btn_OKClick() {
         lbl[i]->DragCursor = QCursor(Qt::ArrowCursor);
     }
     CheckEnd(itemCount, 72, 73);
+    Keyboard->Update();
 }
 
 // ---- Closing ------------------------------------------------------------------------------

@@ -6,8 +6,11 @@
 // in its correct row. The items, their rows, the moves and the check are TOrderingState's;
 // the screen lays them out in pixels. The frame (pictures, tabs, media button, again,
 // percent, storing on close) is TExerciseFrame's.
+// By keyboard: Tab or the arrows go over the rows, Space picks an item up, Tab or the arrows
+// choose the row it goes to (a bar shows where), Space or Enter puts it there, Escape back.
 
 #include "controls/drag_word.h"
+#include "exercises/drag_keyboard.h"
 #include "exercises/exercise_frame.h"
 #include "exercises/ordering_state.h"
 
@@ -55,8 +58,12 @@ public:
     void lbl_1EndDrag(TDragWord* label, QPoint within);
     void btn_OKClick();
 
+    // The keyboard's walk over the rows (walk item r is the item standing in row r).
+    TDragKeyboard* Keyboard;
+
 protected:
     void FormClose() override;
+    bool FormShortCut(QKeyEvent* key) override;
 
 private:
     // Puts label k in the row the state has item k in: centred there, that place its home.
@@ -64,5 +71,9 @@ private:
     int centredLeft(int k) const;
     int rowTop(int row) const { return TableTop + kRowHeight * (row - 1) + 5; }
     void reportContentProblems(const TDvContent& content);
+    // The keyboard: where the bar shows while the item of row `from` is held over row `to`,
+    // and the move there.
+    QRect markOf(int from, int to) const;
+    void placeByKeyboard(int from, int to);
     const QImage& tmp_wykrzykniczek;
 };

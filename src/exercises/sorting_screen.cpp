@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
@@ -101,9 +102,18 @@ TC_DDForm::TC_DDForm(QWidget* parent)
         label->OnEndDrag = [this](TDragWord* l, QPoint inLabel) {
             if (DraggedLabel == l) lbl_1EndDrag(l->mapTo(this, inLabel));
         };
+        // A Tab stop; the screen's keyboard walk moves the focus between the words.
+        label->setFocusPolicy(Qt::TabFocus);
         label->hide();
         lbl[k - 1] = label;
     }
+
+    Keyboard = new TDragKeyboard(this, QRect(0, 0, kPanelLeft, 600));
+    Keyboard->ItemWidget = [this](int k) -> QWidget* { return lbl[k - 1]; };
+    Keyboard->Walk.CanPick = [this](int) { return !CheckDone; };
+    Keyboard->Walk.PlacesOf = [this](int k) { return placesOf(k); };
+    Keyboard->MarkOf = [this](int k, int target) { return markOf(k, target); };
+    Keyboard->OnPlaced = [this](int k, int target) { placeByKeyboard(k, target); };
 }
 
 TC_DDForm::~TC_DDForm() {
@@ -164,6 +174,7 @@ void TC_DDForm::Prepare() {
     PaintBox2->setToolTip(QString());
     PaintBox2->setCursor(Qt::ArrowCursor);
     PaintBox2->update();
+    Keyboard->Reset(itemCount);
     ShowScreen();
 
     QStringList problems;
@@ -180,6 +191,7 @@ void TC_DDForm::layOutBank() {
         TDragWord* label = lbl[k - 1];
         const QString text = ForeignText(State.ItemTexts()[k]);
         label->setText(text);
+        label->setAccessibleName(text);
         label->resize(metrics.horizontalAdvance(text), metrics.height());
         if (x + label->width() > kBankWidth) {
             x = 0;
@@ -291,6 +303,57 @@ void TC_DDForm::lbl_1EndDrag(QPoint formPoint) {
     placeAsState(k);
 }
 
+// ---- The keyboard ---------------------------------------------------------------------------
+
+bool TC_DDForm::FormShortCut(QKeyEvent* key) {
+    return Keyboard->Key(key) || TExerciseFrame::FormShortCut(key);
+}
+
+int TC_DDForm::landingSlot(int k, int c) const {
+    for (int s = 1; s <= State.RowCount() - 1; ++s) {
+        const int word = State.Slots()[c][s];
+        if (word == 0 || word == k) return s;
+    }
+    return 0;
+}
+
+TKeyboardPlacement::TPlaces TC_DDForm::placesOf(int k) {
+    // Full columns are left out: a word dropped there would only go back to the bank.
+    m_keyPlaces.clear();
+    for (int c = 1; c <= State.CategoryCount(); ++c)
+        if (landingSlot(k, c) != 0) m_keyPlaces.push_back(c);
+    m_keyPlaces.push_back(0);
+    TKeyboardPlacement::TPlaces places;
+    places.Count = static_cast<int>(m_keyPlaces.size());
+    const auto here = std::find(m_keyPlaces.begin(), m_keyPlaces.end(), State.ItemColumn()[k]);
+    // A word in the bank starts over the first column, not over the bank it is in.
+    places.First =
+        State.ItemColumn()[k] == 0 ? 1 : static_cast<int>(here - m_keyPlaces.begin()) + 1;
+    return places;
+}
+
+QRect TC_DDForm::markOf(int k, int target) const {
+    const int c = m_keyPlaces[static_cast<size_t>(target - 1)];
+    if (c == 0) {
+        // The word's own place in the bank: a bar under it.
+        const TDragWord* label = lbl[k - 1];
+        return {HomePositions[k].x(), HomePositions[k].y() + label->height(), label->width(), 3};
+    }
+    // Across the slot row the word would take, where the words of the column stand.
+    const int s = landingSlot(k, c);
+    return {ColumnRects[c].Left + 9 + 6, TableTop + kRowHeight * s + kRowHeight / 2 - 1,
+            ColumnWidth - 12, 3};
+}
+
+void TC_DDForm::placeByKeyboard(int k, int target) {
+    // The mouse's moves: the press takes the word, the release drops it over the column.
+    if (CheckDone || !State.Take(k)) return;
+    lbl[k - 1]->raise();
+    Touched = true;
+    State.Drop(k, m_keyPlaces[static_cast<size_t>(target - 1)]);
+    placeAsState(k);
+}
+
 // ---- Checking -----------------------------------------------------------------------------
 
 void TC_DDForm::btn_OKClick() {
@@ -309,4 +372,5 @@ void TC_DDForm::btn_OKClick() {
         label->DragCursor = QCursor(Qt::ArrowCursor);
     }
     PaintBox2->update();
+    Keyboard->Update();
 }

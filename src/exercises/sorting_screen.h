@@ -7,8 +7,11 @@
 // gap). The words, the columns, what stands where and the check are TSortingState's; the
 // screen lays them out in pixels. The frame (pictures, tabs, media button, again, percent,
 // storing on close) is TExerciseFrame's.
+// By keyboard: Tab or the arrows go over the words, Space picks one up, Tab or the arrows go over
+// the columns with room for it (then the bank), Space or Enter drops it there, Escape puts it back.
 
 #include "controls/drag_word.h"
+#include "exercises/drag_keyboard.h"
 #include "exercises/exercise_frame.h"
 #include "exercises/sorting_state.h"
 
@@ -17,6 +20,7 @@
 #include <QPoint>
 #include <array>
 #include <string>
+#include <vector>
 
 // A drop area: its edges belong to it.
 struct TDdRect {
@@ -65,6 +69,12 @@ public:
     void lbl_1EndDrag(QPoint formPoint);
     void btn_OKClick();
 
+    // The keyboard's walk over the words (walk item k is word k).
+    TDragKeyboard* Keyboard;
+
+protected:
+    bool FormShortCut(QKeyEvent* key) override;
+
 private:
     void layOutBank();
     // Moves label k to slot s of column c.
@@ -75,5 +85,13 @@ private:
     // Whether a drag over this form position is accepted (background, PaintBox2, the
     // instruction or a word).
     bool acceptsDrop(QPoint formPoint) const;
+    // The keyboard: the places word k may go when picked up (columns with room, 0 for the
+    // bank), the mark of one of them, and the drop there.
+    TKeyboardPlacement::TPlaces placesOf(int k);
+    QRect markOf(int k, int target) const;
+    void placeByKeyboard(int k, int target);
+    // The slot word k would take in column c: the first that is free or its own; 0 when full.
+    int landingSlot(int k, int c) const;
+    std::vector<int> m_keyPlaces;
     const QImage& tmp_wykrzykniczek;
 };

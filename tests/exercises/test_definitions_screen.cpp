@@ -1,7 +1,8 @@
 // The definitions screen: its content, the word bank and the slots, dragging the words with
-// the mouse, the check with its marks, again and closing; and the screen on the English
-// demo course, with screenshots.
+// the mouse, the check with its marks, again and closing; the keyboard's way through it; and
+// the screen on the English demo course, with screenshots.
 
+#include "drag_keyboard_steps.h"
 #include "exercise_screen_fixture.h"
 
 #include "base/fonts.h"
@@ -12,6 +13,7 @@
 #include "controls/transparent_button.h"
 #include "exercises/definitions_content.h"
 #include "exercises/definitions_screen.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 
 #include <QDir>
@@ -815,6 +817,197 @@ TEST_F(Definitions, ContentOutsideTheLimitsNeitherHangsNorCrashes) {
 }
 
 } // namespace
+
+// ---- By keyboard ------------------------------------------------------------------------------
+
+namespace {
+
+using namespace drag_keys;
+
+// A word and the slot it goes to (0: back to the bank).
+struct WordTo {
+    std::string word;
+    int slot;
+};
+
+class DefinitionsByKeyboard : public Definitions {
+protected:
+    // Opens the four definitions afresh (the same shuffle each time), with the window active.
+    void openFresh() {
+        if (def->isVisible()) def->Close();
+        ResultsStore.Results.clear();
+        RepetitionStore.clear();
+        ResetLesson();
+        RandSeed(5);
+        open(kFour);
+        def->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(def.get()));
+    }
+    bool onAWord() const { return def->Keyboard->ItemOf(QApplication::focusWidget()) != 0; }
+    TDragWord* label(const std::string& word) const {
+        return def->lbl[static_cast<size_t>(labelOf(word))];
+    }
+    // Tab onto the words, Right to the word, Space, Right to its slot, Space or Enter.
+    void moveByKeyboard(const WordTo& move, Qt::Key put = Qt::Key_Space) {
+        ASSERT_TRUE(TabTo(def.get(), [this] { return onAWord(); }));
+        const int k = labelOf(move.word) + 1;
+        ASSERT_TRUE(ArrowTo(def.get(), label(move.word)));
+        Press(def.get(), Qt::Key_Space);
+        ASSERT_TRUE(def->Keyboard->Walk.Holding());
+        // The places: the slots free for the word (its own among them), then the bank; a
+        // word in the bank starts over the first, one in a slot over its own.
+        std::vector<int> places;
+        for (int d = 1; d <= def->State.ItemCount(); ++d) {
+            const int holding = def->State.SlotLabel()[static_cast<size_t>(d - 1)];
+            if (holding == 0 || holding == k) places.push_back(d);
+        }
+        places.push_back(0);
+        const auto index = [&places](int d) {
+            return static_cast<int>(std::find(places.begin(), places.end(), d) - places.begin());
+        };
+        const int slot = def->State.SlotOf()[static_cast<size_t>(k - 1)];
+        Arrows(def.get(), index(move.slot) - (slot == 0 ? 0 : index(slot)));
+        Press(def.get(), put);
+        ASSERT_FALSE(def->Keyboard->Walk.Holding());
+        EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(k - 1)], move.slot);
+    }
+    // The whole exercise by keyboard or by mouse: the moves, the check, closing; returns the
+    // stored record's bytes.
+    std::string solve(bool byKeyboard, const std::vector<WordTo>& moves) {
+        FixClock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 0)));
+        openFresh();
+        if (HasFatalFailure()) return {};
+        for (size_t i = 0; i < moves.size(); ++i) {
+            const WordTo& move = moves[i];
+            if (byKeyboard)
+                moveByKeyboard(move, i % 2 == 0 ? Qt::Key_Return : Qt::Key_Space);
+            else if (move.slot == 0)
+                drag(labelOf(move.word), QPoint(650, 100));
+            else
+                dropInSlot(move.word, move.slot);
+            if (HasFatalFailure()) return {};
+        }
+        if (byKeyboard) {
+            EXPECT_TRUE(TabTo(def.get(),
+                              [this] { return QApplication::focusWidget() == def->btn_sprawdz; }));
+            Press(def.get(), Qt::Key_Space);
+            EXPECT_TRUE(def->CheckDone);
+            EXPECT_TRUE(
+                TabTo(def.get(), [this] { return QApplication::focusWidget() == def->lbl_exit; }));
+            Press(def.get(), Qt::Key_Space);
+        } else {
+            check();
+            QTest::mouseClick(def->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        EXPECT_FALSE(def->isVisible());
+        return StoredRecord(Lesson.TabExerciseNumbers[0]);
+    }
+    // The bar along the foot of slot d.
+    QRect slotBar(int d) const {
+        const QRect slot = slotRect(d);
+        return {slot.x(), slot.bottom() - 2, slot.width(), 3};
+    }
+};
+
+} // namespace
+
+TEST_F(DefinitionsByKeyboard, TheKeyboardStoresWhatTheMouseStores) {
+    struct Case {
+        const char* name;
+        std::vector<WordTo> moves;
+        int score;
+    };
+    // Slot d belongs to definition d: river, bread, key, teacher.
+    const Case cases[] = {
+        {"all right", {{"teacher", 4}, {"river", 1}, {"key", 3}, {"bread", 2}}, 100},
+        {"two wrong, one moved on, one back to the bank",
+         {{"river", 2}, {"bread", 1}, {"key", 3}, {"teacher", 4}, {"river", 0}, {"key", 2}},
+         25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string byMouse = solve(false, c.moves);
+        const std::string byKeyboard = solve(true, c.moves);
+        ASSERT_EQ(byMouse.size(), kCW_InfoSize);
+        EXPECT_EQ(DecodeCW_Info(byMouse).Score, c.score);
+        EXPECT_EQ(DecodeCW_Info(byMouse).Done, 1);
+        EXPECT_EQ(byKeyboard, byMouse);
+    }
+    FixClock(QDateTime());
+}
+
+TEST_F(DefinitionsByKeyboard, TheFocusFrameAndTheMarkShowWhereTheWordWouldGo) {
+    openFresh();
+    const QRect area(0, 0, 700, 600);
+    ASSERT_EQ(CountMark(settle(), area, area).inside, 0);
+
+    ASSERT_TRUE(TabTo(def.get(), [this] { return onAWord(); }));
+    EXPECT_EQ(QApplication::focusWidget(), def->lbl[0]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(def->lbl[static_cast<size_t>(i)]->accessibleName(),
+                  def->lbl[static_cast<size_t>(i)]->text());
+    ASSERT_TRUE(ArrowTo(def.get(), label("key")));
+    QImage shot = settle();
+    EXPECT_TRUE(FrameAt(shot, FrameOf(label("key"))));
+    EXPECT_FALSE(FrameAt(shot, FrameOf(def->lbl[0] == label("key") ? def->lbl[1] : def->lbl[0])));
+
+    // Picked up: the bar lies along the foot of slot 1, then of slot 2, then under the word's
+    // own place in the bank.
+    Press(def.get(), Qt::Key_Space);
+    shot = settle();
+    EXPECT_EQ(CountMark(shot, slotBar(1), area).inside, slotBar(1).width() * 3);
+    EXPECT_EQ(CountMark(shot, slotBar(1), area).outside, 0);
+    Press(def.get(), Qt::Key_Right);
+    Press(def.get(), Qt::Key_Right);
+    shot = settle();
+    EXPECT_EQ(CountMark(shot, slotBar(3), area).inside, slotBar(3).width() * 3);
+    EXPECT_EQ(CountMark(shot, slotBar(3), area).outside, 0);
+    QDir().mkpath(QStringLiteral(VANDOREL_SCREENSHOTS));
+    EXPECT_TRUE(
+        shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/df_keyboard_insertion_mark.png"));
+    Press(def.get(), Qt::Key_Right);
+    Press(def.get(), Qt::Key_Right);
+    const QPoint home = def->HomePositions[static_cast<size_t>(labelOf("key"))];
+    const QRect bankBar(home.x(), home.y() + label("key")->height(), label("key")->width(), 3);
+    shot = settle();
+    EXPECT_EQ(CountMark(shot, bankBar, area).inside, bankBar.width() * 3);
+    EXPECT_EQ(CountMark(shot, bankBar, area).outside, 0);
+    Press(def.get(), Qt::Key_Escape);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(labelOf("key"))], 0);
+    EXPECT_FALSE(def->Touched);
+    EXPECT_EQ(CountMark(settle(), area, area).inside, 0);
+
+    // Put into slot 3: centred there, no bar; a slot holding another word is no place.
+    Press(def.get(), Qt::Key_Space);
+    Press(def.get(), Qt::Key_Left);
+    Press(def.get(), Qt::Key_Left);
+    Press(def.get(), Qt::Key_Left);
+    Press(def.get(), Qt::Key_Return);
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(labelOf("key"))], 3);
+    EXPECT_EQ(label("key")->pos(), centredIn(labelOf("key"), 3));
+    EXPECT_TRUE(def->Touched);
+    shot = settle();
+    EXPECT_EQ(CountMark(shot, area, area).inside, 0);
+    EXPECT_TRUE(FrameAt(shot, FrameOf(label("key"))));
+    ASSERT_TRUE(ArrowTo(def.get(), label("river")));
+    Press(def.get(), Qt::Key_Space);
+    EXPECT_EQ(def->Keyboard->Walk.TargetCount(), 4) << "slots 1, 2 and 4 and the bank";
+
+    // A mouse press drops what the keyboard held; frame and bar go.
+    QTest::mousePress(def->DxRamka, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(def->DxRamka, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(def->Keyboard->Walk.Holding());
+    shot = settle();
+    EXPECT_EQ(CountMark(shot, area, area).inside, 0);
+    EXPECT_FALSE(FrameAt(shot, FrameOf(label("river"))));
+    EXPECT_EQ(def->State.SlotOf()[static_cast<size_t>(labelOf("river"))], 0);
+
+    // After the check nothing is picked up.
+    check();
+    ASSERT_TRUE(TabTo(def.get(), [this] { return onAWord(); }));
+    Press(def.get(), Qt::Key_Space);
+    EXPECT_FALSE(def->Keyboard->Walk.Holding());
+}
 
 // ---- On the English demo course ---------------------------------------------------------------
 

@@ -1,7 +1,9 @@
 // The matching screen: its content, the rows laid out from the widest texts, the columns
 // shuffled on the program's one generator, pairing by two clicks, the check with its
-// solution, again, closing, content outside the limits, and the English demo course.
+// solution, again, closing, content outside the limits, the keyboard's way through it, and the
+// English demo course.
 
+#include "drag_keyboard_steps.h"
 #include "exercise_screen_fixture.h"
 
 #include "base/fonts.h"
@@ -12,6 +14,7 @@
 #include "course/course.h"
 #include "exercises/matching_content.h"
 #include "exercises/matching_screen.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 
 #include <QDir>
@@ -730,6 +733,206 @@ TEST_F(Matching, CourseTextIsShownInItsCodePageAndNeverAsMarkup) {
     const int WR =
         QFontMetrics(FontOf(QStringLiteral("Arial"), 10)).horizontalAdvance("<b>bold</b>");
     EXPECT_EQ(hh->lbl_P[right]->width(), WR);
+}
+
+// ---- By keyboard ----------------------------------------------------------------------------
+
+namespace {
+
+using namespace drag_keys;
+
+// An item moved into the row of an item of the other column.
+struct ItemBeside {
+    std::string moved;
+    std::string beside;
+};
+
+class MatchingByKeyboard : public Matching {
+protected:
+    // Opens five pairs afresh (the same shuffle each time), with the window active.
+    void openFresh() {
+        if (hh->isVisible()) hh->Close();
+        ResultsStore.Results.clear();
+        RepetitionStore.clear();
+        ResetLesson();
+        RandSeed(17);
+        OpenLesson({Exercise("HH", Pairs(5))});
+        Shot();
+        hh->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(hh.get()));
+    }
+    bool onAnItem() const { return hh->Keyboard->ItemOf(QApplication::focusWidget()) != 0; }
+    // The label showing a text, and its row.
+    TMLabel* label(const std::string& text) const {
+        if (leftItem(text)) return hh->lbl_L[leftItem(text)];
+        return hh->lbl_P[rightItem(text)];
+    }
+    int rowOf(const std::string& text) const {
+        return leftItem(text) ? rowOfLeft(leftItem(text)) : rowOfRight(rightItem(text));
+    }
+    // Tab onto the items, Right to the one to move, Space, the arrows to the row, Space or
+    // Enter.
+    void moveByKeyboard(const ItemBeside& move, Qt::Key put = Qt::Key_Space) {
+        ASSERT_TRUE(TabTo(hh.get(), [this] { return onAnItem(); }));
+        ASSERT_TRUE(ArrowTo(hh.get(), label(move.moved)));
+        Press(hh.get(), Qt::Key_Space);
+        ASSERT_TRUE(hh->Keyboard->Walk.Holding());
+        const int row = rowOf(move.beside);
+        Arrows(hh.get(), row - rowOf(move.moved));
+        Press(hh.get(), put);
+        ASSERT_FALSE(hh->Keyboard->Walk.Holding());
+        EXPECT_EQ(rowOf(move.moved), row);
+        EXPECT_EQ(QApplication::focusWidget(), label(move.moved)) << "the focus goes with it";
+    }
+    // The same by mouse: the item beside which it goes, then the item.
+    void moveByMouse(const ItemBeside& move) {
+        clickLabel(label(move.beside));
+        clickLabel(label(move.moved));
+    }
+    // The whole exercise by keyboard or by mouse: the moves, the check, closing; returns the
+    // stored record's bytes.
+    std::string solveBy(bool byKeyboard, const std::vector<ItemBeside>& moves) {
+        FixClock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 0)));
+        openFresh();
+        if (HasFatalFailure()) return {};
+        for (size_t i = 0; i < moves.size(); ++i) {
+            if (byKeyboard)
+                moveByKeyboard(moves[i], i % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
+            else
+                moveByMouse(moves[i]);
+            if (HasFatalFailure()) return {};
+        }
+        if (byKeyboard) {
+            EXPECT_TRUE(
+                TabTo(hh.get(), [this] { return QApplication::focusWidget() == hh->btn_ok; }));
+            Press(hh.get(), Qt::Key_Space);
+            EXPECT_TRUE(hh->CheckDone);
+            EXPECT_TRUE(
+                TabTo(hh.get(), [this] { return QApplication::focusWidget() == hh->lbl_exit; }));
+            Press(hh.get(), Qt::Key_Space);
+        } else {
+            check();
+            QTest::mouseClick(hh->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        EXPECT_FALSE(hh->isVisible());
+        return StoredRecord(Lesson.TabExerciseNumbers[0]);
+    }
+    // The bar under the frame of row r in the left or the right column.
+    QRect rowBar(bool left, int r) const {
+        const QRect f = hh->shp[static_cast<size_t>(left ? r : r + kHhMaxPairs)]->geometry();
+        return {f.x(), f.y() + f.height(), f.width(), 3};
+    }
+};
+
+} // namespace
+
+TEST_F(MatchingByKeyboard, TheKeyboardStoresWhatTheMouseStores) {
+    struct Case {
+        const char* name;
+        std::vector<ItemBeside> moves;
+        bool allRight;
+    };
+    const Case cases[] = {
+        {"all right, both columns moved",
+         {{"Right 1", "Left 1"},
+          {"Left 2", "Right 2"},
+          {"Right 3", "Left 3"},
+          {"Left 4", "Right 4"},
+          {"Right 5", "Left 5"}},
+         true},
+        {"some wrong",
+         {{"Right 1", "Left 2"},
+          {"Left 3", "Right 3"},
+          {"Right 2", "Left 1"},
+          {"Left 5", "Right 4"}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string byMouse = solveBy(false, c.moves);
+        const std::string byKeyboard = solveBy(true, c.moves);
+        ASSERT_EQ(byMouse.size(), kCW_InfoSize);
+        const TCW_Info record = DecodeCW_Info(byMouse);
+        EXPECT_EQ(record.Score == 100, c.allRight) << record.Score;
+        EXPECT_EQ(record.Done, 1);
+        EXPECT_EQ(byKeyboard, byMouse);
+    }
+    FixClock(QDateTime());
+}
+
+TEST_F(MatchingByKeyboard, TheFocusFrameAndTheBarShowTheRowTheItemWouldMoveTo) {
+    openFresh();
+    const QRect area(0, 0, 700, 600);
+    ASSERT_EQ(CountMark(Shot(), area, area).inside, 0);
+
+    // The walk goes row by row, left then right.
+    ASSERT_TRUE(TabTo(hh.get(), [this] { return onAnItem(); }));
+    TMLabel* topLeft = hh->lbl_L[hh->State.LeftInRow()[1]];
+    TMLabel* topRight = hh->lbl_P[hh->State.RightInRow()[1]];
+    EXPECT_EQ(QApplication::focusWidget(), topLeft);
+    EXPECT_EQ(topLeft->accessibleName(), topLeft->text());
+    Press(hh.get(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), topRight);
+    Press(hh.get(), Qt::Key_Right);
+    const int secondItem = hh->State.LeftInRow()[2];
+    TMLabel* second = hh->lbl_L[secondItem];
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    QImage shot = Shot();
+    EXPECT_TRUE(FrameAt(shot, FrameOf(second)));
+    EXPECT_FALSE(FrameAt(shot, FrameOf(topLeft)));
+
+    // Picked up in row 2 it shows red, and the bar lies under row 2 of the left column; two
+    // on, under row 4.
+    Press(hh.get(), Qt::Key_Space);
+    EXPECT_EQ(colourOf(second), TC_HForm::kSelected);
+    shot = Shot();
+    EXPECT_EQ(CountMark(shot, rowBar(true, 2), area).inside, rowBar(true, 2).width() * 3);
+    EXPECT_EQ(CountMark(shot, rowBar(true, 2), area).outside, 0);
+    Press(hh.get(), Qt::Key_Down);
+    Press(hh.get(), Qt::Key_Tab);
+    shot = Shot();
+    EXPECT_EQ(CountMark(shot, rowBar(true, 4), area).inside, rowBar(true, 4).width() * 3);
+    EXPECT_EQ(CountMark(shot, rowBar(true, 4), area).outside, 0);
+    QDir().mkpath(QStringLiteral(VANDOREL_SCREENSHOTS));
+    EXPECT_TRUE(
+        shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/hh_keyboard_insertion_mark.png"));
+
+    // Escape: back to black, nothing moved, nothing touched.
+    Press(hh.get(), Qt::Key_Escape);
+    EXPECT_EQ(colourOf(second), TC_HForm::kNormal);
+    EXPECT_EQ(hh->State.LeftInRow()[2], secondItem);
+    EXPECT_EQ(second->y(), rowTop(2));
+    EXPECT_FALSE(hh->Touched);
+    EXPECT_EQ(CountMark(Shot(), area, area).inside, 0);
+
+    // Moved into row 4: the item there takes row 2, as after two clicks; black again.
+    TMLabel* fourth = hh->lbl_L[hh->State.LeftInRow()[4]];
+    Press(hh.get(), Qt::Key_Space);
+    Arrows(hh.get(), 2);
+    Press(hh.get(), Qt::Key_Return);
+    EXPECT_EQ(second->y(), rowTop(4));
+    EXPECT_EQ(fourth->y(), rowTop(2));
+    EXPECT_EQ(colourOf(second), TC_HForm::kNormal);
+    EXPECT_TRUE(hh->Touched);
+    shot = Shot();
+    EXPECT_EQ(CountMark(shot, area, area).inside, 0);
+    EXPECT_TRUE(FrameAt(shot, FrameOf(second)));
+
+    // A mouse press drops what the keyboard held: black again, frame and bar gone.
+    Press(hh.get(), Qt::Key_Space);
+    QTest::mousePress(hh->PaintBox1, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(hh->PaintBox1, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(hh->Keyboard->Walk.Holding());
+    EXPECT_EQ(colourOf(second), TC_HForm::kNormal);
+    shot = Shot();
+    EXPECT_EQ(CountMark(shot, area, area).inside, 0);
+    EXPECT_FALSE(FrameAt(shot, FrameOf(second)));
+
+    // After the check nothing is picked up.
+    check();
+    ASSERT_TRUE(TabTo(hh.get(), [this] { return onAnItem(); }));
+    Press(hh.get(), Qt::Key_Space);
+    EXPECT_FALSE(hh->Keyboard->Walk.Holding());
 }
 
 // ---- On the English demo course -------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The ordering screen, opened through the dispatcher: the content read and shuffled, the
 // column placed and drawn, dragging with the mouse (following the pointer, dropping on a
-// row, shifting the rows between), the check with its marks and hints, again, closing; and
-// the screen on the English demo course with screenshots.
+// row, shifting the rows between), the check with its marks and hints, again, closing; the
+// keyboard's way through it; and the screen on the English demo course with screenshots.
 
+#include "drag_keyboard_steps.h"
 #include "exercise_screen_fixture.h"
 
 #include "base/fonts.h"
@@ -14,6 +15,7 @@
 #include "course/content.h"
 #include "exercises/ordering_content.h"
 #include "exercises/ordering_screen.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 
 #include <QDir>
@@ -732,6 +734,183 @@ TEST_F(Ordering, UnreadableRowsAreReportedAndTheRestStillWorks) {
     EXPECT_EQ(dv->GoodCount, 1);
     EXPECT_EQ(dv->BadCount, 2);
     EXPECT_EQ(dv->lbl_proc->text(), "33");
+}
+
+// ---- By keyboard ----------------------------------------------------------------------------
+
+namespace {
+
+using namespace drag_keys;
+
+// An item and the row it is moved to.
+struct ItemTo {
+    std::string text;
+    int row;
+};
+
+class OrderingByKeyboard : public Ordering {
+protected:
+    // Opens five items afresh (the same shuffle each time), with the window active.
+    void openFresh() {
+        if (dv->isVisible()) dv->Close();
+        ResultsStore.Results.clear();
+        RepetitionStore.clear();
+        ResetLesson();
+        RandSeed(31);
+        open(Items(5));
+        dv->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dv.get()));
+    }
+    bool onAnItem() const { return dv->Keyboard->ItemOf(QApplication::focusWidget()) != 0; }
+    // Tab onto the rows, Right to the item, Space, the arrows to its new row, Space or Enter.
+    void moveByKeyboard(const ItemTo& move, Qt::Key put = Qt::Key_Space) {
+        ASSERT_TRUE(TabTo(dv.get(), [this] { return onAnItem(); }));
+        const int k = itemNamed(move.text);
+        ASSERT_TRUE(ArrowTo(dv.get(), label(k)));
+        Press(dv.get(), Qt::Key_Space);
+        ASSERT_TRUE(dv->Keyboard->Walk.Holding());
+        Arrows(dv.get(), move.row - rowOf(k));
+        Press(dv.get(), put);
+        ASSERT_FALSE(dv->Keyboard->Walk.Holding());
+        EXPECT_EQ(rowOf(k), move.row);
+        EXPECT_EQ(QApplication::focusWidget(), label(k)) << "the focus goes with the item";
+    }
+    // The whole exercise by keyboard or by mouse: the moves, the check, closing; returns the
+    // stored record's bytes.
+    std::string solve(bool byKeyboard, const std::vector<ItemTo>& moves) {
+        FixClock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 0)));
+        openFresh();
+        if (HasFatalFailure()) return {};
+        for (size_t i = 0; i < moves.size(); ++i) {
+            if (byKeyboard)
+                moveByKeyboard(moves[i], i % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
+            else
+                dragToRow(itemNamed(moves[i].text), moves[i].row);
+            if (HasFatalFailure()) return {};
+        }
+        if (byKeyboard) {
+            EXPECT_TRUE(
+                TabTo(dv.get(), [this] { return QApplication::focusWidget() == dv->btn_ok; }));
+            Press(dv.get(), Qt::Key_Space);
+            EXPECT_TRUE(dv->CheckDone);
+            EXPECT_TRUE(
+                TabTo(dv.get(), [this] { return QApplication::focusWidget() == dv->lbl_exit; }));
+            Press(dv.get(), Qt::Key_Space);
+        } else {
+            check();
+            QTest::mouseClick(dv->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        EXPECT_FALSE(dv->isVisible());
+        return StoredRecord(Lesson.TabExerciseNumbers[0]);
+    }
+    // The bar along the line at the top of row r (r = n + 1: the bottom of row n).
+    QRect lineBar(int r) const {
+        return {dv->TableLeft + 2, dv->TableTop + 25 * (r - 1) - 1, dv->ColumnWidth - 4, 3};
+    }
+};
+
+} // namespace
+
+TEST_F(OrderingByKeyboard, TheKeyboardStoresWhatTheMouseStores) {
+    struct Case {
+        const char* name;
+        std::vector<ItemTo> moves;
+        bool allRight;
+    };
+    const Case cases[] = {
+        {"all right",
+         {{"Item 1", 1}, {"Item 2", 2}, {"Item 3", 3}, {"Item 4", 4}, {"Item 5", 5}},
+         true},
+        {"moved up and down, some wrong",
+         {{"Item 5", 1}, {"Item 1", 4}, {"Item 3", 3}, {"Item 2", 5}, {"Item 5", 2}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string byMouse = solve(false, c.moves);
+        const std::string byKeyboard = solve(true, c.moves);
+        ASSERT_EQ(byMouse.size(), kCW_InfoSize);
+        const TCW_Info record = DecodeCW_Info(byMouse);
+        EXPECT_EQ(record.Score == 100, c.allRight) << record.Score;
+        EXPECT_EQ(record.Done, 1);
+        EXPECT_EQ(byKeyboard, byMouse);
+    }
+    FixClock(QDateTime());
+}
+
+TEST_F(OrderingByKeyboard, TheFocusFrameAndTheBarShowWhereTheItemWouldGo) {
+    openFresh();
+    const QRect area(0, 0, 700, 600);
+    ASSERT_EQ(CountMark(Settle(dv.get()), area, area).inside, 0);
+
+    // The walk goes over the rows from the top, whatever the items' numbers.
+    ASSERT_TRUE(TabTo(dv.get(), [this] { return onAnItem(); }));
+    EXPECT_EQ(QApplication::focusWidget(), label(itemAt(1)));
+    EXPECT_EQ(label(itemAt(1))->accessibleName(), label(itemAt(1))->text());
+    Press(dv.get(), Qt::Key_Down);
+    const int k = itemAt(2);
+    EXPECT_EQ(QApplication::focusWidget(), label(k));
+    QImage shot = Settle(dv.get());
+    EXPECT_TRUE(FrameAt(shot, FrameOf(label(k))));
+    EXPECT_FALSE(FrameAt(shot, FrameOf(label(itemAt(1)))));
+
+    // Picked up in row 2, the bar lies over it; one down, under row 3; two up, over row 1.
+    Press(dv.get(), Qt::Key_Space);
+    shot = Settle(dv.get());
+    EXPECT_EQ(CountMark(shot, lineBar(2), area).inside, lineBar(2).width() * 3);
+    EXPECT_EQ(CountMark(shot, lineBar(2), area).outside, 0);
+    Press(dv.get(), Qt::Key_Down);
+    shot = Settle(dv.get());
+    EXPECT_EQ(CountMark(shot, lineBar(4), area).inside, lineBar(4).width() * 3);
+    EXPECT_EQ(CountMark(shot, lineBar(4), area).outside, 0);
+    QDir().mkpath(QStringLiteral(VANDOREL_SCREENSHOTS));
+    EXPECT_TRUE(
+        shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/dv_keyboard_insertion_mark.png"));
+    Press(dv.get(), Qt::Key_Up);
+    Press(dv.get(), Qt::Key_Up);
+    shot = Settle(dv.get());
+    EXPECT_EQ(CountMark(shot, lineBar(1), area).inside, lineBar(1).width() * 3);
+    EXPECT_EQ(CountMark(shot, lineBar(1), area).outside, 0);
+
+    // Escape: nothing moved, nothing touched, no bar.
+    Press(dv.get(), Qt::Key_Escape);
+    EXPECT_EQ(rowOf(k), 2);
+    EXPECT_FALSE(dv->Touched);
+    EXPECT_EQ(CountMark(Settle(dv.get()), area, area).inside, 0);
+
+    // Put into row 1: the rows shift as by mouse, the bar is gone, the frame is on row 1.
+    const int first = itemAt(1);
+    Press(dv.get(), Qt::Key_Space);
+    Press(dv.get(), Qt::Key_Up);
+    Press(dv.get(), Qt::Key_Enter);
+    EXPECT_EQ(rowOf(k), 1);
+    EXPECT_EQ(rowOf(first), 2);
+    expectConsistentColumn();
+    EXPECT_TRUE(dv->Touched);
+    shot = Settle(dv.get());
+    EXPECT_EQ(CountMark(shot, area, area).inside, 0);
+    EXPECT_TRUE(FrameAt(shot, FrameOf(label(k))));
+
+    // A mouse press drops what the keyboard held and the frame goes.
+    Press(dv.get(), Qt::Key_Space);
+    QTest::mousePress(dv->PaintBox2, Qt::LeftButton, {}, QPoint(50, 550));
+    QTest::mouseRelease(dv->PaintBox2, Qt::LeftButton, {}, QPoint(50, 550));
+    EXPECT_FALSE(dv->Keyboard->Walk.Holding());
+    shot = Settle(dv.get());
+    EXPECT_EQ(CountMark(shot, area, area).inside, 0);
+    EXPECT_FALSE(FrameAt(shot, FrameOf(label(k))));
+    EXPECT_EQ(rowOf(k), 1);
+
+    // Tab past the last row leaves the items; after the check nothing is picked up.
+    ASSERT_TRUE(TabTo(dv.get(), [this] { return onAnItem(); }));
+    Press(dv.get(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), label(itemAt(5))) << "the arrows go round";
+    Press(dv.get(), Qt::Key_Tab);
+    EXPECT_FALSE(onAnItem());
+    check();
+    ASSERT_TRUE(TabTo(dv.get(), [this] { return onAnItem(); }));
+    Press(dv.get(), Qt::Key_Space);
+    EXPECT_FALSE(dv->Keyboard->Walk.Holding());
 }
 
 // ---- On the English demo course -------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The sorting screen: its content parser, and the screen opened through the dispatcher and
 // driven with the mouse: the word bank and the table, dragging words into columns and back,
 // the check with its solution, marks and hints, again, closing, content outside the limits,
-// and the English demo course.
+// the keyboard's way through it, and the English demo course.
 
+#include "drag_keyboard_steps.h"
 #include "exercise_screen_fixture.h"
 
 #include "base/fonts.h"
@@ -12,6 +13,7 @@
 #include "course/course.h"
 #include "exercises/sorting_content.h"
 #include "exercises/sorting_screen.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 
 #include <QDir>
@@ -1024,6 +1026,242 @@ TEST_F(Sorting, ContentOutsideTheLimitsIsToldOnceAndNeverHangs) {
     Settle(dd.get());
     EXPECT_EQ(dd->State.ItemCount(), 8);
     EXPECT_EQ(watcher.texts.size(), told);
+}
+
+// ---- By keyboard ----------------------------------------------------------------------------
+
+namespace {
+
+using namespace drag_keys;
+
+// A word and the column it goes to (0: back to the bank).
+struct WordTo {
+    std::string word;
+    int column;
+};
+
+class SortingByKeyboard : public Sorting {
+protected:
+    // Opens the exercise afresh (the same shuffle each time), with the window active.
+    void openFresh() {
+        if (dd->isVisible()) dd->Close();
+        ResultsStore.Results.clear();
+        RepetitionStore.clear();
+        ResetLesson();
+        RandSeed(99);
+        open(kBreakfast);
+        dd->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dd.get()));
+    }
+    bool onAWord() const { return dd->Keyboard->ItemOf(QApplication::focusWidget()) != 0; }
+    // Tab onto the words, Right to the word, Space, Right to its column, Space.
+    void moveByKeyboard(const WordTo& move) {
+        ASSERT_TRUE(TabTo(dd.get(), [this] { return onAWord(); }));
+        const int k = item(move.word);
+        ASSERT_TRUE(ArrowTo(dd.get(), label(k)));
+        Press(dd.get(), Qt::Key_Space);
+        ASSERT_TRUE(dd->Keyboard->Walk.Holding());
+        // The places: the columns with room, in order, then the bank; a word in the bank
+        // starts over the first column, one in a column over its own.
+        std::vector<int> places;
+        for (int c = 1; c <= dd->State.CategoryCount(); ++c) {
+            bool room = false;
+            for (int s = 1; s < dd->State.RowCount(); ++s)
+                room = room || dd->State.Slots()[c][s] == 0 || dd->State.Slots()[c][s] == k;
+            if (room) places.push_back(c);
+        }
+        places.push_back(0);
+        const auto index = [&places](int c) {
+            return static_cast<int>(std::find(places.begin(), places.end(), c) - places.begin());
+        };
+        const int from = dd->State.ItemColumn()[k] == 0 ? 0 : index(dd->State.ItemColumn()[k]);
+        Arrows(dd.get(), index(move.column) - from);
+        Press(dd.get(), move.column % 2 == 0 ? Qt::Key_Return : Qt::Key_Space);
+        ASSERT_FALSE(dd->Keyboard->Walk.Holding());
+    }
+    // The whole exercise by keyboard or by mouse: the moves, the check, closing; returns the
+    // stored record's bytes.
+    std::string solve(bool byKeyboard, const std::vector<WordTo>& moves) {
+        FixClock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 0)));
+        openFresh();
+        if (HasFatalFailure()) return {};
+        for (const WordTo& move : moves) {
+            if (byKeyboard)
+                moveByKeyboard(move);
+            else
+                drag(item(move.word), move.column == 0 ? QPoint(300, 500) : inColumn(move.column));
+            if (HasFatalFailure()) return {};
+        }
+        if (byKeyboard) {
+            EXPECT_TRUE(
+                TabTo(dd.get(), [this] { return QApplication::focusWidget() == dd->btn_ok; }));
+            Press(dd.get(), Qt::Key_Space);
+            EXPECT_TRUE(dd->CheckDone);
+            EXPECT_TRUE(
+                TabTo(dd.get(), [this] { return QApplication::focusWidget() == dd->lbl_exit; }));
+            Press(dd.get(), Qt::Key_Space);
+        } else {
+            check();
+            QTest::mouseClick(dd->lbl_exit, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        EXPECT_FALSE(dd->isVisible());
+        return StoredRecord(Lesson.TabExerciseNumbers[0]);
+    }
+    // Where the keyboard's bar stands for slot row s of column c.
+    QRect slotBar(int c, int s) const {
+        return {dd->ColumnRects[c].Left + 15, dd->TableTop + 20 * s + 9, dd->ColumnWidth - 12, 3};
+    }
+};
+
+} // namespace
+
+TEST_F(SortingByKeyboard, TheKeyboardStoresWhatTheMouseStores) {
+    struct Case {
+        const char* name;
+        std::vector<WordTo> moves;
+        int score;
+    };
+    const Case cases[] = {
+        {"all right",
+         {{"eggs", 1},
+          {"bacon", 1},
+          {"sausages", 1},
+          {"tea with milk", 1},
+          {"pancakes", 2},
+          {"fruit and honey", 2},
+          {"orange juice", 2},
+          {"cappuccino", 2}},
+         100},
+        {"two wrong, one moved twice, one left in the bank",
+         {{"eggs", 2},
+          {"bacon", 1},
+          {"pancakes", 1},
+          {"cappuccino", 2},
+          {"bacon", 2},
+          {"bacon", 1},
+          {"orange juice", 0}},
+         25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string byMouse = solve(false, c.moves);
+        const std::string byKeyboard = solve(true, c.moves);
+        ASSERT_EQ(byMouse.size(), kCW_InfoSize);
+        EXPECT_EQ(DecodeCW_Info(byMouse).Score, c.score);
+        EXPECT_EQ(DecodeCW_Info(byMouse).Done, 1);
+        EXPECT_EQ(byKeyboard, byMouse);
+    }
+    FixClock(QDateTime());
+}
+
+TEST_F(SortingByKeyboard, TheFocusFrameAndTheMarkShowWhereTheWordWouldGo) {
+    openFresh();
+    const QRect area(0, 0, 700, 600);
+    QImage shot = Settle(dd.get());
+    EXPECT_EQ(CountMark(shot, area, area).inside, 0) << "nothing before the keyboard";
+
+    // Tab reaches the first word: a frame round it, no mark.
+    ASSERT_TRUE(TabTo(dd.get(), [this] { return onAWord(); }));
+    EXPECT_EQ(QApplication::focusWidget(), label(1));
+    EXPECT_FALSE(label(1)->accessibleName().isEmpty());
+    EXPECT_EQ(label(1)->accessibleName(), label(1)->text());
+    shot = Settle(dd.get());
+    EXPECT_TRUE(FrameAt(shot, FrameOf(label(1))));
+    EXPECT_FALSE(FrameAt(shot, FrameOf(label(2))));
+    Press(dd.get(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), label(2));
+    shot = Settle(dd.get());
+    EXPECT_TRUE(FrameAt(shot, FrameOf(label(2))));
+    EXPECT_FALSE(FrameAt(shot, FrameOf(label(1))));
+
+    // Space picks it up: the bar lies across the first slot of column 1; Right moves it to
+    // column 2, then to the bank (under the word's own place), then round to column 1.
+    const int eggs = item("eggs");
+    ASSERT_TRUE(ArrowTo(dd.get(), label(eggs)));
+    Press(dd.get(), Qt::Key_Space);
+    shot = Settle(dd.get());
+    MarkPixels mark = CountMark(shot, slotBar(1, 1), area);
+    EXPECT_EQ(mark.inside, slotBar(1, 1).width() * 3);
+    EXPECT_EQ(mark.outside, 0);
+    EXPECT_TRUE(FrameAt(shot, FrameOf(label(eggs)))) << "the held word keeps its frame";
+    QDir().mkpath(QStringLiteral(VANDOREL_SCREENSHOTS));
+    EXPECT_TRUE(
+        shot.save(QStringLiteral(VANDOREL_SCREENSHOTS) + "/dd_keyboard_insertion_mark.png"));
+    Press(dd.get(), Qt::Key_Right);
+    shot = Settle(dd.get());
+    mark = CountMark(shot, slotBar(2, 1), area);
+    EXPECT_EQ(mark.inside, slotBar(2, 1).width() * 3);
+    EXPECT_EQ(mark.outside, 0);
+    Press(dd.get(), Qt::Key_Tab);
+    shot = Settle(dd.get());
+    const QRect home(dd->HomePositions[eggs].x(),
+                     dd->HomePositions[eggs].y() + label(eggs)->height(), label(eggs)->width(), 3);
+    mark = CountMark(shot, home, area);
+    EXPECT_EQ(mark.inside, home.width() * 3);
+    EXPECT_EQ(mark.outside, 0);
+    Press(dd.get(), Qt::Key_Right);
+    // Escape puts it back: nothing moved, nothing touched.
+    Press(dd.get(), Qt::Key_Escape);
+    EXPECT_EQ(dd->State.ItemColumn()[eggs], 0);
+    EXPECT_FALSE(dd->Touched);
+    EXPECT_EQ(CountMark(Settle(dd.get()), area, area).inside, 0);
+
+    // Placed in column 1, the word stands in its first slot, the bar is gone and the frame
+    // has followed the word; with slot 1 taken the next word's bar lies over slot 2.
+    Press(dd.get(), Qt::Key_Space);
+    Press(dd.get(), Qt::Key_Return);
+    EXPECT_EQ(dd->State.Slots()[1][1], eggs);
+    EXPECT_EQ(label(eggs)->pos(), slotPosition(eggs, 1, 1));
+    EXPECT_TRUE(dd->Touched);
+    shot = Settle(dd.get());
+    EXPECT_EQ(CountMark(shot, area, area).inside, 0);
+    EXPECT_TRUE(FrameAt(shot, FrameOf(label(eggs))));
+    const int bacon = item("bacon");
+    ASSERT_TRUE(ArrowTo(dd.get(), label(bacon)));
+    Press(dd.get(), Qt::Key_Space);
+    EXPECT_EQ(CountMark(Settle(dd.get()), slotBar(1, 2), area).inside, slotBar(1, 2).width() * 3);
+
+    // A mouse press ends the keyboard's use: the held word stays, frame and bar go.
+    QTest::mousePress(dd->PaintBox2, Qt::LeftButton, {}, QPoint(300, 500));
+    QTest::mouseRelease(dd->PaintBox2, Qt::LeftButton, {}, QPoint(300, 500));
+    EXPECT_FALSE(dd->Keyboard->Walk.Holding());
+    shot = Settle(dd.get());
+    EXPECT_EQ(CountMark(shot, area, area).inside, 0);
+    EXPECT_FALSE(FrameAt(shot, FrameOf(label(bacon))));
+    EXPECT_EQ(dd->State.ItemColumn()[bacon], 0);
+}
+
+TEST_F(SortingByKeyboard, TabLeavesTheWordsAtEitherEndAndAFullColumnIsNoPlace) {
+    openFresh();
+    ASSERT_TRUE(TabTo(dd.get(), [this] { return onAWord(); }));
+    // Shift+Tab before the first word goes to the control before the words.
+    Press(dd.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(onAWord());
+    // Tab comes back onto the first, Shift+Tab from after them onto the last.
+    Press(dd.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), label(1));
+    Arrows(dd.get(), -1);
+    EXPECT_EQ(QApplication::focusWidget(), label(8)) << "the arrows go round";
+    Press(dd.get(), Qt::Key_Tab);
+    EXPECT_FALSE(onAWord()) << "Tab after the last word leaves them";
+    Press(dd.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), label(8));
+
+    // Column 1 has four rows: with four words in it, a fifth word's places are column 2
+    // and the bank.
+    for (const char* word : {"eggs", "bacon", "pancakes", "cappuccino"})
+        moveByKeyboard({word, 1});
+    ASSERT_TRUE(ArrowTo(dd.get(), label(item("sausages"))));
+    Press(dd.get(), Qt::Key_Space);
+    EXPECT_EQ(dd->Keyboard->Walk.TargetCount(), 2);
+    Press(dd.get(), Qt::Key_Space);
+    EXPECT_EQ(dd->State.ItemColumn()[item("sausages")], 2);
+
+    // After the check nothing is picked up.
+    check();
+    ASSERT_TRUE(TabTo(dd.get(), [this] { return onAWord(); }));
+    Press(dd.get(), Qt::Key_Space);
+    EXPECT_FALSE(dd->Keyboard->Walk.Holding());
 }
 
 // ---- On the English demo course -------------------------------------------------------------
