@@ -199,6 +199,6 @@ private:
 
     std::string m_learnerFile;
     bool m_recordingHeld = false;
-    int m_toldPackage = 0; // the package whose length the learner was told of
+    int m_toldPackage = 0;        // the package whose length the learner was told of
     bool m_keyboardShown = false; // the words were reached by Tab: focus and mark are drawn
 };
