@@ -9,7 +9,9 @@
 #include "base/windows.h"
 #include "controls/drag_word.h"
 #include "controls/holder.h"
+#include "controls/keyboard_focus.h"
 #include "controls/list_controls.h"
+#include "controls/paint_box.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
 #include "course/course.h"
@@ -29,6 +31,7 @@
 #include "windows/printing.h"
 #include "windows/shell_windows.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -181,7 +184,12 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(800, 600, parent) {
         word->setStyleSheet(QStringLiteral("color: black; background: #fff6c8; "
                                            "border: 1px solid #8a7a3a;"));
         word->setCursor(Qt::PointingHandCursor);
-        word->OnStartDrag = [this](TDragWord* label, QPoint) { lblStartDrag(label->Tag); };
+        // A stop of the Tab walk; its keys are the screen's.
+        word->setFocusPolicy(Qt::TabFocus);
+        word->OnStartDrag = [this](TDragWord* label, QPoint) {
+            leaveKeyboard();
+            lblStartDrag(label->Tag);
+        };
         word->OnDragMove = [this](TDragWord* label, QPoint inLabel) {
             lblDragMove(label->Tag, label->mapTo(this, inLabel));
         };
@@ -240,6 +248,16 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(800, 600, parent) {
     btn_up->setObjectName(QStringLiteral("btn_up"));
     btn_dn = NewListArrow(this, 733, 500, [this] { btn_dnClick(); });
     btn_dn->setObjectName(QStringLiteral("btn_dn"));
+
+    KeyMarks = new TPaintBox(this);
+    KeyMarks->setObjectName(QStringLiteral("KeyMarks"));
+    KeyMarks->setGeometry(0, 0, kPanelLeft, 600);
+    KeyMarks->setAttribute(Qt::WA_TransparentForMouseEvents);
+    KeyMarks->OnPaint = [this](QPainter& painter) { paintKeyMarks(painter); };
+    KeyMarks->hide();
+    Keyboard.PlacesOf = [this](int) {
+        return TKeyboardPlacement::TPlaces{static_cast<int>(m_keyGaps.size()) - 1, 1};
+    };
 }
 
 TDialogi_Form::~TDialogi_Form() {
@@ -339,6 +357,7 @@ void TDialogi_Form::FormClose() {
     }
     for (int n = 1; n <= kMaxLines; ++n)
         lbl[n]->hide(); // a drag in progress lets the mouse go
+    leaveKeyboard();
     stopPlayback();
     if (Windows.MediaPlayer1) Windows.MediaPlayer1->OnNotify = nullptr;
     recordResult();
@@ -347,6 +366,7 @@ void TDialogi_Form::FormClose() {
 }
 
 bool TDialogi_Form::FormShortCut(QKeyEvent* key) {
+    if (wordKey(key)) return true;
     if (key->key() == Qt::Key_F1) {
         ShowHelpPage(G.ProgramDir + kHelpPage);
         return true;
@@ -390,6 +410,8 @@ void TDialogi_Form::recordResult() {
 }
 
 void TDialogi_Form::tidyTabs() {
+    leaveKeyboard();
+    Keyboard.Reset(0);
     for (QWidget* control : std::initializer_list<QWidget*>{btn_playAll, btn_play_A, btn_play_B,
                                                             btn_play_C, btn_play_D, btn_start,
                                                             btn_odtworz, btn_nastepne, img_Panel})
@@ -497,6 +519,7 @@ void TDialogi_Form::refresh() {
     btn_up->setVisible(State.UpShown());
     btn_dn->setVisible(State.DownShown());
     PaintBox1->update();
+    KeyMarks->update(); // the marked gap moves with the text
 }
 
 void TDialogi_Form::placeLabels() {
@@ -513,9 +536,14 @@ void TDialogi_Form::placeLabels() {
     for (int g = 1; g <= static_cast<int>(homes.size()); ++g) {
         LabelHome[g] = homes[static_cast<size_t>(g - 1)];
         lbl[g]->move(LabelHome[g]);
+        lbl[g]->setAccessibleName(lbl[g]->text().trimmed());
         lbl[g]->show();
         lbl[g]->raise();
     }
+    // Tab walks the words as they stand in the panel, not in the text's order.
+    resetKeyboardItems();
+    for (size_t k = 2; k < m_keyWords.size(); ++k)
+        QWidget::setTabOrder(lbl[m_keyWords[k - 1]], lbl[m_keyWords[k]]);
 }
 
 void TDialogi_Form::paintText(QPainter& painter) {
@@ -783,6 +811,7 @@ void TDialogi_Form::lblEndDrag(int n, QPoint inForm) {
     case TDialogiState::TDrop::Right:
         lbl[n]->hide();
         refresh();
+        resetKeyboardItems();
         PlaySound(G.ProgramDir + "Wav_r\\ok.wav", false);
         return;
     case TDialogiState::TDrop::LastRight:
@@ -791,6 +820,7 @@ void TDialogi_Form::lblEndDrag(int n, QPoint inForm) {
         img_Panel->hide();
         btn_nastepne->show();
         refresh();
+        resetKeyboardItems();
         PlaySound(G.ProgramDir + "Wav_r\\ok.wav", false);
         return;
     case TDialogiState::TDrop::Wrong:
@@ -802,6 +832,158 @@ void TDialogi_Form::lblEndDrag(int n, QPoint inForm) {
         ShowMessage("Blad przy wyszukiwaniu <!!TU>+Wyraz - x1 zwrocil -1 !!!\r\r" + word);
         return;
     }
+}
+
+// ---- Drag & Drop by keyboard ------------------------------------------------------------------
+
+void TDialogi_Form::countKeyboardItems() {
+    m_keyWords = {0};
+    m_keyGaps = {0};
+    if (State.Tab() != 5) return;
+    std::vector<int> words;
+    for (int g = 1; g <= State.GapCount() && g <= kMaxLines; ++g)
+        if (!State.Gaps()[static_cast<size_t>(g)].Solved && !lbl[g]->isHidden()) words.push_back(g);
+    std::stable_sort(words.begin(), words.end(), [this](int a, int b) {
+        const QPoint& x = LabelHome[a];
+        const QPoint& y = LabelHome[b];
+        return x.y() != y.y() ? x.y() < y.y() : x.x() < y.x();
+    });
+    m_keyWords.insert(m_keyWords.end(), words.begin(), words.end());
+    for (int g = 1; g <= State.GapCount(); ++g)
+        if (!State.Gaps()[static_cast<size_t>(g)].Solved) m_keyGaps.push_back(g);
+}
+
+void TDialogi_Form::resetKeyboardItems() {
+    countKeyboardItems();
+    Keyboard.Reset(static_cast<int>(m_keyWords.size()) - 1);
+}
+
+int TDialogi_Form::keyboardWord(int item) const {
+    return item >= 1 && item < static_cast<int>(m_keyWords.size())
+               ? m_keyWords[static_cast<size_t>(item)]
+               : 0;
+}
+
+int TDialogi_Form::keyboardGap(int place) const {
+    return place >= 1 && place < static_cast<int>(m_keyGaps.size())
+               ? m_keyGaps[static_cast<size_t>(place)]
+               : 0;
+}
+
+bool TDialogi_Form::wordKey(QKeyEvent* key) {
+    if (State.Tab() != 5) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || std::find(lbl.begin() + 1, lbl.end(), focus) == lbl.end()) return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const std::optional<TPlacementKey> placementKey = PlacementKeyOf(key->key());
+    if (!placementKey) return false;
+    const TPlacementStep step = Keyboard.Press(*placementKey);
+    // Tab past the ends goes on to Qt's walk.
+    if (step.Kind == TPlacementStep::Nothing || step.Kind == TPlacementStep::LeftAfter ||
+        step.Kind == TPlacementStep::LeftBefore)
+        return false;
+    keyboardStep(step);
+    return true;
+}
+
+void TDialogi_Form::keyboardStep(const TPlacementStep& step) {
+    m_keyboardShown = true;
+    switch (step.Kind) {
+    case TPlacementStep::PickedUp:
+    case TPlacementStep::TargetMoved: {
+        // The marked gap is scrolled into sight, as the learner would scroll to it.
+        const TDialogGap& gap = State.Gaps()[static_cast<size_t>(keyboardGap(step.Target))];
+        if ((gap.Box.Top < 0 || gap.Box.Bottom > PaintBox1->height()) &&
+            State.ScrollToLine(gap.Line))
+            refresh();
+        break;
+    }
+    case TPlacementStep::Placed: {
+        // The drop the mouse makes: the word released over the middle of the gap.
+        const int g = keyboardWord(step.Item);
+        const TDialogBox box = State.Gaps()[static_cast<size_t>(keyboardGap(step.Target))].Box;
+        const QPoint middle((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+        m_movingFocus = true; // a solved word hides and Qt moves the focus on by itself
+        lblStartDrag(g);
+        lblEndDrag(g, PaintBox1->mapTo(this, middle));
+        m_movingFocus = false;
+        // A solved word left the walk: the focus goes to the word after it.
+        if (State.Gaps()[static_cast<size_t>(g)].Solved)
+            Keyboard.FocusItem(std::min(step.Item, Keyboard.ItemCount()));
+        break;
+    }
+    default:
+        break;
+    }
+    focusKeyboardWord();
+    showKeyMarks();
+}
+
+void TDialogi_Form::focusKeyboardWord() {
+    const int g = keyboardWord(Keyboard.Focused());
+    if (g == 0) {
+        // Every gap filled: the keyboard goes on to the next set of gaps.
+        m_keyboardShown = false;
+        if (!btn_nastepne->isHidden()) btn_nastepne->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (QApplication::focusWidget() != lbl[g]) lbl[g]->setFocus(Qt::TabFocusReason);
+}
+
+bool TDialogi_Form::focusNextPrevChild(bool next) {
+    const auto isWord = [this](QWidget* widget) {
+        return widget && std::find(lbl.begin() + 1, lbl.end(), widget) != lbl.end();
+    };
+    const bool fromWord = isWord(QApplication::focusWidget());
+    const bool moved = TForm::focusNextPrevChild(next);
+    if (m_movingFocus) return moved;
+    const bool toWord = isWord(QApplication::focusWidget());
+    if (toWord && !fromWord) {
+        Keyboard.Enter(next);
+        keyboardStep({TPlacementStep::FocusMoved, Keyboard.Focused(), 0});
+    } else if (fromWord && !toWord) {
+        leaveKeyboard();
+    }
+    return moved;
+}
+
+void TDialogi_Form::leaveKeyboard() {
+    // A word held by keyboard never left its place: nothing to put back.
+    Keyboard.FocusItem(0);
+    m_keyboardShown = false;
+    showKeyMarks();
+}
+
+void TDialogi_Form::showKeyMarks() {
+    const bool shown = m_keyboardShown && Keyboard.Focused() != 0 && State.Tab() == 5;
+    KeyMarks->setVisible(shown);
+    if (!shown) return;
+    KeyMarks->raise();
+    KeyMarks->update();
+}
+
+QRect TDialogi_Form::KeyboardFrame() const {
+    const int g = keyboardWord(Keyboard.Focused());
+    if (!m_keyboardShown || g == 0) return {};
+    return lbl[g]->geometry().adjusted(-3, -3, 3, 3);
+}
+
+QRect TDialogi_Form::InsertionBar() const {
+    const int gap = keyboardGap(Keyboard.Target());
+    if (!m_keyboardShown || !Keyboard.Holding() || gap == 0) return {};
+    const TDialogBox& box = State.Gaps()[static_cast<size_t>(gap)].Box;
+    if (box.Empty()) return {};
+    // Lying just under the gap's question mark.
+    return QRect(PaintBox1->x() + box.Left, PaintBox1->y() + box.Bottom + 2, box.Right - box.Left,
+                 3);
+}
+
+void TDialogi_Form::paintKeyMarks(QPainter& painter) {
+    const QPoint origin = KeyMarks->pos();
+    if (const QRect frame = KeyboardFrame(); !frame.isEmpty())
+        DrawKeyboardFocus(painter, frame.translated(-origin));
+    if (const QRect bar = InsertionBar(); !bar.isEmpty())
+        DrawInsertionMark(painter, bar.translated(-origin));
 }
 
 // ---- Help, printing, leaving ------------------------------------------------------------------

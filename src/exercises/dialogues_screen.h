@@ -10,14 +10,20 @@
 // scrolling, counts and score) are TDialogiState's; the screen paints its layout, plays,
 // records and forwards the learner's input. A touched tab is scored into the results and the
 // repetitions when it is left and when the screen closes.
+// By keyboard, Tab reaches the Drag & Drop words in the panel: the arrows walk over them, Space
+// picks one up, the arrows or Tab mark a gap (a bar under it), Space or Enter drops the word
+// there as the mouse would and Escape puts it back.
 
 #include "controls/form.h"
 #include "exercises/dialogues_state.h"
+#include "exercises/keyboard_placement.h"
 
 #include <QPoint>
+#include <QRect>
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPainter;
@@ -26,6 +32,7 @@ class TFCSImage1;
 class TFreshOnMouseImage;
 class TImage;
 class TMLabel;
+class TPaintBox;
 class TContentBox;
 class TTransparentButton;
 
@@ -95,6 +102,10 @@ public:
     TImage* img_Panel;
     TImage* Image6; // the translation box
     TMLabel* lbl_tlumacz;
+    // The keyboard's walk over the words: item k is the k-th open word of the panel (row by
+    // row), place t the t-th open gap of the text.
+    TKeyboardPlacement Keyboard;
+    TPaintBox* KeyMarks; // over the text and panel: the keyboard's focus frame and mark
 
     // Handlers.
     void ImageClick(int tab); // a tab
@@ -128,11 +139,16 @@ public:
     std::function<void(int ms)> HoldPause;
     // Where the pointer stands over the paint box, for tests (in paint-box coordinates).
     const TDialogLayout& Layout() const { return m_layout; }
+    // Where the keyboard's focus frame and insertion mark are drawn, in the screen; empty
+    // while the keyboard shows none.
+    QRect KeyboardFrame() const;
+    QRect InsertionBar() const;
 
 protected:
     void FormShow() override;
     void FormClose() override;
     bool FormShortCut(QKeyEvent* key) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void loadTabPictures();
@@ -150,10 +166,26 @@ private:
     void hideTranslation();
     void placeLabels();
     TDialogMetrics metrics() const;
+    bool wordKey(QKeyEvent* key);
+    void keyboardStep(const TPlacementStep& step);
+    // The open words in panel order and the open gaps in text order, for the keyboard.
+    void countKeyboardItems();
+    void resetKeyboardItems(); // counted anew, nothing focused
+    int keyboardWord(int item) const;
+    int keyboardGap(int place) const;
+    void focusKeyboardWord();
+    // The mouse or a new set-up takes over: nothing stays held, the marks vanish.
+    void leaveKeyboard();
+    void showKeyMarks();
+    void paintKeyMarks(QPainter& painter);
 
     TDialogLayout m_layout;
     bool m_recording = false; // a line's record button is held
     int m_recordingLine = 0;
     bool m_toldPersonNotice = false; // the notice of "Czytaj B" and "Czytaj C", once per run
     unsigned m_playSerial = 0;       // each line played; an end notice of an older play is stale
+    std::vector<int> m_keyWords{0};  // gap numbers of the keyboard's items (index 0 unused)
+    std::vector<int> m_keyGaps{0};   // gap numbers of the keyboard's places (index 0 unused)
+    bool m_keyboardShown = false;    // the words were reached by Tab: focus and mark are drawn
+    bool m_movingFocus = false;      // the screen itself moves the focus between the words
 };

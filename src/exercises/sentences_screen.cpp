@@ -8,6 +8,7 @@
 #include "base/windows.h"
 #include "controls/drag_word.h"
 #include "controls/holder.h"
+#include "controls/keyboard_focus.h"
 #include "controls/special_letter_field.h"
 #include "controls/transparent_button.h"
 #include "course/course.h"
@@ -32,6 +33,8 @@
 #include "windows/help_hooks.h"
 #include "windows/shell_windows.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -153,6 +156,7 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(800, 600, parent) {
     img_tlo->setGeometry(0, 0, kPanelLeft, 600);
     img_tlo->OnMouseDown = [this](Qt::MouseButton) {
         // In click mode a press beside the words puts the picked word back.
+        leaveKeyboard();
         if (!G.Settings.SentenceDragDrop && State.Picked() != 0) {
             State.CancelPick();
             shape1->hide();
@@ -196,7 +200,19 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(800, 600, parent) {
     pb_tresc->OnPaint = [this](QPainter& painter) { layOut(&painter); };
     pb_tresc->OnMouseMove = [this](QPoint point) { pb_trescMouseMove(point); };
     pb_tresc->OnMouseDown = [this](QPoint point) { pb_trescMouseDown(point); };
+    // The words are one stop of the Tab walk; the keys within it are the screen's.
+    pb_tresc->setFocusPolicy(Qt::TabFocus);
+    new TEventHook(pb_tresc, [this](QEvent* event) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            wordsFocusChanged(event);
+        return false;
+    });
     pb_tresc->hide();
+    Keyboard.CanPick = [this](int) { return Tab == TZdMode::Puzzle && !State.Answered(); };
+    // A word may go before any slot; it is first marked where it stands.
+    Keyboard.PlacesOf = [this](int item) {
+        return TKeyboardPlacement::TPlaces{State.SlotCount(), item};
+    };
 
     Shape2 = new TWordOutline(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
@@ -230,6 +246,14 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(800, 600, parent) {
         MLabel1EndDrag(label->mapTo(this, inLabel));
     };
     MLabel1->hide();
+
+    // A little wider than the words, so that the mark before a line's first word shows.
+    KeyMarks = new TPaintBox(this);
+    KeyMarks->setObjectName(QStringLiteral("KeyMarks"));
+    KeyMarks->setGeometry(pb_tresc->geometry().adjusted(-8, -4, 8, 4));
+    KeyMarks->setAttribute(Qt::WA_TransparentForMouseEvents);
+    KeyMarks->OnPaint = [this](QPainter& painter) { paintKeyMarks(painter); };
+    KeyMarks->hide();
 
     Memo2 = new QLineEdit(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
@@ -421,6 +445,7 @@ void TZdaniaForm::FormClose() {
         FixedFileRecorder().StopAndSave();
     }
     MLabel1->hide(); // a drag in progress lets the mouse go
+    leaveKeyboard();
     ClosePlayback();
     if (Tab != TZdMode::None && State.Touched()) storeTab();
     // Both files are written on every close.
@@ -485,6 +510,7 @@ void TZdaniaForm::setUpSentence() {
 }
 
 void TZdaniaForm::hideAnswerControls() {
+    leaveKeyboard();
     for (QWidget* control :
          std::initializer_list<QWidget*>{Memo2, lbl_odp, pb_tresc, Shape2, shape1, MLabel1, lbl_1,
                                          lbl_2, btn_sprawdz, btn_sprawdz_3, btn_tak, btn_nie})
@@ -520,6 +546,7 @@ void TZdaniaForm::setUpPuzzle() {
     showInfo(19, false);
     btn_sprawdz->show();
     pb_tresc->show();
+    Keyboard.Reset(State.WordCount());
     refreshWords();
     playModel();
 }
@@ -599,6 +626,7 @@ void TZdaniaForm::checkPuzzle() {
     const bool right = State.CheckPuzzle();
     showInfo(right ? 76 : 77, !right);
     lbl_odp->setText(ForeignText(right ? built : Trim(State.Current().Text)));
+    leaveKeyboard();
     State.CancelPick();
     hideMoveMarks();
     pb_tresc->hide();
@@ -735,6 +763,7 @@ void TZdaniaForm::pb_trescMouseMove(QPoint point) {
 }
 
 void TZdaniaForm::pb_trescMouseDown(QPoint point) {
+    leaveKeyboard();
     if (G.Settings.SentenceDragDrop || State.Picked() == 0 || State.Answered()) return;
     const int slot = SlotAt(point);
     // A click beside the words keeps the word picked.
@@ -753,6 +782,7 @@ void TZdaniaForm::shape1Click() {
 }
 
 void TZdaniaForm::Shape2MouseDown(QMouseEvent* event) {
+    leaveKeyboard();
     State.Touch();
     if (event->button() == Qt::RightButton) return;
     const int slot = Shape2->Tag;
@@ -792,6 +822,109 @@ void TZdaniaForm::MLabel1EndDrag(QPoint inForm) {
         State.CancelPick();
     hideMoveMarks();
     refreshWords();
+}
+
+// ---- The Puzzle words by keyboard ------------------------------------------------------------
+
+bool TZdaniaForm::puzzleKey(QKeyEvent* key) {
+    if (QApplication::focusWidget() != pb_tresc || Tab != TZdMode::Puzzle || State.Answered())
+        return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const std::optional<TPlacementKey> placementKey = PlacementKeyOf(key->key());
+    if (!placementKey) return false;
+    const TPlacementStep step = Keyboard.Press(*placementKey);
+    // Tab past the ends goes on to Qt's walk; a key that means nothing here (Enter with no
+    // word held checks) goes on to the screen's keys.
+    if (step.Kind == TPlacementStep::Nothing || step.Kind == TPlacementStep::LeftAfter ||
+        step.Kind == TPlacementStep::LeftBefore)
+        return false;
+    keyboardStep(step);
+    return true;
+}
+
+void TZdaniaForm::keyboardStep(const TPlacementStep& step) {
+    m_keyboardShown = true;
+    switch (step.Kind) {
+    case TPlacementStep::PickedUp:
+        // As a press on the word's outline does.
+        State.Touch();
+        State.Pick(step.Item);
+        refreshWords();
+        break;
+    case TPlacementStep::Placed: {
+        // As a drop on the slot does; the focus follows the word to where it went.
+        const int from = step.Item;
+        const int before = step.Target;
+        State.DropOn(before);
+        hideMoveMarks();
+        refreshWords();
+        Keyboard.FocusItem(before < from ? before : before > from + 1 ? before - 1 : from);
+        break;
+    }
+    case TPlacementStep::PutBack:
+        State.CancelPick();
+        refreshWords();
+        break;
+    default:
+        break;
+    }
+    if (const int k = Keyboard.Focused())
+        pb_tresc->setAccessibleName(ForeignText(Trim(State.Slots()[static_cast<size_t>(k)])));
+    showKeyMarks();
+}
+
+void TZdaniaForm::wordsFocusChanged(QEvent* event) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (event->type() == QEvent::FocusIn) {
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+        Keyboard.Enter(reason == Qt::TabFocusReason);
+        keyboardStep({TPlacementStep::FocusMoved, Keyboard.Focused(), 0});
+        return;
+    }
+    // The focus only lent to another window (a message) comes back to the same word.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveKeyboard();
+}
+
+void TZdaniaForm::leaveKeyboard() {
+    if (Keyboard.Holding()) {
+        State.CancelPick();
+        refreshWords();
+    }
+    Keyboard.FocusItem(0);
+    m_keyboardShown = false;
+    showKeyMarks();
+}
+
+void TZdaniaForm::showKeyMarks() {
+    const bool shown = m_keyboardShown && Keyboard.Focused() != 0 && !pb_tresc->isHidden();
+    KeyMarks->setVisible(shown);
+    if (!shown) return;
+    KeyMarks->raise();
+    KeyMarks->update();
+}
+
+QRect TZdaniaForm::KeyboardFrame() const {
+    const int k = Keyboard.Focused();
+    if (!m_keyboardShown || k < 1 || k >= static_cast<int>(WordBoxes.size())) return {};
+    const QRect box = WordBoxes[static_cast<size_t>(k)].translated(pb_tresc->pos());
+    return box.adjusted(-4, -1, 4, 2);
+}
+
+QRect TZdaniaForm::InsertionBar() const {
+    const int t = Keyboard.Target();
+    if (!m_keyboardShown || !Keyboard.Holding() || t < 1 || t >= static_cast<int>(WordBoxes.size()))
+        return {};
+    // In the blanks before slot t, left of where its focus frame would stand.
+    const QRect box = WordBoxes[static_cast<size_t>(t)].translated(pb_tresc->pos());
+    return QRect(box.x() - 7, box.y(), 3, box.height());
+}
+
+void TZdaniaForm::paintKeyMarks(QPainter& painter) {
+    const QPoint origin = KeyMarks->pos();
+    if (const QRect frame = KeyboardFrame(); !frame.isEmpty())
+        DrawKeyboardFocus(painter, frame.translated(-origin));
+    if (const QRect bar = InsertionBar(); !bar.isEmpty())
+        DrawInsertionMark(painter, bar.translated(-origin));
 }
 
 // ---- Playing and recording --------------------------------------------------------------------
@@ -891,6 +1024,7 @@ void TZdaniaForm::lbl_infoClick() {
 }
 
 bool TZdaniaForm::FormShortCut(QKeyEvent* key) {
+    if (puzzleKey(key)) return true;
     if (key->key() == Qt::Key_F1) {
         ShowHelpPage(G.ProgramDir + "Htm_r\\" + HelpAnchor);
         return true;

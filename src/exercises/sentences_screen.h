@@ -8,11 +8,15 @@
 // TZdaniaState's; the screen paints, plays, records and forwards the learner's input.
 // A touched tab is scored into the results and the repetitions when it is left and when the
 // screen closes.
+// By keyboard, Tab reaches the Puzzle words: the arrows walk over them, Space picks one up, the
+// arrows or Tab move the insertion mark between the words, Space or Enter puts it there and
+// Escape puts it back, through the same moves of the state as the mouse.
 
 #include "controls/form.h"
 #include "controls/image.h"
 #include "controls/list_controls.h"
 #include "controls/small_controls.h"
+#include "exercises/keyboard_placement.h"
 #include "exercises/sentences_state.h"
 
 #include <QPoint>
@@ -84,6 +88,8 @@ public:
     bool Recorded = false;       // the learner's last recording is long enough to play
     // Where each Puzzle slot was last laid out in pb_tresc (index 0 unused).
     std::vector<QRect> WordBoxes;
+    // The keyboard's walk over the Puzzle words: item k is slot k, place t is before slot t.
+    TKeyboardPlacement Keyboard;
 
     TPressPicture* img_tlo; // a press cancels a click-mode pick; a click replays the model
     TImage* img_panel;
@@ -95,6 +101,7 @@ public:
     TWordOutline* Shape2;
     TPressPicture* shape1; // the insertion mark; its Tag is the slot it stands before
     TDragWord* MLabel1;
+    TPaintBox* KeyMarks; // over the words: the keyboard's focus frame and insertion mark
     QLineEdit* Memo2;
     QLabel* lbl_odp;
     QLabel* lbl_1;
@@ -146,6 +153,10 @@ public:
     // The Puzzle slot (from 1) whose laid-out box holds the point of pb_tresc (edges
     // included); 0 when none.
     int SlotAt(QPoint point) const;
+    // Where the keyboard's focus frame and insertion mark are drawn, in the screen; empty
+    // while the keyboard shows none.
+    QRect KeyboardFrame() const;
+    QRect InsertionBar() const;
 
 protected:
     void FormShow() override;
@@ -178,8 +189,16 @@ private:
     void showOutlineAt(int slot);
     void showMarkBefore(int slot);
     bool memoKey(QKeyEvent* key);
+    bool puzzleKey(QKeyEvent* key);
+    void keyboardStep(const TPlacementStep& step);
+    void wordsFocusChanged(QEvent* event);
+    // The mouse or a new set-up takes over: a word held by keyboard goes back, marks vanish.
+    void leaveKeyboard();
+    void showKeyMarks();
+    void paintKeyMarks(QPainter& painter);
 
     std::string m_learnerFile;
     bool m_recordingHeld = false;
-    int m_toldPackage = 0; // the package whose length the learner was told of
+    int m_toldPackage = 0;        // the package whose length the learner was told of
+    bool m_keyboardShown = false; // the words were reached by Tab: focus and mark are drawn
 };

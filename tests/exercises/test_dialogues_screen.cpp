@@ -1,9 +1,9 @@
 // The dialogues screen on dialogues of its own: the tabs stacked by the dialogue's letters,
 // playing the whole dialogue and one person's part (the other person's lines held), recording
 // a line and hearing it in place of the model, Translation's asked line, the Listening
-// Comprehension questions and the Drag & Drop words moved with real mouse events, the scores
-// of each tab into both stores, the printout to PDF; and every tab on the English demo course
-// with screenshots.
+// Comprehension questions and the Drag & Drop words moved with real mouse events and by
+// keyboard alone (stored byte for byte as the mouse's), the scores of each tab into both
+// stores, the printout to PDF; and every tab on the English demo course with screenshots.
 
 #include "base/globals.h"
 #include "base/interface_texts.h"
@@ -22,9 +22,11 @@
 #include "media/media_player.h"
 #include "media/recorder.h"
 #include "media/wav_file.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "platform/rounding.h"
 #include "repetitions/repetition_store.h"
 #include "results/results_store.h"
 #include "support/fixture_course.h"
@@ -40,6 +42,7 @@
 #include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -154,6 +157,7 @@ protected:
         SetPlaybackEngineFactory(nullptr);
         SetAudioCaptureFactory(nullptr);
         Navigation = {};
+        SetClockSource({});
         Course._Dialogi.clear();
         ResultsStore.Results.clear();
         RepetitionStore.clear();
@@ -210,6 +214,47 @@ protected:
             QTest::mouseMove(word, word->mapFrom(screen.get(), at));
         QTest::mouseRelease(word, Qt::LeftButton, {}, word->mapFrom(screen.get(), to));
         QApplication::processEvents();
+    }
+    // The key goes where the window system sends it: to the control with the focus.
+    void Key(Qt::Key key) {
+        QWidget* to = QApplication::focusWidget();
+        QTest::keyClick(to ? to : screen.get(), key);
+    }
+    bool OnWord() const {
+        QWidget* focus = QApplication::focusWidget();
+        return focus &&
+               std::find(screen->lbl.begin() + 1, screen->lbl.end(), focus) != screen->lbl.end();
+    }
+    // Presses Tab until the control (or, with none, a word of the panel) has the focus.
+    bool TabTo(QWidget* control) {
+        const auto there = [&] {
+            return control ? QApplication::focusWidget() == control : OnWord();
+        };
+        for (int presses = 0; presses < 40 && !there(); ++presses)
+            Key(Qt::Key_Tab);
+        return there();
+    }
+    // Where the keyboard's mark stands under gap h.
+    QRect BarUnder(int h) const {
+        const TDialogBox& box = screen->State.Gaps()[static_cast<size_t>(h)].Box;
+        return QRect(screen->PaintBox1->x() + box.Left, screen->PaintBox1->y() + box.Bottom + 2,
+                     box.Right - box.Left, 3);
+    }
+    // Drops word label g on gap h by keyboard, as the learner sees it: the arrows to the word,
+    // Space, the arrows until the mark is under the gap, then Enter.
+    void KeyDrop(int g, int h) {
+        ASSERT_TRUE(OnWord());
+        QWidget* word = screen->lbl[static_cast<size_t>(g)];
+        for (int presses = 0; presses < 30 && QApplication::focusWidget() != word; ++presses)
+            Key(Qt::Key_Right);
+        ASSERT_EQ(QApplication::focusWidget(), word);
+        Key(Qt::Key_Space);
+        ASSERT_TRUE(screen->Keyboard.Holding());
+        for (int presses = 0; presses < 30 && screen->InsertionBar() != BarUnder(h); ++presses)
+            Key(Qt::Key_Down);
+        ASSERT_EQ(screen->InsertionBar(), BarUnder(h));
+        Key(Qt::Key_Return);
+        EXPECT_FALSE(screen->Keyboard.Holding());
     }
     // Records line n with the record button, the fake microphone giving lengthMs.
     void RecordLine(int n, int lengthMs) {
@@ -523,6 +568,174 @@ TEST_F(DialoguesScreen, WordsDroppedOnTheirGapsFillThemAndAWrongDropGoesHome) {
     EXPECT_EQ(Record(74).Attempts, 0);
 }
 
+TEST_F(DialoguesScreen, WordsDroppedByKeyboardAloneAreStoredAsTheSameDropsByMouse) {
+    FixClock(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+    struct Case {
+        const char* name;
+        bool wrongFirst; // word 1 first dropped on gap 2
+    };
+    for (const Case& c : {Case{"all right", false}, Case{"one wrong drop first", true}}) {
+        SCOPED_TRACE(c.name);
+        int gapCount = 0;
+        const auto run = [&](bool byKeys) {
+            // The screen opened anew (as the program reuses it), fresh stores, the same gaps.
+            for (TCW_Info& record : ResultsStore.Results)
+                record = TCW_Info{"dia_1", {}, record.Type};
+            RepetitionStore.clear();
+            RandSeed(11);
+            Open(5);
+            const int gaps = screen->State.GapCount();
+            std::vector<std::pair<int, int>> drops; // word, gap
+            if (c.wrongFirst) drops.emplace_back(1, 2);
+            for (int g = 1; g <= gaps; ++g)
+                drops.emplace_back(g, g);
+            if (byKeys) EXPECT_TRUE(TabTo(nullptr));
+            for (const auto& [word, gap] : drops) {
+                if (byKeys)
+                    KeyDrop(word, gap);
+                else
+                    DragWord(word, InScreen(screen->State.Gaps()[static_cast<size_t>(gap)].Box));
+            }
+            EXPECT_TRUE(screen->State.Completed());
+            EXPECT_EQ(screen->State.Right(), gaps);
+            EXPECT_EQ(screen->State.Wrong(), c.wrongFirst ? 1 : 0);
+            gapCount = gaps;
+            if (byKeys) {
+                EXPECT_EQ(QApplication::focusWidget(), screen->btn_nastepne)
+                    << "the keyboard goes on to the next set of gaps";
+                EXPECT_TRUE(TabTo(screen->btn_exit));
+                Key(Qt::Key_Space);
+            } else {
+                QTest::mouseClick(screen->btn_exit, Qt::LeftButton);
+            }
+            EXPECT_FALSE(screen->isVisible());
+            return std::pair{course.read("1/lwa2_55"), course.read("1/powt_lwa2_55")};
+        };
+        const auto [keyResults, keyRepetitions] = run(true);
+        const auto [mouseResults, mouseRepetitions] = run(false);
+
+        ASSERT_EQ(keyResults.size(), 5 * kCW_InfoSize);
+        const std::string record = keyResults.substr(4 * kCW_InfoSize, kCW_InfoSize);
+        const TCW_Info dropped = DecodeCW_Info(record);
+        EXPECT_EQ(dropped.Type, 74);
+        EXPECT_EQ(dropped.Attempts, 1);
+        EXPECT_EQ(dropped.Done, 1);
+        ASSERT_GE(gapCount, 2);
+        const int wrong = c.wrongFirst ? 1 : 0;
+        EXPECT_EQ(dropped.Score, RoundHalfEven(100.0 * gapCount / (gapCount + wrong)));
+        EXPECT_EQ(record, mouseResults.substr(4 * kCW_InfoSize, kCW_InfoSize));
+        EXPECT_EQ(keyResults, mouseResults);
+        EXPECT_FALSE(keyRepetitions.empty());
+        EXPECT_EQ(keyRepetitions, mouseRepetitions);
+    }
+}
+
+TEST_F(DialoguesScreen, TheKeyboardFramesTheWordAndMarksTheGapUnderneathUntilItIsPlaced) {
+    Open(5);
+    const int gaps = screen->State.GapCount();
+    ASSERT_GE(gaps, 2);
+    // The words in the panel's order, row by row.
+    std::vector<int> panel;
+    for (int g = 1; g <= gaps; ++g) {
+        const QString name = screen->lbl[static_cast<size_t>(g)]->accessibleName();
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_EQ(name, screen->lbl[static_cast<size_t>(g)]->text().trimmed());
+        panel.push_back(g);
+    }
+    std::sort(panel.begin(), panel.end(), [this](int a, int b) {
+        const QPoint x = screen->LabelHome[static_cast<size_t>(a)];
+        const QPoint y = screen->LabelHome[static_cast<size_t>(b)];
+        return x.y() != y.y() ? x.y() < y.y() : x.x() < y.x();
+    });
+    EXPECT_FALSE(screen->KeyMarks->isVisible());
+    ASSERT_TRUE(TabTo(nullptr));
+    // Tab arrives at the word that stands first in the panel.
+    const int first = panel[0];
+    const int second = panel[1];
+    ASSERT_EQ(QApplication::focusWidget(), screen->lbl[static_cast<size_t>(first)]);
+    const auto frameOf = [this](int g) {
+        return screen->lbl[static_cast<size_t>(g)]->geometry().adjusted(-3, -3, 3, 3);
+    };
+    const auto framed = [](const QImage& shot, const QRect& frame) {
+        for (int x = frame.left() + 1; x < frame.right() - 1; ++x)
+            if ((shot.pixel(x, frame.top()) & 0xFFFFFF) == 0) return true;
+        return false;
+    };
+    const QColor blue(0, 90, 220);
+    EXPECT_EQ(screen->KeyboardFrame(), frameOf(first));
+    EXPECT_TRUE(framed(screen->grab().toImage(), frameOf(first)));
+
+    // The arrows walk the words in the panel's order and go round; Space picks the word up
+    // and marks the first gap.
+    Key(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), screen->lbl[static_cast<size_t>(second)]);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), screen->lbl[static_cast<size_t>(panel.back())]);
+    Key(Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), screen->lbl[static_cast<size_t>(first)]);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(screen->InsertionBar(), BarUnder(1));
+    QImage shot = screen->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(BarUnder(1).center()), blue);
+    EXPECT_TRUE(framed(shot, frameOf(first)));
+    EXPECT_EQ(screen->lbl[static_cast<size_t>(first)]->pos(),
+              screen->LabelHome[static_cast<size_t>(first)])
+        << "a held word waits in its place";
+    // Tab moves the mark, not the focus.
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(screen->InsertionBar(), BarUnder(2));
+    EXPECT_EQ(QApplication::focusWidget(), screen->lbl[static_cast<size_t>(first)]);
+    shot = screen->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(BarUnder(2).center()), blue);
+    EXPECT_NE(shot.pixelColor(BarUnder(1).center()), blue);
+
+    // Escape: nothing dropped, nothing counted, no mark.
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(screen->InsertionBar().isEmpty());
+    EXPECT_EQ(screen->State.Wrong(), 0);
+    EXPECT_FALSE(screen->State.Touched());
+    EXPECT_NE(screen->grab().toImage().pixelColor(BarUnder(2).center()), blue);
+
+    // Its own gap: solved, the mark gone and the focus on the next word.
+    const QRect gapBar = BarUnder(first);
+    KeyDrop(first, first);
+    EXPECT_TRUE(screen->State.Gaps()[static_cast<size_t>(first)].Solved);
+    EXPECT_FALSE(screen->lbl[static_cast<size_t>(first)]->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), screen->lbl[static_cast<size_t>(second)]);
+    shot = screen->grab().toImage();
+    EXPECT_NE(shot.pixelColor(gapBar.center()), blue);
+    EXPECT_TRUE(framed(shot, frameOf(second)));
+
+    // A mouse press takes over: the keyboard's frame goes.
+    TDragWord* word = screen->lbl[static_cast<size_t>(second)];
+    QTest::mousePress(word, Qt::LeftButton, {}, word->rect().center());
+    EXPECT_FALSE(screen->KeyMarks->isVisible());
+    QTest::mouseRelease(word, Qt::LeftButton, {}, word->rect().center());
+    EXPECT_EQ(screen->State.Wrong(), 1) << "released over the panel: a wrong drop";
+
+    // Shift+Tab leaves the words for the control before them.
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(screen->KeyMarks->isVisible());
+    Key(Qt::Key_Backtab);
+    EXPECT_FALSE(OnWord());
+    EXPECT_FALSE(screen->KeyMarks->isVisible());
+
+    // After a word placed by mouse the keyboard walks only the words and gaps still open.
+    DragWord(second, InScreen(screen->State.Gaps()[static_cast<size_t>(second)].Box));
+    ASSERT_TRUE(screen->State.Gaps()[static_cast<size_t>(second)].Solved);
+    ASSERT_TRUE(TabTo(nullptr));
+    EXPECT_EQ(QApplication::focusWidget(), screen->lbl[static_cast<size_t>(panel[2])]);
+    Key(Qt::Key_Space);
+    int firstOpen = 1; // in the text's order
+    while (firstOpen == first || firstOpen == second)
+        ++firstOpen;
+    EXPECT_EQ(screen->InsertionBar(), BarUnder(firstOpen));
+    Key(Qt::Key_Escape);
+    KeyDrop(panel[2], panel[2]);
+    EXPECT_TRUE(screen->State.Gaps()[static_cast<size_t>(panel[2])].Solved);
+}
+
 // ---- Scrolling and help -----------------------------------------------------------------------
 
 TEST_F(DialoguesScreen, ALongDialogueScrollsByRowsAndItsLineButtonsLeaveWithTheirLines) {
@@ -635,6 +848,12 @@ TEST_F(DialoguesScreen, ScreenshotsOfEachTabOnTheDemoCourse) {
     QTest::mouseClick(screen->Image[5], Qt::LeftButton);
     DragWord(1, InScreen(screen->State.Gaps()[1].Box));
     shoot("dialogues_drag_and_drop.png");
+    // The keyboard holding the first word of the panel over the second gap left.
+    ASSERT_TRUE(TabTo(nullptr));
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Down);
+    shoot("dialogues_drag_and_drop_keyboard_mark.png");
+    Key(Qt::Key_Escape);
     screen->Close();
 }
 #endif

@@ -2,7 +2,8 @@
 // click with real mouse events, Dictation typed (with the German edition's Ctrl letters),
 // Translation revealed and judged, the statistics, the score and answer windows, storing a
 // touched tab on a switch and on closing, the recording button with a fake microphone, the
-// keys; and the three tabs on the English demo course with screenshots.
+// keys; Puzzle by keyboard alone, stored byte for byte as the same moves by mouse; and the
+// three tabs on the English demo course with screenshots.
 
 #include "base/globals.h"
 #include "base/interface_texts.h"
@@ -22,6 +23,7 @@
 #include "media/media_player.h"
 #include "media/playback.h"
 #include "media/wav_file.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -150,6 +152,7 @@ protected:
         SetPlaybackEngineFactory(nullptr);
         SetAudioCaptureFactory(nullptr);
         Navigation.OpenHelpPage = nullptr;
+        SetClockSource({});
         Course._zdania.clear();
         Course._paczki.clear();
         ResultsStore.Results.clear();
@@ -240,8 +243,41 @@ protected:
         MoveMouse(Word(t));
         ClickMouse(Word(t));
     }
+    // The key goes where the window system sends it: to the control with the focus.
+    void Key(Qt::Key key) {
+        QWidget* to = QApplication::focusWidget();
+        QTest::keyClick(to ? to : screen.get(), key);
+    }
+    // Presses Tab (or Shift+Tab) until the control has the focus; false when it never comes.
+    bool TabTo(QWidget* control, Qt::Key key = Qt::Key_Tab) {
+        for (int presses = 0; presses < 40 && QApplication::focusWidget() != control; ++presses)
+            Key(key);
+        return QApplication::focusWidget() == control;
+    }
+    // Moves word p before slot t by keyboard: the arrows to the word, Space, the arrows to the
+    // place, then Space or Enter.
+    void KeyMove(int p, int t, Qt::Key put = Qt::Key_Space) {
+        ASSERT_EQ(QApplication::focusWidget(), screen->pb_tresc);
+        const TKeyboardPlacement& keys = screen->Keyboard;
+        for (int presses = 0; presses < 20 && keys.Focused() != p; ++presses)
+            Key(keys.Focused() < p ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_EQ(keys.Focused(), p);
+        Key(Qt::Key_Space);
+        ASSERT_TRUE(keys.Holding());
+        ASSERT_EQ(screen->State.Picked(), p);
+        for (int presses = 0; presses < 20 && keys.Target() != t; ++presses)
+            Key(keys.Target() < t ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(keys.Target(), t);
+        Key(put);
+        EXPECT_FALSE(keys.Holding());
+        EXPECT_EQ(screen->State.Picked(), 0);
+    }
+    enum class By { Drag, Clicks, Keys };
     // Puts the words in the order given by moving them, as a learner would.
     void Arrange(const std::vector<std::string>& wanted, bool drag) {
+        Arrange(wanted, drag ? By::Drag : By::Clicks);
+    }
+    void Arrange(const std::vector<std::string>& wanted, By by) {
         for (size_t i = 0; i < wanted.size(); ++i) {
             const std::vector<std::string> now = Slots();
             const auto at = std::find(now.begin() + static_cast<long>(i), now.end(), wanted[i]);
@@ -249,10 +285,12 @@ protected:
             const int p = static_cast<int>(at - now.begin()) + 1;
             const int t = static_cast<int>(i) + 1;
             if (p == t) continue;
-            if (drag)
+            if (by == By::Drag)
                 DragWord(p, t);
-            else
+            else if (by == By::Clicks)
                 ClickWord(p, t);
+            else
+                KeyMove(p, t, i % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
         }
     }
     void Check() { QTest::mouseClick(screen->btn_sprawdz, Qt::LeftButton); }
@@ -534,6 +572,185 @@ TEST_F(SentencesScreen, PuzzleByClicksCanBeSolvedAndAnOrderDifferingOnlyInCaseIs
     EXPECT_EQ(screen->lbl_info->text(), "Tekst 76");
     EXPECT_EQ(Stats(), "1 1 50 0");
     EXPECT_EQ(watcher.texts.size(), 1) << "no second hint";
+}
+
+// ---- Puzzle by keyboard ------------------------------------------------------------------
+
+namespace {
+
+const QColor kMarkBlue(0, 90, 220);
+
+// Whether the dotted focus frame is drawn along the top edge of the rectangle.
+bool FramedAt(const QImage& shot, const QRect& frame) {
+    for (int x = frame.left() + 1; x < frame.right() - 1; ++x)
+        if ((shot.pixel(x, frame.top()) & 0xFFFFFF) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(SentencesScreen, PuzzleByKeyboardAloneStoresTheSameBytesAsTheSameMovesByMouse) {
+    FixClock(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+    const std::vector<std::string> right = {"The", "cat", "sat", "on", "the", "mat."};
+    const std::vector<std::string> wrong = {"cat", "The", "sat", "on", "the", "mat."};
+    struct Case {
+        const char* name;
+        bool dragSetting;
+        By mouse;
+        std::vector<std::vector<std::string>> orders; // one per check
+        int score;
+    };
+    const Case cases[] = {
+        {"all right, drag setting", true, By::Drag, {right}, 100},
+        {"wrong, then right, click setting", false, By::Clicks, {wrong, right}, 50},
+    };
+    struct Stored {
+        std::string results;
+        std::string repetitions;
+        QStringList scoreWindow;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        G.Settings.SentenceDragDrop = c.dragSetting;
+        Package({Sentence("The cat sat on the mat.", "s1.wav")});
+        const auto run = [&](By by) {
+            // The screen opened anew (as the program reuses it), fresh stores, the same
+            // shuffles.
+            for (TCW_Info& record : ResultsStore.Results)
+                record = TCW_Info{"zda_1", {}, record.Type};
+            RepetitionStore.clear();
+            G.Settings.SentenceHintPending = true;
+            RandSeed(7);
+            scoreLines.clear();
+            Open('2');
+            for (size_t k = 0; k < c.orders.size(); ++k) {
+                if (by == By::Keys) {
+                    if (k > 0) {
+                        // The hint's message window has closed: the screen is active again
+                        // (the window system would do it), and Enter, as the check button
+                        // pressed again, brings the sentence back.
+                        screen->activateWindow();
+                        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+                        Key(Qt::Key_Return);
+                    }
+                    EXPECT_TRUE(TabTo(screen->pb_tresc, k == 0 ? Qt::Key_Tab : Qt::Key_Backtab));
+                    Arrange(c.orders[k], By::Keys);
+                    EXPECT_TRUE(TabTo(screen->btn_sprawdz));
+                    Key(Qt::Key_Space);
+                } else {
+                    if (k > 0) Check();
+                    Arrange(c.orders[k], c.mouse);
+                    Check();
+                }
+                EXPECT_TRUE(screen->State.Answered());
+            }
+            AnswerScoreWindow(true);
+            if (by == By::Keys) {
+                EXPECT_TRUE(TabTo(screen->btn_exit));
+                Key(Qt::Key_Space);
+            } else {
+                QTest::mouseClick(screen->btn_exit, Qt::LeftButton);
+            }
+            EXPECT_FALSE(screen->isVisible());
+            return Stored{course.read("1/lwa2_55"), course.read("1/powt_lwa2_55"), scoreLines};
+        };
+        const Stored byKeys = run(By::Keys);
+        const Stored byMouse = run(c.mouse);
+
+        ASSERT_EQ(byKeys.results.size(), 3 * kCW_InfoSize);
+        const std::string puzzleRecord = byKeys.results.substr(0, kCW_InfoSize);
+        const TCW_Info puzzle = DecodeCW_Info(puzzleRecord);
+        EXPECT_EQ(puzzle.Type, 50);
+        EXPECT_EQ(puzzle.Score, c.score);
+        EXPECT_EQ(puzzle.Attempts, 1);
+        EXPECT_EQ(puzzle.Done, 1);
+        EXPECT_EQ(puzzleRecord, byMouse.results.substr(0, kCW_InfoSize));
+        EXPECT_EQ(byKeys.results, byMouse.results);
+        EXPECT_FALSE(byKeys.repetitions.empty());
+        EXPECT_EQ(byKeys.repetitions, byMouse.repetitions);
+        EXPECT_EQ(byKeys.scoreWindow, byMouse.scoreWindow);
+    }
+}
+
+TEST_F(SentencesScreen, TheKeyboardDrawsItsFocusAndMarkBetweenTheWordsAndTheMouseTakesOver) {
+    G.Settings.SentenceDragDrop = true;
+    Package({Sentence("one two three four five", "s1.wav")});
+    Open('2');
+    const std::vector<std::string> before = Slots();
+    EXPECT_FALSE(screen->KeyMarks->isVisible());
+    ASSERT_TRUE(TabTo(screen->pb_tresc));
+    EXPECT_EQ(screen->Keyboard.Focused(), 1);
+    EXPECT_TRUE(screen->KeyMarks->isVisible());
+    const auto boxOf = [this](int slot) {
+        return screen->WordBoxes[static_cast<size_t>(slot)].translated(screen->pb_tresc->pos());
+    };
+    EXPECT_EQ(screen->KeyboardFrame(), boxOf(1).adjusted(-4, -1, 4, 2));
+    EXPECT_TRUE(FramedAt(screen->grab().toImage(), screen->KeyboardFrame()));
+    EXPECT_TRUE(screen->InsertionBar().isEmpty());
+
+    // Right walks on; Space picks the word up (grey, as a click picks it) and marks its place.
+    Key(Qt::Key_Right);
+    ASSERT_EQ(screen->Keyboard.Focused(), 2);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(screen->State.Picked(), 2);
+    EXPECT_TRUE(screen->State.Touched());
+    QRect bar = screen->InsertionBar();
+    EXPECT_EQ(bar, QRect(boxOf(2).x() - 7, boxOf(2).y(), 3, boxOf(2).height()));
+    QImage shot = screen->grab().toImage();
+    EXPECT_TRUE(Near(shot.pixelColor(bar.center()), kMarkBlue));
+    EXPECT_TRUE(FramedAt(shot, boxOf(2).adjusted(-4, -1, 4, 2)));
+
+    // Left marks the place before the first word, still drawn left of the box.
+    Key(Qt::Key_Left);
+    bar = screen->InsertionBar();
+    EXPECT_EQ(bar.x(), screen->pb_tresc->x() - 7);
+    EXPECT_TRUE(Near(screen->grab().toImage().pixelColor(bar.center()), kMarkBlue));
+
+    // Escape puts it back: nothing moved, no mark.
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(screen->State.Picked(), 0);
+    EXPECT_EQ(Slots(), before);
+    EXPECT_TRUE(screen->InsertionBar().isEmpty());
+    EXPECT_FALSE(Near(screen->grab().toImage().pixelColor(bar.center()), kMarkBlue));
+
+    // Down twice marks the place before word 4; Enter puts word 2 there and the focus follows.
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    ASSERT_EQ(screen->Keyboard.Target(), 4);
+    bar = screen->InsertionBar();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Slots(), (std::vector<std::string>{before[0], before[2], before[1], before[3],
+                                                 before[4], kZdTrailingSlot}));
+    EXPECT_EQ(screen->Keyboard.Focused(), 3);
+    EXPECT_TRUE(screen->InsertionBar().isEmpty());
+    shot = screen->grab().toImage();
+    EXPECT_FALSE(Near(shot.pixelColor(bar.center()), kMarkBlue));
+    EXPECT_TRUE(FramedAt(shot, boxOf(3).adjusted(-4, -1, 4, 2)));
+    EXPECT_EQ(screen->pb_tresc->accessibleName(), QString::fromStdString(before[1]));
+    EXPECT_FALSE(screen->State.Answered()) << "placing is not checking";
+
+    // A press of the mouse takes over: the keyboard's frame goes.
+    PressWord(1);
+    ReleaseMouse(Word(1));
+    EXPECT_FALSE(screen->KeyMarks->isVisible());
+    EXPECT_EQ(screen->Keyboard.Focused(), 0);
+
+    // Tab comes back to the first word and leaves after the last for the next control.
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(screen->Keyboard.Focused(), 1);
+    for (int k = 2; k <= 5; ++k)
+        Key(Qt::Key_Tab);
+    EXPECT_EQ(screen->Keyboard.Focused(), 5);
+    Key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), screen->pb_tresc);
+    EXPECT_FALSE(screen->KeyMarks->isVisible());
+    // Enter with no word held still checks.
+    ASSERT_TRUE(TabTo(screen->pb_tresc, Qt::Key_Backtab));
+    EXPECT_EQ(screen->Keyboard.Focused(), 5) << "Shift+Tab comes back to the last word";
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(screen->State.Answered());
+    EXPECT_FALSE(screen->KeyMarks->isVisible());
 }
 
 // ---- Dictation ----------------------------------------------------------------------------
@@ -889,6 +1106,14 @@ TEST_F(SentencesScreen, ScreenshotsOfEachTabBeforeAndAfterACheckOnTheDemoCourse)
     Open('2');
     MoveMouse(Word(2));
     shoot("sentences_puzzle_before.png");
+    // The keyboard holding word 2 over the place before word 4.
+    ASSERT_TRUE(TabTo(screen->pb_tresc));
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);
+    shoot("sentences_puzzle_keyboard_mark.png");
+    Key(Qt::Key_Escape);
     const std::string model = screen->State.Current().Text;
     std::vector<std::string> words;
     for (size_t at = 0; at <= model.size();) {
