@@ -64,8 +64,8 @@ using namespace e2e;
 // (tests/e2e/startup_on_screens.sh checks its size on the X server).
 void expectScaleOfScreen(QWidget* menu) {
     const QScreen* screen = menu->screen();
-    const QSize physical = (QSizeF(screen->geometry().size()) * screen->devicePixelRatio())
-                               .toSize();
+    const QSize physical =
+        (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
     double expected = 1.0; // 1024x768: 90 % of 768 is less than 1.25 x 600
     if (physical == QSize(1920, 1080)) expected = 1.5;
     EXPECT_DOUBLE_EQ(ScaleInEffect(), expected) << physical.width() << "x" << physical.height();

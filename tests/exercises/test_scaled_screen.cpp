@@ -94,8 +94,7 @@ TEST_F(ScaledScreen, TextIsDrawnAtTheScaledSizeNotEnlargedFromTheDesignSize) {
     design.setDevicePixelRatio(1.0);
     design.fill(Qt::white);
     label->render(&design);
-    const QImage enlarged =
-        design.scaled(420, 60, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage enlarged = design.scaled(420, 60, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     const Ink drawn = inkOf(scaled);
     const Ink small = inkOf(design);
