@@ -2,6 +2,7 @@
 
 #include "base/globals.h"
 #include "base/interface_texts.h"
+#include "controls/animate.h"
 #include "controls/image.h"
 #include "controls/list_controls.h"
 #include "controls/paint_box.h"
@@ -13,6 +14,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWindow>
 
 namespace {
@@ -261,8 +263,11 @@ QAccessibleInterface* controlFactory(const QString& className, QObject* object) 
     if (qobject_cast<TImage*>(widget)) return new TControlInterface(widget, TKind::Picture);
     if (qobject_cast<TMLabel*>(widget)) return new TControlInterface(widget, TKind::Label);
     if (qobject_cast<TPaintBox*>(widget)) return new TControlInterface(widget, TKind::PaintBox);
-    // The bars and frames laid over list rows only show where the selection is.
+    // The bars and frames laid over list rows only show where the selection is, and the
+    // looping animations only move: decoration.
     if (dynamic_cast<TShape*>(widget)) return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (qobject_cast<TAnimate*>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Animation);
     return nullptr;
 }
 
@@ -289,6 +294,11 @@ void SetSpokenName(QWidget* control, const char* polish, const char* english) {
 
 QString InInterfaceLanguage(const char* polish, const char* english) {
     return QString::fromUtf8(G.LangDir == LangDirOf(1) ? english : polish);
+}
+
+QString WithoutTags(const QString& text) {
+    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    return QString(text).replace(tag, QStringLiteral(" ")).simplified();
 }
 
 void MarkAsTab(QWidget* tab, std::function<bool()> open) {

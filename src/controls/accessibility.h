@@ -10,7 +10,8 @@
 // - a paint box with PaintedItems: Pane, one child per painted item (its words, where they are
 //   painted, a radio button for an answer the learner marks);
 // - a picture without a click and without a name: decoration, role Graphic with no name (as an
-//   image with an empty alternative text on a web page), which a screen reader passes over.
+//   image with an empty alternative text on a web page), which a screen reader passes over; so
+//   are the bars over list rows (Graphic) and the looping animations (Animation).
 //
 // A control's name is its hint (toolTip), so the reader says what the mouse hint shows; without
 // a hint, the accessible name its window set; without either, its spoken name (SetSpokenName),
@@ -34,6 +35,9 @@ void SetSpokenName(QWidget* control, const char* polish, const char* english);
 
 // The Polish wording, or the English one when the interface is English.
 QString InInterfaceLanguage(const char* polish, const char* english);
+
+// The text without its markup tags (<b>, <BR>, ...), blanks made single: what is read aloud.
+QString WithoutTags(const QString& text);
 
 // Makes a clicked picture a tab of a tab strip; `open` says whether it is the open tab.
 void MarkAsTab(QWidget* tab, std::function<bool()> open);
