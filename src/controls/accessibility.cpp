@@ -23,6 +23,7 @@ namespace {
 struct TDetails {
     std::function<QString()> Name;
     std::function<bool()> OpenTab; // set for a tab of a tab strip
+    std::function<bool()> Marked;  // set for a picture that marks a choice
 };
 
 QHash<const QWidget*, TDetails>& details() {
@@ -102,7 +103,8 @@ public:
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
         return nullptr;
     }
 
@@ -139,7 +141,7 @@ private:
 
 // ---- Our controls -----------------------------------------------------------------------
 
-enum class TKind { Button, Picture, Label, CheckBox, PaintBox };
+enum class TKind { Button, Picture, Label, CheckBox, PaintBox, Summary };
 
 class TControlInterface : public QAccessibleWidget {
 public:
@@ -159,12 +161,15 @@ public:
             return QAccessible::CheckBox;
         case TKind::Picture:
             if (openTab()) return QAccessible::PageTab;
+            if (marked()) return QAccessible::RadioButton;
             return clickOf(widget()) ? QAccessible::Button : QAccessible::Graphic;
         case TKind::Label:
             return clickOf(widget()) ? QAccessible::Button : QAccessible::StaticText;
         case TKind::PaintBox:
             if (dynamic_cast<TListBox*>(widget())) return QAccessible::List;
             return paintBox()->PaintedItems ? QAccessible::Pane : QAccessible::Graphic;
+        case TKind::Summary:
+            return QAccessible::StaticText;
         }
         return QAccessible::Client;
     }
@@ -185,6 +190,10 @@ public:
         if (const auto& open = openTab()) {
             state.selectable = true;
             state.selected = open();
+        }
+        if (const auto& isMarked = marked()) {
+            state.checkable = true;
+            state.checked = isMarked();
         }
         return state;
     }
@@ -214,12 +223,12 @@ public:
     // ---- The click.
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (clicks()) names.prepend(m_kind == TKind::CheckBox ? toggleAction() : pressAction());
+        if (clicks()) names.prepend(clickAction());
         return names;
     }
 
     void doAction(const QString& action) override {
-        const bool click = action == (m_kind == TKind::CheckBox ? toggleAction() : pressAction());
+        const bool click = action == clickAction();
         if (!click) {
             QAccessibleWidget::doAction(action);
             return;
@@ -236,9 +245,17 @@ private:
         return m_kind != TKind::PaintBox && clickOf(widget()) && widget()->isEnabled() &&
                widget()->isVisible();
     }
+    // A check box and a choice toggle, as Qt's own do; the others press.
+    QString clickAction() const {
+        return m_kind == TKind::CheckBox || marked() ? toggleAction() : pressAction();
+    }
     std::function<bool()> openTab() const {
         const TDetails* found = findDetails(widget());
         return found ? found->OpenTab : std::function<bool()>();
+    }
+    std::function<bool()> marked() const {
+        const TDetails* found = findDetails(widget());
+        return found ? found->Marked : std::function<bool()>();
     }
     TPaintBox* paintBox() const {
         return m_kind == TKind::PaintBox ? static_cast<TPaintBox*>(widget()) : nullptr;
@@ -263,6 +280,7 @@ QAccessibleInterface* controlFactory(const QString& className, QObject* object) 
     if (qobject_cast<TImage*>(widget)) return new TControlInterface(widget, TKind::Picture);
     if (qobject_cast<TMLabel*>(widget)) return new TControlInterface(widget, TKind::Label);
     if (qobject_cast<TPaintBox*>(widget)) return new TControlInterface(widget, TKind::PaintBox);
+    if (dynamic_cast<TSummaryBox*>(widget)) return new TControlInterface(widget, TKind::Summary);
     // The bars and frames laid over list rows only show where the selection is, and the
     // looping animations only move: decoration.
     if (dynamic_cast<TShape*>(widget)) return new QAccessibleWidget(widget, QAccessible::Graphic);
@@ -292,6 +310,11 @@ void SetSpokenName(QWidget* control, const char* polish, const char* english) {
     SetSpokenName(control, [polish, english] { return InInterfaceLanguage(polish, english); });
 }
 
+void SetScrollArrowNames(QWidget* up, QWidget* down) {
+    SetSpokenName(up, "Przewiń w górę", "Scroll up");
+    SetSpokenName(down, "Przewiń w dół", "Scroll down");
+}
+
 QString InInterfaceLanguage(const char* polish, const char* english) {
     return QString::fromUtf8(G.LangDir == LangDirOf(1) ? english : polish);
 }
@@ -305,6 +328,10 @@ void MarkAsTab(QWidget* tab, std::function<bool()> open) {
     detailsOf(tab).OpenTab = std::move(open);
 }
 
+void MarkAsChoice(QWidget* box, std::function<bool()> marked) {
+    detailsOf(box).Marked = std::move(marked);
+}
+
 QString SpokenNameOf(const QWidget* control) {
     if (!control->toolTip().isEmpty()) return control->toolTip();
     if (!control->accessibleName().isEmpty()) return control->accessibleName();
@@ -313,5 +340,7 @@ QString SpokenNameOf(const QWidget* control) {
         if (!name.isEmpty()) return name;
     }
     if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    if (const auto* summary = dynamic_cast<const TSummaryBox*>(control))
+        return summary->text().simplified();
     return {};
 }

@@ -5,10 +5,12 @@
 // - image buttons, pictures and labels with a click: Button, with the press action (it clicks
 //   the control, as Space does);
 // - the exercise tabs (MarkAsTab): PageTab, selected when it is the open one;
+// - pictures that mark one of a few choices (MarkAsChoice): RadioButton, checked when marked;
 // - picture check boxes (TFOM_Cb): CheckBox with its state and the toggle action;
 // - a list box (TListBox): List, one ListItem per row its owner lists in PaintedItems;
 // - a paint box with PaintedItems: Pane, one child per painted item (its words, where they are
 //   painted, a radio button for an answer the learner marks);
+// - a summary box (TSummaryBox): StaticText, named by its text;
 // - a picture without a click and without a name: decoration, role Graphic with no name (as an
 //   image with an empty alternative text on a web page), which a screen reader passes over; so
 //   are the bars over list rows (Graphic) and the looping animations (Animation).
@@ -33,6 +35,9 @@ void SetSpokenName(QWidget* control, int interfaceText);
 // the Polish wording, or the English one in the English interface.
 void SetSpokenName(QWidget* control, const char* polish, const char* english);
 
+// Names a pair of scroll arrows.
+void SetScrollArrowNames(QWidget* up, QWidget* down);
+
 // The Polish wording, or the English one when the interface is English.
 QString InInterfaceLanguage(const char* polish, const char* english);
 
@@ -41,6 +46,10 @@ QString WithoutTags(const QString& text);
 
 // Makes a clicked picture a tab of a tab strip; `open` says whether it is the open tab.
 void MarkAsTab(QWidget* tab, std::function<bool()> open);
+
+// Makes a clicked picture one of a few choices (a true/false box); `marked` says whether the
+// learner marked it.
+void MarkAsChoice(QWidget* box, std::function<bool()> marked);
 
 // The name a screen reader is told for the control (empty for none).
 QString SpokenNameOf(const QWidget* control);

@@ -7,12 +7,16 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPainter;
 
 // One item a screen paints on a paint box, as a screen reader is told of it.
 struct TPaintedItem {
+    TPaintedItem() = default;
+    TPaintedItem(QString text, QRect rect) : Text(std::move(text)), Rect(rect) {}
+
     QString Text;
     QRect Rect;             // where it is painted, in the box's coordinates
     bool Selected = false;  // a list's current row

@@ -285,8 +285,8 @@ std::vector<TPaintedItem> TExerciseFrame::instructionItems() const {
     for (const PlacedWord& word : words)
         text += word.text;
     constexpr int kInstructionLine = 18; // the painter's line
-    return {{text.trimmed(),
-             QRect(0, 0, InstructionBox->width(), words.back().y + kInstructionLine)}};
+    return {
+        {text.trimmed(), QRect(0, 0, InstructionBox->width(), words.back().y + kInstructionLine)}};
 }
 
 void TExerciseFrame::showPlainBackground(const std::string& missing) {

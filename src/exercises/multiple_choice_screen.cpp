@@ -81,7 +81,6 @@ TC_MC_Form::TC_MC_Form(QWidget* parent)
     btn_up->setGeometry(630, 176, 24, 24);
     btn_up->setCursor(Qt::PointingHandCursor);
     btn_up->OnClick = [this] { btn_upClick(); };
-    SetSpokenName(btn_up, "Przewiń w górę", "Scroll up");
     btn_up->hide();
 
     btn_dn = new TFCSImage1(this);
@@ -89,7 +88,7 @@ TC_MC_Form::TC_MC_Form(QWidget* parent)
     btn_dn->setGeometry(630, 542, 24, 24);
     btn_dn->setCursor(Qt::PointingHandCursor);
     btn_dn->OnClick = [this] { btn_dnClick(); };
-    SetSpokenName(btn_dn, "Przewiń w dół", "Scroll down");
+    SetScrollArrowNames(btn_up, btn_dn);
     btn_dn->hide();
 }
 
@@ -271,12 +270,13 @@ std::vector<TPaintedItem> TC_MC_Form::paintedItems() {
     std::vector<TPaintedItem> items;
     for (int q = 0; q < State.QuestionCount(); ++q) {
         const auto& texts = State.Items()[static_cast<size_t>(q)];
-        items.push_back({WithoutTags(ForeignText(texts[0])), QuestionAreas[static_cast<size_t>(q)]});
+        items.push_back(
+            {WithoutTags(ForeignText(texts[0])), QuestionAreas[static_cast<size_t>(q)]});
         for (int a = 0; a < State.AnswerCount(q); ++a) {
             const TMcAnswer& place = Answers[static_cast<size_t>(q)][static_cast<size_t>(a)];
-            TPaintedItem answer{WithoutTags(ForeignText(texts[static_cast<size_t>(a + 1)])),
-                                QRect(QPoint(place.Left, place.Top),
-                                      QPoint(place.Right, place.Bottom))};
+            TPaintedItem answer{
+                WithoutTags(ForeignText(texts[static_cast<size_t>(a + 1)])),
+                QRect(QPoint(place.Left, place.Top), QPoint(place.Right, place.Bottom))};
             answer.Checkable = true;
             answer.Checked = State.Marks()[static_cast<size_t>(q)][static_cast<size_t>(a)].Chosen;
             if (!CheckDone) answer.Press = [this, q, a] { chooseAnswer(q, a); };

@@ -6,6 +6,7 @@
 #include "base/interface_texts.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/list_controls.h"
@@ -152,6 +153,8 @@ TCW_Wpisywanie1Form::TCW_Wpisywanie1Form(QWidget* parent)
     btn_up->setObjectName(QStringLiteral("btn_up"));
     btn_dn = NewListArrow(this, 0, 0, [this] { btn_dnClick(); });
     btn_dn->setObjectName(QStringLiteral("btn_dn"));
+    SetScrollArrowNames(btn_up, btn_dn);
+    Edit1->setAccessibleName(InInterfaceLanguage("Luka", "Gap"));
 
     btn_print = NewImageButton(this, kPrintPicture, 733, 470);
     btn_print->setObjectName(QStringLiteral("btn_print"));
@@ -163,6 +166,9 @@ TCW_Wpisywanie1Form::TCW_Wpisywanie1Form(QWidget* parent)
     btn_tlumacz->setCursor(Qt::PointingHandCursor);
     btn_tlumacz->OnClick = [this] { btn_tlumaczClick(); };
     btn_tlumacz->hide();
+    // The hints' texts, before the first show sets the hints.
+    SetSpokenName(btn_print, 123);
+    SetSpokenName(btn_tlumacz, 28);
 }
 
 TCW_Wpisywanie1Form::~TCW_Wpisywanie1Form() {

@@ -229,8 +229,10 @@ TEST_F(Accessibility, AListBoxHasOneChildPerRow) {
     listBox->setAccessibleName("Działy");
     listBox->PaintedItems = [&] {
         std::vector<TPaintedItem> items;
-        for (int r = 0; r < rows.size(); ++r)
-            items.push_back({rows[r], QRect(0, r * 20, 200, 20), r == selected});
+        for (int r = 0; r < rows.size(); ++r) {
+            items.emplace_back(rows[r], QRect(0, r * 20, 200, 20));
+            items.back().Selected = r == selected;
+        }
         return items;
     };
     showWindow();
@@ -334,4 +336,34 @@ TEST_F(Accessibility, APaintBoxWithoutItemsIsAPicture) {
     box->setGeometry(0, 0, 50, 50);
     EXPECT_EQ(ifaceOf(box)->role(), QAccessible::Graphic);
     EXPECT_EQ(ifaceOf(box)->childCount(), 0);
+}
+
+TEST_F(Accessibility, AChoicePictureIsARadioButtonCheckedWhenMarked) {
+    bool marked = false;
+    auto* box = new TMImage(window.get());
+    box->setGeometry(0, 0, 16, 16);
+    box->OnClick = [&marked] { marked = true; };
+    MarkAsChoice(box, [&marked] { return marked; });
+    SetSpokenName(box, [] { return QStringLiteral("Prawda: Anna mieszka w Londynie"); });
+    showWindow();
+    QAccessibleInterface* iface = ifaceOf(box);
+    EXPECT_EQ(iface->role(), QAccessible::RadioButton);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Prawda: Anna mieszka w Londynie");
+    EXPECT_TRUE(iface->state().checkable);
+    EXPECT_FALSE(iface->state().checked);
+    ASSERT_TRUE(actionsOf(iface).contains(QAccessibleActionInterface::toggleAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(marked);
+    EXPECT_TRUE(iface->state().checked);
+}
+
+TEST_F(Accessibility, ASummaryBoxIsReadAsItsTextAndItsArrowsAreNamed) {
+    auto* summary = new TSummaryBox(window.get());
+    summary->setGeometry(0, 0, 120, 40);
+    summary->setText("Wynik: 80%\nData: 2026-12-16");
+    QAccessibleInterface* iface = ifaceOf(summary);
+    EXPECT_EQ(iface->role(), QAccessible::StaticText);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Wynik: 80% Data: 2026-12-16");
+    EXPECT_EQ(nameOf(summary->btn_up), QString::fromUtf8("Przewiń w górę"));
+    EXPECT_EQ(nameOf(summary->btn_dn), QString::fromUtf8("Przewiń w dół"));
 }

@@ -38,8 +38,8 @@ TEST_F(ExerciseAccessibility, EveryVisibleControlHasANameAndARoleBeforeAndAfterT
     openMultipleChoice();
     auto walk = Walk(mc.get());
     EXPECT_TRUE(walk.Unnamed.isEmpty()) << walk.Unnamed.join('\n').toStdString();
-    for (const char* name : {"Polecenie", "Pytania", "Sprawdź", "Tekst 90", "Question 1",
-                             "right 2", "wrong 3 b"})
+    for (const char* name :
+         {"Polecenie", "Pytania", "Sprawdź", "Tekst 90", "Question 1", "right 2", "wrong 3 b"})
         EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name))) << name;
     // The background and the side panel.
     EXPECT_EQ(walk.Decoration, 2);
@@ -83,8 +83,8 @@ TEST_F(ExerciseAccessibility, TheQuestionsAndAnswersAreReadWhereTheyArePainted) 
     QAccessibleInterface* question = area->child(0);
     EXPECT_EQ(question->role(), QAccessible::StaticText);
     EXPECT_EQ(question->text(QAccessible::Name), "Question 1");
-    EXPECT_TRUE(mc->pb_tresc->rect().contains(
-        mc->pb_tresc->mapFromGlobal(question->rect().center())));
+    EXPECT_TRUE(
+        mc->pb_tresc->rect().contains(mc->pb_tresc->mapFromGlobal(question->rect().center())));
 
     QAccessibleInterface* right = itemNamed("right 1");
     ASSERT_NE(right, nullptr);
@@ -109,4 +109,43 @@ TEST_F(ExerciseAccessibility, TheQuestionsAndAnswersAreReadWhereTheyArePainted) 
     // After the check nothing can be marked any more.
     ifaceOf(mc->btn_ok)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(right->actionInterface()->actionNames().isEmpty());
+}
+
+TEST_F(ExerciseAccessibility, TheTrueFalseBoxesAreChoicesReadWithTheirStatements) {
+    OpenLesson({Exercise("TF", TrueFalseContent({"T_Anna lives in London", "Tom is ten"}))});
+    ASSERT_TRUE(tf->isVisible());
+    Settle(tf.get());
+    const auto walk = Walk(tf.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << walk.Unnamed.join('\n').toStdString();
+
+    // The statements are shuffled: find the box of "Tom is ten" by its name.
+    QAccessibleInterface* box = nullptr;
+    TMImage* control = nullptr;
+    for (TMImage* left : tf->L) {
+        if (!left->isVisible()) continue;
+        QAccessibleInterface* candidate = ifaceOf(left);
+        if (candidate->text(QAccessible::Name) == "Prawda: Tom is ten") {
+            box = candidate;
+            control = left;
+        }
+    }
+    ASSERT_NE(box, nullptr) << walk.Named.join(", ").toStdString();
+    EXPECT_EQ(box->role(), QAccessible::RadioButton);
+    EXPECT_FALSE(box->state().checked);
+    const QImage before = control->grab().toImage();
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(box->state().checked);
+    EXPECT_NE(control->grab().toImage(), before) << "the box shows the mark";
+    // The statements are read from the table too, where they are painted.
+    QAccessibleInterface* table = ifaceOf(tf->pb_tresc);
+    QStringList texts;
+    for (int i = 0; i < table->childCount(); ++i) {
+        texts << table->child(i)->text(QAccessible::Name);
+        EXPECT_TRUE(tf->pb_tresc->rect().intersects(
+            QRect(tf->pb_tresc->mapFromGlobal(table->child(i)->rect().topLeft()),
+                  table->child(i)->rect().size())))
+            << texts.last().toStdString();
+    }
+    EXPECT_TRUE(texts.contains("Prawda"));
+    EXPECT_TRUE(texts.contains("Tom is ten"));
 }

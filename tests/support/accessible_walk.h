@@ -18,8 +18,9 @@ inline bool IsDecoration(QAccessibleInterface* iface) {
         return false;
     if (!iface->text(QAccessible::Name).isEmpty()) return false;
     QAccessibleActionInterface* actions = iface->actionInterface();
-    return !actions || (!actions->actionNames().contains(QAccessibleActionInterface::pressAction()) &&
-                        !actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    return !actions ||
+           (!actions->actionNames().contains(QAccessibleActionInterface::pressAction()) &&
+            !actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
 }
 
 // How a failure names the control: its class and object name, or its parent's for a painted item.
