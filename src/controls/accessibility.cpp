@@ -175,6 +175,11 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
+        // A summary says its text; empty, what it is for.
+        if (t == QAccessible::Name && m_kind == TKind::Summary) {
+            const QString summary = static_cast<TSummaryBox*>(widget())->text().simplified();
+            return summary.isEmpty() ? SpokenNameOf(widget()) : summary;
+        }
         if (t == QAccessible::Name) return SpokenNameOf(widget());
         // The hint is the name already: saying it twice helps nobody.
         if (t == QAccessible::Description) return widget()->accessibleDescription();

@@ -10,7 +10,7 @@
 // - a list box (TListBox): List, one ListItem per row its owner lists in PaintedItems;
 // - a paint box with PaintedItems: Pane, one child per painted item (its words, where they are
 //   painted, a radio button for an answer the learner marks);
-// - a summary box (TSummaryBox): StaticText, named by its text;
+// - a summary box (TSummaryBox): StaticText, named by its text, or while empty by its name;
 // - a picture without a click and without a name: decoration, role Graphic with no name (as an
 //   image with an empty alternative text on a web page), which a screen reader passes over; so
 //   are the bars over list rows (Graphic) and the looping animations (Animation).

@@ -156,6 +156,7 @@ TPowtorkiForm::TPowtorkiForm(QWidget* parent) : TForm(800, 600, parent) {
     lbl_info = new TSummaryBox(this);
     lbl_info->setGeometry(kInfoBox);
     lbl_info->setFont(FontOf(QStringLiteral("Arial"), 10));
+    SetSpokenName(lbl_info, "Wyniki wybranego ćwiczenia", "Results of the chosen exercise");
 
     btn_up =
         NewListArrow(this, kListBox.right() - 24, kListBox.top() - 32, [this] { btn_upClick(); });

@@ -120,6 +120,7 @@ TWybor_selektywny::TWybor_selektywny(QWidget* parent) : TForm(800, 600, parent) 
     lbl_info = new TSummaryBox(this);
     lbl_info->setGeometry(kInfoBox);
     lbl_info->setFont(FontOf(QStringLiteral("Arial"), 10));
+    SetSpokenName(lbl_info, "Twoje wyniki", "Your results");
     lbl_info->hide();
 
     // Under the list, on the dark part of the background.

@@ -161,6 +161,7 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
     lbl_info = new TSummaryBox(this);
     lbl_info->setGeometry(47, 346, 274, 140);
     lbl_info->setFont(FontOf(QStringLiteral("Arial"), 10));
+    SetSpokenName(lbl_info, "Wyniki wybranego ćwiczenia", "Results of the chosen exercise");
 
     B_OK = NewImageButton(this, kOpenPicture, 362, 503);
     B_OK->setCursor(Qt::PointingHandCursor);

@@ -360,9 +360,12 @@ TEST_F(Accessibility, AChoicePictureIsARadioButtonCheckedWhenMarked) {
 TEST_F(Accessibility, ASummaryBoxIsReadAsItsTextAndItsArrowsAreNamed) {
     auto* summary = new TSummaryBox(window.get());
     summary->setGeometry(0, 0, 120, 40);
-    summary->setText("Wynik: 80%\nData: 2026-12-16");
+    SetSpokenName(summary, "Twoje wyniki", "Your results");
     QAccessibleInterface* iface = ifaceOf(summary);
     EXPECT_EQ(iface->role(), QAccessible::StaticText);
+    // Empty, it says what it is for; filled, its text.
+    EXPECT_EQ(iface->text(QAccessible::Name), "Twoje wyniki");
+    summary->setText("Wynik: 80%\nData: 2026-12-16");
     EXPECT_EQ(iface->text(QAccessible::Name), "Wynik: 80% Data: 2026-12-16");
     EXPECT_EQ(nameOf(summary->btn_up), QString::fromUtf8("Przewiń w górę"));
     EXPECT_EQ(nameOf(summary->btn_dn), QString::fromUtf8("Przewiń w dół"));
