@@ -133,6 +133,12 @@ TCW_Wpisywanie1Form::TCW_Wpisywanie1Form(QWidget* parent)
     DXRamka->setGeometry(18, 176, 607, 377);
     DXRamka->setMouseTracking(true);
     DXRamka->OnPaint = [this](QPainter& painter) { DXRamkaPaint(painter); };
+    SetSpokenName(DXRamka, "Tekst", "Text");
+    DXRamka->PaintedItems = [this] {
+        std::vector<TPaintedItem> items;
+        layOut(nullptr, &items);
+        return items;
+    };
     DXRamka->OnMouseDown = [this](QPoint point) { DXRamkaMouseDown(point); };
     DXRamka->OnMouseMove = [this](QPoint point) { DXRamkaMouseMove(point); };
     DXRamka->OnDblClick = [this](QPoint point) { DXRamkaDblClick(point); };
@@ -267,7 +273,7 @@ void TCW_Wpisywanie1Form::DXRamkaPaint(QPainter& painter) {
     layOut(&painter);
 }
 
-void TCW_Wpisywanie1Form::layOut(QPainter* painter) {
+void TCW_Wpisywanie1Form::layOut(QPainter* painter, std::vector<TPaintedItem>* items) {
     QFont font = textFont();
     if (painter) {
         painter->setFont(font);
@@ -330,6 +336,23 @@ void TCW_Wpisywanie1Form::layOut(QPainter* painter) {
             x += kMarkWidth;
         }
         const QString text = shown + separator;
+        if (items) {
+            // The text line by line, each open gap an item of its own that a press opens.
+            const QRect place(x, y, advance, kLineHeight);
+            if (gap && !(State.Checked() && State.GapRight()[i])) {
+                TPaintedItem item(Trim(word).empty() ? InInterfaceLanguage("Luka", "Gap")
+                                                     : ForeignText(word),
+                                  place);
+                if (!State.Checked())
+                    item.Press = [this, at = WordRects[i].center()] { DXRamkaMouseDown(at); };
+                items->push_back(item);
+            } else if (!items->empty() && items->back().Rect.y() == y && !items->back().Press) {
+                items->back().Text += text;
+                items->back().Rect |= place;
+            } else {
+                items->emplace_back(text, place);
+            }
+        }
         if (painter) {
             painter->setPen(gap ? kGapColour : QColor(Qt::black));
             // The position is the text's top left, as the words' rectangles are.
@@ -352,6 +375,9 @@ void TCW_Wpisywanie1Form::layOut(QPainter* painter) {
             if (next.size() > 1 && next[0] == '.') x -= blank;
         }
     }
+    if (items)
+        for (TPaintedItem& item : *items)
+            item.Text = item.Text.trimmed();
     if (painter && FirstPaintPending) {
         if (DXRamka->height() < y) {
             ScrollLimit = (y - DXRamka->height()) / kLineHeight + 1;
