@@ -4,6 +4,7 @@
 #include "base/globals.h"
 #include "base/installation.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/animate.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -82,18 +83,27 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent) : TForm(800
     rol_results = captionImage(601, 560);
     rol_powtorki = captionImage(600, 560);
 
+    // The modules have no hints: a screen reader says the captions their pictures show.
     m_subj = moduleButton(22, 13, 493, rol_subjects, &TMainForm::OpenTexts);
+    SetSpokenName(m_subj, "Teksty", "Texts");
     m_video = moduleButton(23, 105, 493, rol_video, &TMainForm::OpenFilms);
+    SetSpokenName(m_video, "Filmy", "Films");
     m_sent = moduleButton(24, 189, 493, rol_sentences, &TMainForm::OpenSentences);
+    SetSpokenName(m_sent, "Zdania", "Sentences");
     m_rec = moduleButton(25, 273, 493, rol_records, &TMainForm::OpenRecordings);
+    SetSpokenName(m_rec, "Nagrania", "Recordings");
     m_conv = moduleButton(26, 358, 493, rol_conversations, &TMainForm::OpenConversations);
+    SetSpokenName(m_conv, "Konwersacje", "Conversations");
     m_results = moduleButton(52, 443, 498, rol_results, &TMainForm::OpenResults);
+    SetSpokenName(m_results, "Wyniki", "Results");
     l_powtorki = moduleButton(46, 522, 496, rol_powtorki, &TMainForm::OpenRepetitions);
+    SetSpokenName(l_powtorki, "Powtórki", "Repetitions");
 
     img_powt = new TImage(this);
     img_powt->move(586, 496);
     img_powt->AutoSize = true;
     img_powt->SetPicture(repetitionMarker());
+    SetSpokenName(img_powt, "Są powtórki na dziś", "Repetitions are due today");
     img_powt->hide();
 
     lbl_exit = new TTransparentButton(this);
@@ -101,6 +111,7 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent) : TForm(800
     lbl_exit->SetImageList(&Windows.Form5->MyImageList1);
     lbl_exit->SetBitmapNormal(43);
     lbl_exit->OnClick = [this] { Close(); };
+    SetSpokenName(lbl_exit, 90); // the interface text of the close hint
 
     lbl_autorzy =
         textArea(532, 12, 229, 101, [] { ShowHelpPage(G.ProgramDir + "\\Htm_r\\h_dormo.html"); });
@@ -113,6 +124,11 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent) : TForm(800
         else
             ShowNotAvailable();
     });
+    // Their words are drawn in the background picture.
+    SetSpokenName(lbl_autorzy, "O kursie i autorach", "About the course");
+    SetSpokenName(lbl_serwisy, "Nasze serwisy", "Our websites");
+    SetSpokenName(lbl_pomoc, "Pomoc", "Help");
+    SetSpokenName(lbl_opcje, "Opcje", "Options");
 
     Kropka = new TAnimate(this);
     Kropka->setGeometry(536, 575, 59, 8);

@@ -1,5 +1,7 @@
 #include "controls/form.h"
 
+#include "controls/accessibility.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -12,6 +14,8 @@ TForm::TForm(int clientWidth, int clientHeight, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Keys reach the window before its controls, for short-cuts and key preview.
     qApp->installEventFilter(this);
+    // Every window is a TForm, so the program and every test get the screen reader's view.
+    InstallAccessibility();
 }
 
 void TForm::CenterOnScreen() {

@@ -1,6 +1,7 @@
 #include "controls/list_controls.h"
 
 #include "base/display_scale.h"
+#include "controls/accessibility.h"
 #include "controls/small_controls.h"
 
 #include <QFontMetrics>
@@ -75,6 +76,7 @@ bool TWheelSteps::eventFilter(QObject*, QEvent* event) {
 TSummaryBox::TSummaryBox(QWidget* parent) : QWidget(parent) {
     btn_up = NewListArrow(this, 0, 0, [this] { ScrollUp(); });
     btn_dn = NewListArrow(this, 0, 0, [this] { ScrollDown(); });
+    SetScrollArrowNames(btn_up, btn_dn);
     new TWheelSteps(this, [this](int step) { step < 0 ? ScrollUp() : ScrollDown(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/globals.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -56,6 +57,9 @@ TForm6::TForm6(QWidget* parent) : TForm(540, 160, parent) {
     btn_ok = NewImageButton(this, kClosePicture, 510, 6);
     btn_ok->setCursor(Qt::PointingHandCursor);
     btn_ok->OnClick = [this] { Close(); };
+    SetSpokenName(btn_ok, 90); // the interface text of the close hint
+    // The title is drawn in the background picture.
+    SetSpokenName(Image1, "Twoja odpowiedź", "Your answer");
 }
 
 TForm6::~TForm6() {

@@ -5,6 +5,7 @@
 #include "base/instruction_painter.h"
 #include "base/interface_texts.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/small_controls.h"
@@ -88,11 +89,14 @@ TExerciseFrame::TExerciseFrame(TExerciseFrameValues values, QWidget* parent)
         PaintInstruction(painter, InstructionBox->width(), Instruction2, Instruction0,
                          Instruction1);
     };
+    SetSpokenName(InstructionBox, "Polecenie", "Instruction");
+    InstructionBox->PaintedItems = [this] { return instructionItems(); };
 
     btn_media = NewImageButton(this, kMediaPicture, 10, 10);
     btn_media->setObjectName(QStringLiteral("btn_media"));
     btn_media->setCursor(Qt::PointingHandCursor);
     btn_media->OnClick = [this] { btn_mediaClick(); };
+    SetSpokenName(btn_media, 89); // its hint's text, before the first show sets the hint
 
     for (int k = 1; k <= kMaxLessonTabs; ++k) {
         auto* tab = new TMImage(this);
@@ -100,6 +104,7 @@ TExerciseFrame::TExerciseFrame(TExerciseFrameValues values, QWidget* parent)
         tab->setGeometry(kPanelLeft, kTabTop + (k - 1) * kTabStep, 100, 24);
         tab->setCursor(Qt::PointingHandCursor);
         tab->OnClick = [this, k] { MImage1Click(k); };
+        MarkAsTab(tab, [k] { return Lesson.CurrentTab == k; });
         tab->hide();
         MImage[static_cast<size_t>(k - 1)] = tab;
     }
@@ -107,11 +112,13 @@ TExerciseFrame::TExerciseFrame(TExerciseFrameValues values, QWidget* parent)
     CheckButton = NewImageButton(this, kCheckPicture, 717, 290);
     CheckButton->setObjectName(QString::fromStdString(m_values.CheckButtonName));
     CheckButton->setCursor(Qt::PointingHandCursor);
+    SetSpokenName(CheckButton, "Sprawdź", "Check"); // the word its picture shows
 
     lbl_jeszcze_raz = NewImageButton(this, kAgainPicture, 733, 346);
     lbl_jeszcze_raz->setObjectName(QStringLiteral("lbl_jeszcze_raz"));
     lbl_jeszcze_raz->setCursor(Qt::PointingHandCursor);
     lbl_jeszcze_raz->OnClick = [this] { lbl_jeszcze_razClick(); };
+    SetSpokenName(lbl_jeszcze_raz, m_values.AgainHintText);
     lbl_jeszcze_raz->hide();
 
     // The percent: a framed box on the panel with the number and a percent sign.
@@ -140,6 +147,7 @@ TExerciseFrame::TExerciseFrame(TExerciseFrameValues values, QWidget* parent)
     lbl_exit->setObjectName(QStringLiteral("lbl_exit"));
     lbl_exit->setCursor(Qt::PointingHandCursor);
     lbl_exit->OnClick = [this] { lbl_exitClick(); };
+    SetSpokenName(lbl_exit, 90); // the interface text of the close hint
 
     lbl_komentarz = new QLabel(this);
     lbl_komentarz->setObjectName(QStringLiteral("lbl_komentarz"));
@@ -268,6 +276,19 @@ void TExerciseFrame::FormShow() {
     }
 }
 
+std::vector<TPaintedItem> TExerciseFrame::instructionItems() const {
+    // The instruction as painted: its words without the markup, over the lines they fill.
+    const std::vector<PlacedWord> words = LayoutInstruction(
+        InstructionForLanguage(Instruction2, Instruction0, Instruction1), InstructionBox->width());
+    if (words.empty()) return {};
+    QString text;
+    for (const PlacedWord& word : words)
+        text += word.text;
+    constexpr int kInstructionLine = 18; // the painter's line
+    return {
+        {text.trimmed(), QRect(0, 0, InstructionBox->width(), words.back().y + kInstructionLine)}};
+}
+
 void TExerciseFrame::showPlainBackground(const std::string& missing) {
     // Without its picture the exercise would be black, and its black text invisible: a plain
     // light background keeps it usable, and the course's missing file is named once.
@@ -295,6 +316,8 @@ void TExerciseFrame::fillTabs() {
         tab->LoadFromFile(G.ProgramDir + "\\but_r\\zakl\\_" + std::to_string(k) + suffix + ".bmp");
         const int type = TypeOfCode(ExerciseCode(Lesson.LessonTabs[static_cast<size_t>(k - 1)]));
         tab->setToolTip(FromCp1250(TypeName(type)));
+        // A screen reader names the window by the exercise open in it.
+        if (k == Lesson.CurrentTab) setAccessibleName(tab->toolTip());
         tab->show();
     }
 }
@@ -367,6 +390,8 @@ void TExerciseFrame::CheckEnd(int itemCount, int allRightText, int notAllRightTe
     lbl_komentarz->raise();
     ptoc_panel->show();
     lbl_proc->setText(GoodCount + BadCount < 1 ? QStringLiteral("0") : QString::number(Percent()));
+    // Read with its sign, which is a label of its own.
+    lbl_proc->setAccessibleName(lbl_proc->text() + QLatin1Char('%'));
     lbl_proc->show();
     lbl_proc->raise();
 }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -159,6 +160,8 @@ protected:
 
 private:
     void placeFromParameters();
+    // What a screen reader reads of the instruction box.
+    std::vector<TPaintedItem> instructionItems() const;
     void fillTabs();
     void showPlainBackground(const std::string& missing);
     std::set<std::string> m_toldMissingPictures; // missing backgrounds the learner was told of

@@ -4,6 +4,7 @@
 #include "base/foreign_text.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/list_controls.h"
@@ -72,6 +73,8 @@ TC_MC_Form::TC_MC_Form(QWidget* parent)
     pb_tresc->OnMouseMove = [this](QPoint point) { pb_trescMouseMove(point); };
     pb_tresc->OnMouseDown = [this](QPoint point) { pb_trescMouseDown(point); };
     new TWheelSteps(pb_tresc, [this](int step) { step < 0 ? btn_upClick() : btn_dnClick(); });
+    SetSpokenName(pb_tresc, "Pytania", "Questions");
+    pb_tresc->PaintedItems = [this] { return paintedItems(); };
 
     btn_up = new TFCSImage1(this);
     btn_up->setObjectName(QStringLiteral("btn_up"));
@@ -85,6 +88,7 @@ TC_MC_Form::TC_MC_Form(QWidget* parent)
     btn_dn->setGeometry(630, 542, 24, 24);
     btn_dn->setCursor(Qt::PointingHandCursor);
     btn_dn->OnClick = [this] { btn_dnClick(); };
+    SetScrollArrowNames(btn_up, btn_dn);
     btn_dn->hide();
 }
 
@@ -97,6 +101,7 @@ TC_MC_Form::~TC_MC_Form() {
 void TC_MC_Form::Prepare() {
     for (auto& question : Answers)
         question.fill(TMcAnswer());
+    QuestionAreas.fill(QRect());
     LoadCommon();
 
     FirstPaintPending = true;
@@ -145,6 +150,7 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
         for (int i = 1; i <= State.ItemCount()[q]; ++i) {
             painter.setPen(Qt::black);
             TMcAnswer* answer = i >= 2 ? &Answers[q][i - 2] : nullptr;
+            const int itemTop = y;
             if (answer) {
                 const TMcMarks& marks = State.Marks()[q][i - 2];
                 if (y - kTopMargin >= 0) {
@@ -209,6 +215,9 @@ void TC_MC_Form::pb_trescPaint(QPainter& painter) {
             if (answer) {
                 answer->Right = std::max(widest, x);
                 answer->Bottom = y + 25;
+            } else {
+                QuestionAreas[static_cast<size_t>(q)] =
+                    QRect(QPoint(kItemLeft, itemTop), QPoint(std::max(widest, x), y + 25));
             }
             y += kLineStep;
             x = kItemLeft;
@@ -244,11 +253,37 @@ void TC_MC_Form::pb_trescMouseDown(QPoint point) {
     for (int q = 0; q < State.QuestionCount(); ++q)
         for (int a = 0; a < State.AnswerCount(q); ++a)
             if (Answers[q][a].Contains(point.x(), point.y())) {
-                Touched = true;
-                State.Choose(q, a);
-                pb_tresc->update();
+                chooseAnswer(q, a);
                 return;
             }
+}
+
+void TC_MC_Form::chooseAnswer(int q, int a) {
+    Touched = true;
+    State.Choose(q, a);
+    pb_tresc->update();
+}
+
+std::vector<TPaintedItem> TC_MC_Form::paintedItems() {
+    // The questions as text, their answers as radio buttons a screen reader can mark (until
+    // the check), each where the last paint put it.
+    std::vector<TPaintedItem> items;
+    for (int q = 0; q < State.QuestionCount(); ++q) {
+        const auto& texts = State.Items()[static_cast<size_t>(q)];
+        items.push_back(
+            {WithoutTags(ForeignText(texts[0])), QuestionAreas[static_cast<size_t>(q)]});
+        for (int a = 0; a < State.AnswerCount(q); ++a) {
+            const TMcAnswer& place = Answers[static_cast<size_t>(q)][static_cast<size_t>(a)];
+            TPaintedItem answer{
+                WithoutTags(ForeignText(texts[static_cast<size_t>(a + 1)])),
+                QRect(QPoint(place.Left, place.Top), QPoint(place.Right, place.Bottom))};
+            answer.Checkable = true;
+            answer.Checked = State.Marks()[static_cast<size_t>(q)][static_cast<size_t>(a)].Chosen;
+            if (!CheckDone) answer.Press = [this, q, a] { chooseAnswer(q, a); };
+            items.push_back(answer);
+        }
+    }
+    return items;
 }
 
 void TC_MC_Form::btn_upClick() {

@@ -10,7 +10,9 @@
 #include "exercises/multiple_choice_state.h"
 
 #include <QImage>
+#include <QRect>
 #include <array>
+#include <vector>
 
 class TFCSImage1;
 
@@ -45,6 +47,8 @@ public:
     TMultipleChoiceState State;
     // Where answer a of question q (both from 0) lies: Answers[q][a], beside State.Marks()[q][a].
     std::array<std::array<TMcAnswer, kMcMaxAnswers>, kMcMaxQuestions> Answers;
+    // Where question q (from 0) lies in pb_tresc (written by every paint).
+    std::array<QRect, kMcMaxQuestions> QuestionAreas;
     int ScrollLines = 0;
     int ScrollLimit = 0;
     bool FirstPaintPending = false;
@@ -61,6 +65,9 @@ protected:
     void BeforeClose() override;
 
 private:
+    void chooseAnswer(int q, int a);
+    // What a screen reader reads of pb_tresc.
+    std::vector<TPaintedItem> paintedItems();
     const QImage& img_normal;
     const QImage& img_checked;
     const QImage& img_bad;

@@ -5,6 +5,7 @@
 #include "base/foreign_text.h"
 #include "base/globals.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/holder.h"
 #include "controls/list_controls.h"
 #include "controls/paint_box.h"
@@ -141,12 +142,16 @@ TOtwarteForm::TOtwarteForm(QWidget* parent) : TForm(800, 600, parent) {
     pb->setGeometry(328, 32, 309, 225);
     pb->setFont(taskFont());
     pb->OnPaint = [this](QPainter& painter) { paintTask(painter); };
+    SetSpokenName(pb, "Zadanie", "Task");
+    pb->PaintedItems = [this] { return taskLines(); };
 
     // The arrows stand right of the task; they only show that the task goes on below.
     btn_up = NewListArrow(this, kArrowLeft, kTaskBox.top(), [] {});
     btn_up->setObjectName(QStringLiteral("btn_up"));
     btn_dn = NewListArrow(this, kArrowLeft, kTaskBox.bottom() - 23, [] {});
     btn_dn->setObjectName(QStringLiteral("btn_dn"));
+    SetScrollArrowNames(btn_up, btn_dn);
+    SetSpokenName(img_picture, "Obrazek do zadania", "The task's picture");
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -157,6 +162,7 @@ TOtwarteForm::TOtwarteForm(QWidget* parent) : TForm(800, 600, parent) {
         QStringLiteral("QPlainTextEdit { color: black; background: white; border: none; }"));
     Memo1->setTabChangesFocus(true);
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
+    Memo1->setAccessibleName(InInterfaceLanguage("Twoja odpowiedź", "Your answer"));
 
     btn_ok = new TMLabel(this);
     btn_ok->setObjectName(QStringLiteral("btn_ok"));
@@ -173,6 +179,7 @@ TOtwarteForm::TOtwarteForm(QWidget* parent) : TForm(800, 600, parent) {
 
     btn_exit = NewNamedImageButton(this, "btn_exit", kClosePicture, 776, 0);
     btn_exit->OnClick = [this] { btn_exitClick(); };
+    SetSpokenName(btn_exit, 90); // the interface text of the close hint
 }
 
 TOtwarteForm::~TOtwarteForm() {
@@ -275,6 +282,25 @@ void TOtwarteForm::paintTask(QPainter& painter) {
     const int ascent = QFontMetrics(pb->font()).ascent();
     for (const TPlacedWord& word : m_taskLayout.Words)
         painter.drawText(word.X, word.Y + ascent, FromCp1250(word.Text + " "));
+}
+
+std::vector<TPaintedItem> TOtwarteForm::taskLines() const {
+    // The task's words line by line, where they are painted.
+    std::vector<TPaintedItem> lines;
+    const int height = QFontMetrics(pb->font()).height();
+    for (const TPlacedWord& word : m_taskLayout.Words) {
+        const QString text = FromCp1250(word.Text) + QLatin1Char(' ');
+        const QRect place(word.X, word.Y, QFontMetrics(pb->font()).horizontalAdvance(text), height);
+        if (lines.empty() || lines.back().Rect.y() != word.Y) {
+            lines.push_back({text, place});
+        } else {
+            lines.back().Text += text;
+            lines.back().Rect |= place;
+        }
+    }
+    for (TPaintedItem& line : lines)
+        line.Text = line.Text.trimmed();
+    return lines;
 }
 
 // ---- Showing and closing ----------------------------------------------------------------------

@@ -10,10 +10,12 @@
 
 #include "controls/form.h"
 #include "controls/image.h"
+#include "controls/paint_box.h"
 #include "exercises/open_exercise_state.h"
 
 #include <QImage>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QPlainTextEdit;
@@ -77,6 +79,8 @@ protected:
     bool FormShortCut(QKeyEvent* key) override;
 
 private:
+    // What a screen reader reads of the task.
+    std::vector<TPaintedItem> taskLines() const;
     void applyLayout();
     void loadPicture();
     void refreshTask();

@@ -7,6 +7,7 @@
 #include "base/interface_texts.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/transparent_button.h"
@@ -128,6 +129,9 @@ TRozumienieForm::TRozumienieForm(QWidget* parent) : TForm(800, 600, parent) {
         picture->setGeometry(kPictureLefts[k - 1], kPictureTop, kPictureWidth, kPictureHeight);
         picture->setCursor(Qt::PointingHandCursor);
         picture->OnClick = [this, k] { img_Click(k); };
+        SetSpokenName(picture, [k] {
+            return InInterfaceLanguage("Obrazek", "Picture") + QStringLiteral(" %1").arg(k);
+        });
         pictures[static_cast<size_t>(k - 1)] = picture;
     }
     img_1 = pictures[0];
@@ -159,6 +163,10 @@ TRozumienieForm::TRozumienieForm(QWidget* parent) : TForm(800, 600, parent) {
     btn_next->hide();
     lbl_koniec = NewNamedImageButton(this, "lbl_koniec", kClosePicture, 776, 0);
     lbl_koniec->OnClick = [this] { lbl_koniecClick(); };
+    SetSpokenName(btn_play, 52); // its hint's text, before the first show sets the hint
+    SetSpokenName(btn_analizator, "Analizator mowy", "Voice analyser");
+    SetSpokenName(btn_next, "Dalej", "Next");
+    SetSpokenName(lbl_koniec, 90); // the interface text of the close hint
 
     shape1 = new TImage(this);
     shape1->setObjectName(QStringLiteral("shape1"));
@@ -169,6 +177,8 @@ TRozumienieForm::TRozumienieForm(QWidget* parent) : TForm(800, 600, parent) {
     shape2->setObjectName(QStringLiteral("shape2"));
     shape2->setGeometry(0, 0, kMarkSize, kMarkSize);
     shape2->SetPicture(PictureWrongMark());
+    SetSpokenName(shape1, "Dobrze", "Right");
+    SetSpokenName(shape2, "Źle", "Wrong");
     shape2->hide();
 
     std::array<QLabel*, 3> names{};

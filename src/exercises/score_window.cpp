@@ -3,6 +3,7 @@
 #include "base/globals.h"
 #include "base/interface_texts.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -52,6 +53,11 @@ TForm25::TForm25(QWidget* parent) : TForm(300, 220, parent) {
     K_next_cw->hide();
     K_wroc_old = new QPushButton(QString::fromUtf8("wróc do CW"), this);
     K_wroc_old->hide();
+
+    SetSpokenName(B_OK, 90); // the interface text of the close hint
+    SetSpokenName(K_wroc, "Wróć do ćwiczenia", "Back to the exercise");
+    SetSpokenName(btn_help, "Pomoc", "Help");
+    SetSpokenName(Image1, "Twój wynik", "Your score");
 }
 
 TForm25::~TForm25() {
@@ -63,6 +69,15 @@ void TForm25::FormShow() {
     CenterOnScreen();
     Tag = 0;
     Image1->LoadFromFile(G.ProgramDir + G.LangDir + "gfx_r\\statystyka.bmp");
+    // The numbers' captions are drawn in the picture; a screen reader says them with the numbers.
+    const std::pair<QLabel*, QString> captions[] = {
+        {l_Stat1, InInterfaceLanguage("Dobrze", "Right")},
+        {L_Stat2, InInterfaceLanguage("Źle", "Wrong")},
+        {L_Stat3, InInterfaceLanguage("Wynik %", "Score %")},
+        {L_stat4, InInterfaceLanguage("Razem", "Total")},
+    };
+    for (const auto& [label, caption] : captions)
+        label->setAccessibleDescription(caption);
     for (TTransparentButton* button : {B_OK, K_wroc, btn_help})
         button->FitToPicture();
 }

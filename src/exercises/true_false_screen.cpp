@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
@@ -64,6 +65,8 @@ TC_TF_Form::TC_TF_Form(QWidget* parent)
     pb_tresc->setObjectName(QStringLiteral("pb_tresc"));
     pb_tresc->setGeometry(16, 160, 641, 480);
     pb_tresc->OnPaint = [this](QPainter& painter) { pb_trescPaint(painter); };
+    SetSpokenName(pb_tresc, "Zdania", "Statements");
+    pb_tresc->PaintedItems = [this] { return paintedItems(); };
 
     for (int k = 1; k <= kTfMaxStatements; ++k) {
         const size_t index = static_cast<size_t>(k - 1);
@@ -80,11 +83,20 @@ TC_TF_Form::TC_TF_Form(QWidget* parent)
         L[index]->OnClick = [this, k] { L_1Click(k); };
         R[index] = makeBox(QStringLiteral("R_%1"));
         R[index]->OnClick = [this, k] { R_1Click(k); };
+        // Each box is read with its column's title and its statement.
+        MarkAsChoice(L[index], [this, index] { return State.MarkedTrue()[index]; });
+        SetSpokenName(L[index], [this, index] { return boxName(State.TrueTitle(), index); });
+        MarkAsChoice(R[index], [this, index] { return State.MarkedFalse()[index]; });
+        SetSpokenName(R[index], [this, index] { return boxName(State.FalseTitle(), index); });
 
         wyk[index] = new TMImage(this);
         wyk[index]->setObjectName(QStringLiteral("wyk_%1").arg(k));
         wyk[index]->AutoSize = true;
         wyk[index]->SetPicture(tmp_wykrzykniczek);
+        SetSpokenName(wyk[index], [this, index] {
+            return InInterfaceLanguage("Błąd", "Mistake") + QStringLiteral(": ") +
+                   WithoutTags(ForeignText(State.Statements()[index]));
+        });
         wyk[index]->hide();
     }
 }
@@ -153,6 +165,8 @@ void TC_TF_Form::pb_trescPaint(QPainter& painter) {
     painter.setPen(Qt::black);
     painter.drawText((H - w1) / 2 + 1, kTitleTop + boldMetrics.ascent(), trueTitle);
     painter.drawText(H + (H - w2) / 2 + 1, kTitleTop + boldMetrics.ascent(), falseTitle);
+    TitleAreas = {QRect(0, kTitleTop, H, boldMetrics.height()),
+                  QRect(H, kTitleTop, H, boldMetrics.height())};
 
     // The statements, word by word from x0, wrapped at the box's right edge.
     const QFont font = tableFont(false);
@@ -178,6 +192,7 @@ void TC_TF_Form::pb_trescPaint(QPainter& painter) {
             x += width;
         }
         const int C = y + kStatementEnd;
+        StatementAreas[static_cast<size_t>(k - 1)] = QRect(x0, t, pb_tresc->width() - x0, C - t);
         const int half = (C - t) / 2;
 
         if (FirstPaintPending) {
@@ -198,6 +213,20 @@ void TC_TF_Form::pb_trescPaint(QPainter& painter) {
     FirstPaintPending = false;
     painter.setPen(line);
     painter.drawLine(H, 0, H, t + 10);
+}
+
+std::vector<TPaintedItem> TC_TF_Form::paintedItems() const {
+    // The titles and the statements as text; the boxes beside them are controls of their own.
+    std::vector<TPaintedItem> items = {{FromCp1250(State.TrueTitle()), TitleAreas[0]},
+                                       {FromCp1250(State.FalseTitle()), TitleAreas[1]}};
+    for (size_t k = 0; k < static_cast<size_t>(State.StatementCount()); ++k)
+        items.push_back({WithoutTags(ForeignText(State.Statements()[k])), StatementAreas[k]});
+    return items;
+}
+
+QString TC_TF_Form::boxName(const std::string& title, size_t statement) const {
+    return FromCp1250(title) + QStringLiteral(": ") +
+           WithoutTags(ForeignText(State.Statements()[statement]));
 }
 
 // ---- Choosing -----------------------------------------------------------------------------

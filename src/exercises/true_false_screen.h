@@ -9,7 +9,11 @@
 #include "exercises/true_false_state.h"
 
 #include <QImage>
+#include <QRect>
+#include <QString>
 #include <array>
+#include <string>
+#include <vector>
 
 class TC_TF_Form : public TExerciseFrame {
     Q_OBJECT
@@ -33,6 +37,9 @@ public:
     // check.
     TTrueFalseState State;
     bool FirstPaintPending = false;
+    // Where the two column titles and each statement lie in pb_tresc (written by every paint).
+    std::array<QRect, 2> TitleAreas;
+    std::array<QRect, kTfMaxStatements> StatementAreas;
 
     void pb_trescPaint(QPainter& painter);
     void L_1Click(int tag); // any "true" box
@@ -43,6 +50,9 @@ protected:
     void FormShow() override;
 
 private:
+    // What a screen reader reads of pb_tresc, and the name of a statement's box.
+    std::vector<TPaintedItem> paintedItems() const;
+    QString boxName(const std::string& title, size_t statement) const;
     void showMark(int k);
     const QImage& img_normal;
     const QImage& img_checked;

@@ -6,6 +6,7 @@
 #include "base/interface_texts.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/list_controls.h"
@@ -132,6 +133,12 @@ TCW_Wpisywanie1Form::TCW_Wpisywanie1Form(QWidget* parent)
     DXRamka->setGeometry(18, 176, 607, 377);
     DXRamka->setMouseTracking(true);
     DXRamka->OnPaint = [this](QPainter& painter) { DXRamkaPaint(painter); };
+    SetSpokenName(DXRamka, "Tekst", "Text");
+    DXRamka->PaintedItems = [this] {
+        std::vector<TPaintedItem> items;
+        layOut(nullptr, &items);
+        return items;
+    };
     DXRamka->OnMouseDown = [this](QPoint point) { DXRamkaMouseDown(point); };
     DXRamka->OnMouseMove = [this](QPoint point) { DXRamkaMouseMove(point); };
     DXRamka->OnDblClick = [this](QPoint point) { DXRamkaDblClick(point); };
@@ -152,6 +159,8 @@ TCW_Wpisywanie1Form::TCW_Wpisywanie1Form(QWidget* parent)
     btn_up->setObjectName(QStringLiteral("btn_up"));
     btn_dn = NewListArrow(this, 0, 0, [this] { btn_dnClick(); });
     btn_dn->setObjectName(QStringLiteral("btn_dn"));
+    SetScrollArrowNames(btn_up, btn_dn);
+    Edit1->setAccessibleName(InInterfaceLanguage("Luka", "Gap"));
 
     btn_print = NewImageButton(this, kPrintPicture, 733, 470);
     btn_print->setObjectName(QStringLiteral("btn_print"));
@@ -163,6 +172,9 @@ TCW_Wpisywanie1Form::TCW_Wpisywanie1Form(QWidget* parent)
     btn_tlumacz->setCursor(Qt::PointingHandCursor);
     btn_tlumacz->OnClick = [this] { btn_tlumaczClick(); };
     btn_tlumacz->hide();
+    // The hints' texts, before the first show sets the hints.
+    SetSpokenName(btn_print, 123);
+    SetSpokenName(btn_tlumacz, 28);
 }
 
 TCW_Wpisywanie1Form::~TCW_Wpisywanie1Form() {
@@ -261,7 +273,7 @@ void TCW_Wpisywanie1Form::DXRamkaPaint(QPainter& painter) {
     layOut(&painter);
 }
 
-void TCW_Wpisywanie1Form::layOut(QPainter* painter) {
+void TCW_Wpisywanie1Form::layOut(QPainter* painter, std::vector<TPaintedItem>* items) {
     QFont font = textFont();
     if (painter) {
         painter->setFont(font);
@@ -324,6 +336,23 @@ void TCW_Wpisywanie1Form::layOut(QPainter* painter) {
             x += kMarkWidth;
         }
         const QString text = shown + separator;
+        if (items) {
+            // The text line by line, each open gap an item of its own that a press opens.
+            const QRect place(x, y, advance, kLineHeight);
+            if (gap && !(State.Checked() && State.GapRight()[i])) {
+                TPaintedItem item(Trim(word).empty() ? InInterfaceLanguage("Luka", "Gap")
+                                                     : ForeignText(word),
+                                  place);
+                if (!State.Checked())
+                    item.Press = [this, at = WordRects[i].center()] { DXRamkaMouseDown(at); };
+                items->push_back(item);
+            } else if (!items->empty() && items->back().Rect.y() == y && !items->back().Press) {
+                items->back().Text += text;
+                items->back().Rect |= place;
+            } else {
+                items->emplace_back(text, place);
+            }
+        }
         if (painter) {
             painter->setPen(gap ? kGapColour : QColor(Qt::black));
             // The position is the text's top left, as the words' rectangles are.
@@ -346,6 +375,9 @@ void TCW_Wpisywanie1Form::layOut(QPainter* painter) {
             if (next.size() > 1 && next[0] == '.') x -= blank;
         }
     }
+    if (items)
+        for (TPaintedItem& item : *items)
+            item.Text = item.Text.trimmed();
     if (painter && FirstPaintPending) {
         if (DXRamka->height() < y) {
             ScrollLimit = (y - DXRamka->height()) / kLineHeight + 1;

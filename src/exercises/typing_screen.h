@@ -100,7 +100,8 @@ protected:
 
 private:
     // Lays the words out, drawing them when a painter is given; WordRects follow the layout.
-    void layOut(QPainter* painter);
+    // With `items`, also lists the words and gaps for a screen reader.
+    void layOut(QPainter* painter, std::vector<TPaintedItem>* items = nullptr);
     // Lays the words out again and has the box repainted.
     void refresh();
     // Writes the field's trimmed text into the gap it is on.

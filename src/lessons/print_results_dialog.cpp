@@ -39,6 +39,8 @@ TDrukujWynikiForm::TDrukujWynikiForm(QWidget* parent) : TForm(351, 78, parent) {
         label->setText(QString::fromUtf8(text));
         label->setCursor(Qt::PointingHandCursor);
         label->OnClick = [check] { check->toggle(); };
+        // The box has no text of its own: it is read with its caption.
+        check->setAccessibleName(label->text());
         return label;
     };
     CheckBox1 = box("CheckBox1", 14);

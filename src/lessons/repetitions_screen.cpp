@@ -5,6 +5,7 @@
 #include "base/interface_texts.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -144,6 +145,8 @@ TPowtorkiForm::TPowtorkiForm(QWidget* parent) : TForm(800, 600, parent) {
         B_OKClick();
     };
     new TWheelSteps(pb, [this](int step) { step < 0 ? btn_upClick() : btn_dnClick(); });
+    SetSpokenName(pb, "Ćwiczenia do powtórzenia dzisiaj", "Exercises to repeat today");
+    pb->PaintedItems = [this] { return visibleRows(); };
 
     shp_focus = new TShape(this);
     shp_focus->Pen = kSelection;
@@ -153,6 +156,7 @@ TPowtorkiForm::TPowtorkiForm(QWidget* parent) : TForm(800, 600, parent) {
     lbl_info = new TSummaryBox(this);
     lbl_info->setGeometry(kInfoBox);
     lbl_info->setFont(FontOf(QStringLiteral("Arial"), 10));
+    SetSpokenName(lbl_info, "Wyniki wybranego ćwiczenia", "Results of the chosen exercise");
 
     btn_up =
         NewListArrow(this, kListBox.right() - 24, kListBox.top() - 32, [this] { btn_upClick(); });
@@ -170,6 +174,10 @@ TPowtorkiForm::TPowtorkiForm(QWidget* parent) : TForm(800, 600, parent) {
     for (QWidget* button : {static_cast<QWidget*>(B_OK), static_cast<QWidget*>(k_kasuj_powt),
                             static_cast<QWidget*>(b_zamknij)})
         button->setCursor(Qt::PointingHandCursor);
+    SetScrollArrowNames(btn_up, btn_dn);
+    SetSpokenName(B_OK, "Otwórz", "Open");
+    SetSpokenName(k_kasuj_powt, "Usuń wszystkie", "Remove all");
+    SetSpokenName(b_zamknij, 90); // the interface text of the close hint
 }
 
 TPowtorkiForm::~TPowtorkiForm() {
@@ -271,6 +279,23 @@ void TPowtorkiForm::pbPaint(QPainter& painter) {
             painter.drawImage(QPoint(25 + metrics.horizontalAdvance(name) + 5, y + 1),
                               ex[static_cast<size_t>(entry->Position - 1)]->Picture());
     }
+}
+
+std::vector<TPaintedItem> TPowtorkiForm::visibleRows() {
+    // The rows in view, as the mouse reaches them; the arrows bring the others.
+    std::vector<TPaintedItem> rows;
+    for (int k = TopRow; k <= DueCount() && k < TopRow + kVisibleRows; ++k) {
+        const DueRow& row = DueList[static_cast<size_t>(k - 1)];
+        const TCW_Info* record = recordAt(row.Record);
+        if (!record || !entryAt(row.Entry)) continue;
+        const int visible = k - TopRow + 1;
+        TPaintedItem item{FromCp1250(Trim(UnitShownName(*record))),
+                          QRect(0, kRowHeight * (visible - 1), pb->width(), kRowHeight)};
+        item.Selected = B_OK->isVisible() && SelectedRow() == visible;
+        item.Press = [this, visible] { SelectRow(visible); };
+        rows.push_back(item);
+    }
+    return rows;
 }
 
 // ---- Selecting and scrolling ------------------------------------------------------------------
@@ -456,6 +481,10 @@ TKasPowtForm::TKasPowtForm(QWidget* parent) : TForm(300, 100, parent) {
         Tag = 0;
         Close();
     };
+    // The question is drawn in the background picture.
+    SetSpokenName(Image1, "Usunąć tę powtórkę?", "Remove this repetition?");
+    SetSpokenName(B_OK, "Tak", "Yes");
+    SetSpokenName(B_Zamknij, "Nie", "No");
 }
 
 TKasPowtForm::~TKasPowtForm() {
@@ -496,6 +525,8 @@ Tkas_powt_Form::Tkas_powt_Form(QWidget* parent) : TForm(300, 100, parent) {
     B_Zamknij = NewImageButton(this, kCancelPicture, 0, 0);
     B_Zamknij->setCursor(Qt::PointingHandCursor);
     B_Zamknij->OnClick = [this] { Close(); };
+    SetSpokenName(B_OK, "Tak", "Yes");
+    SetSpokenName(B_Zamknij, "Nie", "No");
 }
 
 Tkas_powt_Form::~Tkas_powt_Form() {

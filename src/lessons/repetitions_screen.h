@@ -6,6 +6,7 @@
 // Tkas_powt_Form asks).
 
 #include "controls/form.h"
+#include "controls/paint_box.h"
 
 #include <array>
 #include <functional>
@@ -85,6 +86,8 @@ protected:
 
 private:
     void pbPaint(QPainter& painter);
+    // What a screen reader reads of the list.
+    std::vector<TPaintedItem> visibleRows();
     void placeSelection();
     void showSummary();
     void upKey();

@@ -5,6 +5,7 @@
 #include "base/interface_texts.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -108,6 +109,8 @@ TWybor_selektywny::TWybor_selektywny(QWidget* parent) : TForm(800, 600, parent) 
         B_OKClick();
     };
     new TWheelSteps(pb1, [this](int step) { step < 0 ? btn_upClick() : btn_dnClick(); });
+    SetSpokenName(pb1, "Wybierz z listy", "Choose from the list");
+    pb1->PaintedItems = [this] { return visibleRows(); };
 
     shp_focus = new TShape(this);
     shp_focus->Pen = kRowFocusFrame;
@@ -117,6 +120,7 @@ TWybor_selektywny::TWybor_selektywny(QWidget* parent) : TForm(800, 600, parent) 
     lbl_info = new TSummaryBox(this);
     lbl_info->setGeometry(kInfoBox);
     lbl_info->setFont(FontOf(QStringLiteral("Arial"), 10));
+    SetSpokenName(lbl_info, "Twoje wyniki", "Your results");
     lbl_info->hide();
 
     // Under the list, on the dark part of the background.
@@ -141,6 +145,10 @@ TWybor_selektywny::TWybor_selektywny(QWidget* parent) : TForm(800, 600, parent) 
     btn_exit = NewImageButton(this, kClosePicture, 768, 566);
     btn_exit->setCursor(Qt::PointingHandCursor);
     btn_exit->OnClick = [this] { Close(); };
+    SetScrollArrowNames(btn_up, btn_dn);
+    SetSpokenName(B_OK, "Otwórz", "Open");
+    SetSpokenName(btn_help, "Pomoc", "Help");
+    SetSpokenName(btn_exit, 90); // the interface text of the close hint
 }
 
 TWybor_selektywny::~TWybor_selektywny() {
@@ -295,6 +303,21 @@ void TWybor_selektywny::placeSelection() {
     Shape3->setVisible(inView);
     shp_focus->setVisible(inView);
     shp_focus->raise();
+}
+
+std::vector<TPaintedItem> TWybor_selektywny::visibleRows() {
+    // The rows in view, as the mouse reaches them; the arrows bring the others.
+    std::vector<TPaintedItem> rows;
+    for (int i = 0; i < kVisibleRows && TopRow + i <= rowCount(); ++i) {
+        const TCW_Info* record = recordAt(ChoiceList[static_cast<size_t>(TopRow + i - 1)]);
+        if (!record) continue;
+        TPaintedItem item{FromCp1250(UnitShownName(*record)),
+                          QRect(0, 1 + i * kRowHeight, pb1->width(), kRowHeight)};
+        item.Selected = B_OK->isVisible() && SelectedRow() == i + 1;
+        item.Press = [this, i] { SelectRow(i + 1); };
+        rows.push_back(item);
+    }
+    return rows;
 }
 
 void TWybor_selektywny::SelectRow(int row) {

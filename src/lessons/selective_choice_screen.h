@@ -76,6 +76,8 @@ protected:
 
 private:
     void pb1Paint(QPainter& painter);
+    // What a screen reader reads of the list.
+    std::vector<TPaintedItem> visibleRows();
     void placeSelection();
     void upKey();
     void downKey();

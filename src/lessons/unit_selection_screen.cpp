@@ -6,6 +6,7 @@
 #include "base/navigation.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -138,6 +139,10 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
         if (B_OK->isVisible()) B_OKClick();
     };
     new TWheelSteps(pb_paczki, [this](int step) { step < 0 ? btn_upClick() : btn_dnClick(); });
+    SetSpokenName(pb_dzialy2, "Działy", "Sections");
+    pb_dzialy2->PaintedItems = [this] { return leftRows(); };
+    SetSpokenName(pb_paczki, "Ćwiczenia w dziale", "Exercises of the section");
+    pb_paczki->PaintedItems = [this] { return rightRows(); };
 
     shp_focus = new TShape(this);
     shp_focus->Pen = kRowFocusFrame;
@@ -150,10 +155,13 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
     L_btn_dn = NewListArrow(this, 303, 302, [this] { L_btn_dnClick(); });
     btn_up = NewListArrow(this, 723, 131, [this] { btn_upClick(); });
     btn_dn = NewListArrow(this, 723, 498, [this] { btn_dnClick(); });
+    SetScrollArrowNames(L_btn_up, L_btn_dn);
+    SetScrollArrowNames(btn_up, btn_dn);
 
     lbl_info = new TSummaryBox(this);
     lbl_info->setGeometry(47, 346, 274, 140);
     lbl_info->setFont(FontOf(QStringLiteral("Arial"), 10));
+    SetSpokenName(lbl_info, "Wyniki wybranego ćwiczenia", "Results of the chosen exercise");
 
     B_OK = NewImageButton(this, kOpenPicture, 362, 503);
     B_OK->setCursor(Qt::PointingHandCursor);
@@ -171,6 +179,9 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
     b_zamknij = NewImageButton(this, kClosePicture, 768, 566);
     b_zamknij->setCursor(Qt::PointingHandCursor);
     b_zamknij->OnClick = [this] { Close(); };
+    SetSpokenName(B_OK, "Otwórz", "Open");
+    SetSpokenName(btn_help, "Pomoc", "Help");
+    SetSpokenName(b_zamknij, 90); // the interface text of the close hint
 
     // The option pair of the classroom, under the summary.
     const auto option = [this](int left, int top, void (TWyborZdanForm::*click)()) {
@@ -207,6 +218,9 @@ TWyborZdanForm::TWyborZdanForm(QWidget* parent) : TForm(800, 600, parent) {
     caption(Label2, 170, 507, "Cały materiał", "white");
     Label2->setCursor(Qt::PointingHandCursor);
     Label2->OnClick = [this] { cb_caly_materialClick(); };
+    // The boxes are read with the words beside them.
+    SetSpokenName(cb_lekcje, [this] { return Label1->text(); });
+    SetSpokenName(cb_caly_material, [this] { return Label2->text(); });
     showOptions(false);
 
     // The hidden buttons whose handlers switch the view.
@@ -746,6 +760,38 @@ void TWyborZdanForm::pb_paczkiPaint(QPainter& painter) {
             paintBar(painter, top, 255, 295, entry.Percent);
         }
     }
+}
+
+std::vector<TPaintedItem> TWyborZdanForm::leftRows() {
+    // Every section, those scrolled out of the list too; the results view adds its percent.
+    std::vector<TPaintedItem> rows;
+    for (size_t e = 0; e < LeftEntries.size(); ++e) {
+        const TLeftEntry& entry = LeftEntries[e];
+        const int row = static_cast<int>(e) - LeftOffset;
+        QString text = FromCp1250(entry.Title);
+        if (View == 2 && G.RunMode != kNetworkMode)
+            text += QStringLiteral(", %1%").arg(entry.Percent);
+        TPaintedItem item{text, QRect(0, row * kRowHeight, kLeftBox.width(), kRowHeight)};
+        item.Selected = LeftSelected == static_cast<int>(e) + 1;
+        item.Press = [this, e] { selectLeftEntry(static_cast<int>(e)); };
+        rows.push_back(item);
+    }
+    return rows;
+}
+
+std::vector<TPaintedItem> TWyborZdanForm::rightRows() {
+    std::vector<TPaintedItem> rows;
+    for (size_t e = 0; e < RightEntries.size(); ++e) {
+        const TUnitEntry& entry = RightEntries[e];
+        const int row = static_cast<int>(e) - RightOffset;
+        QString text = FromCp1250(UnitShownName(recordOf(entry)));
+        if (View == 2) text += QStringLiteral(", %1%").arg(entry.Percent);
+        TPaintedItem item{text, QRect(0, row * kRowHeight, kRightBox.width(), kRowHeight)};
+        item.Selected = RightSelected == static_cast<int>(e) + 1;
+        item.Press = [this, e] { selectRightEntry(static_cast<int>(e)); };
+        rows.push_back(item);
+    }
+    return rows;
 }
 
 // ---- The results document ------------------------------------------------------------------

@@ -146,6 +146,9 @@ private:
         // Scrolls just enough for the entry (from 0) to be in view.
         void KeepInView(int entry);
     };
+    // What a screen reader reads of the two lists.
+    std::vector<TPaintedItem> leftRows();
+    std::vector<TPaintedItem> rightRows();
     TListPanel leftPanel();
     TListPanel rightPanel();
 

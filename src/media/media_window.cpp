@@ -1,6 +1,7 @@
 #include "media/media_window.h"
 
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -68,10 +69,18 @@ TMultimediaForm::TMultimediaForm(QWidget* parent) : TForm(kFilmWidth, kFilmHeigh
     btn_play->OnClick = [this] { btn_playClick(); };
     btn_pause->OnClick = [this] { btn_pauseClick(); };
     btn_stop->OnClick = [this] { btn_stopClick(); };
+    SetSpokenName(btn_zamknij, 90); // the interface text of the close hint
+    SetSpokenName(btn_play, "Odtwórz", "Play");
+    SetSpokenName(btn_pause, "Pauza", "Pause");
+    SetSpokenName(btn_stop, "Zatrzymaj", "Stop");
     for (int k = 0; k < 4; ++k) {
         mark[k] = imageButton(this, 18 + k);
         mark[k]->setProperty("tag", k + 1);
         mark[k]->OnClick = [this, k] { markClick(k + 1); };
+        const QString letter(QChar('A' + k));
+        SetSpokenName(mark[k], [letter] {
+            return InInterfaceLanguage("Fragment", "Part") + QLatin1Char(' ') + letter;
+        });
         mark[k]->hide();
     }
 

@@ -3,6 +3,7 @@
 #include "base/globals.h"
 #include "base/interface_texts.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/small_controls.h"
@@ -119,6 +120,14 @@ TWavWievForm::TWavWievForm(QWidget* parent) : TForm(523, 379, parent) {
     btn_odtworz->hide();
     FOM_Cb2 = curveBox(this, 473, 292);
     FOM_Cb2->OnClick = [this] { FOM_Cb2Click(); };
+    // The hints' texts (the show sets the hints); the second curve box and the close button
+    // have no hint of their own.
+    SetSpokenName(btn_exit, 90);
+    SetSpokenName(btn_oryginal, 130);
+    SetSpokenName(FOM_Cb1, 129);
+    SetSpokenName(btn_nagraj, 132);
+    SetSpokenName(btn_odtworz, 131);
+    SetSpokenName(FOM_Cb2, 129);
     FOM_Cb2->hide();
 }
 

@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -69,6 +70,12 @@ TForm9::TForm9(QWidget* parent) : TForm(300, 200, parent) {
     B_Zamknij->OnClick = [this] { B_ZamknijClick(); };
     L_powtorki->OnClick = [this] { L_powtorkiClick(); };
     btn_help->OnClick = [] { ShowInformation("HH_" + InterfaceText(1)); };
+    // The window's words are drawn in its picture and its buttons'.
+    SetSpokenName(B_OK, "OK", "OK");
+    SetSpokenName(B_Zamknij, "Anuluj", "Cancel");
+    SetSpokenName(L_powtorki, "Nowy uczeń", "New learner");
+    SetSpokenName(btn_help, "Pomoc", "Help");
+    ComboBox1->setAccessibleName(InInterfaceLanguage("Wybierz swoje imię", "Choose your name"));
     connect(ComboBox1, &QListWidget::itemClicked, this, [this] { showOkForSelection(); });
     connect(ComboBox1, &QListWidget::itemDoubleClicked, this, [this] {
         if (B_OK->isVisible()) B_OKClick();
@@ -171,6 +178,11 @@ TForm10::TForm10(QWidget* parent) : TForm(320, 150, parent) {
     B_OK->OnClick = [this] { B_OKClick(); };
     B_Zamknij->OnClick = [this] { Close(); };
     btn_help->OnClick = [] { ShowInformation("HH_" + InterfaceText(2)); };
+    SetSpokenName(B_OK, "OK", "OK");
+    SetSpokenName(B_Zamknij, "Anuluj", "Cancel");
+    SetSpokenName(btn_help, "Pomoc", "Help");
+    Edit1->setAccessibleName(InInterfaceLanguage("Twoje imię", "Your name"));
+    cb_lang->setAccessibleName(Label24->text());
     connect(Edit1, &QLineEdit::textChanged, this,
             [this](const QString& text) { B_OK->setVisible(text.trimmed().size() >= 2); });
 }

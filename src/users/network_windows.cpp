@@ -4,6 +4,7 @@
 #include "base/globals.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -183,6 +184,14 @@ TNetLoginForm::TNetLoginForm(QWidget* parent) : TForm(380, 200, parent) {
 
     btn_ok->OnClick = [this] { btn_okClick(); };
     btn_anuluj->OnClick = [this] { btn_anulujClick(); };
+    // The window's words are drawn in its pictures, the two links in Polish only.
+    SetSpokenName(btn_ok, "OK", "OK");
+    SetSpokenName(btn_anuluj, "Anuluj", "Cancel");
+    SetSpokenName(img_pomoc, "Pomoc", "Help");
+    img_zmienhaslo->setAccessibleName(QString::fromUtf8("Zmień hasło"));
+    img_lokalna->setAccessibleName(QString::fromUtf8("Praca lokalna"));
+    edit_user->setAccessibleName(InInterfaceLanguage("Użytkownik", "User"));
+    edit_password->setAccessibleName(InInterfaceLanguage("Hasło", "Password"));
     img_pomoc->OnClick = [this] { img_pomocClick(); };
     img_zmienhaslo->OnClick = [this] { img_zmienhasloClick(); };
     img_lokalna->OnClick = [this] { img_lokalnaClick(); };
@@ -280,6 +289,12 @@ TZmienPassForm::TZmienPassForm(QWidget* parent) : TForm(380, 250, parent) {
 
     button1->OnClick = [this] { button1Click(); };
     button2->OnClick = [this] { Close(); };
+    SetSpokenName(button1, "OK", "OK");
+    SetSpokenName(button2, "Anuluj", "Cancel");
+    edit_user->setAccessibleName(InInterfaceLanguage("Użytkownik", "User"));
+    edit_password->setAccessibleName(InInterfaceLanguage("Hasło", "Password"));
+    edit_new_password1->setAccessibleName(InInterfaceLanguage("Nowe hasło", "New password"));
+    edit_new_password2->setAccessibleName(InInterfaceLanguage("Powtórz hasło", "Repeat password"));
 }
 
 TZmienPassForm::~TZmienPassForm() {
@@ -340,6 +355,9 @@ TNetKoniecForm::TNetKoniecForm(QWidget* parent) : TForm(380, 140, parent) {
     B_OK = NewImageButton(this, 0, 276, 89);
     B_Zamknij = NewImageButton(this, 1, 326, 89);
     B_Zamknij->setToolTip(QStringLiteral("Koniec"));
+    SetSpokenName(B_OK, "OK", "OK");
+    ComboBox1->setAccessibleName(
+        InInterfaceLanguage("Koniec pracy w sieci", "Leaving the network"));
     handCursor({ComboBox1, B_OK, B_Zamknij});
 
     B_OK->OnClick = [this] { B_OKClick(); };

@@ -4,6 +4,7 @@
 #include "base/globals.h"
 #include "base/interface_texts.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -178,6 +179,11 @@ THelpForm::THelpForm(QWidget* parent) : TForm(800, 600, parent) {
     Button2->OnClick = [this] { Button2Click(); };
     btn_spis->OnClick = [this] { btn_spisClick(); };
     btn_exit->OnClick = [this] { btn_exitClick(); };
+    // The hints' texts, which the show sets as hints; the close button has none.
+    SetSpokenName(btn_back, 53);
+    SetSpokenName(Button2, 54);
+    SetSpokenName(btn_spis, 55);
+    SetSpokenName(btn_exit, 90);
     btn_back->hide();
 }
 

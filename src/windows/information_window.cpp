@@ -3,6 +3,7 @@
 #include "base/fonts.h"
 #include "base/globals.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -45,6 +46,14 @@ TInformacjaForm::TInformacjaForm(QWidget* parent) : TForm(455, 266, parent) {
     btn_up->OnClick = [this] { btn_upClick(); };
     btn_dn->OnClick = [this] { btn_dnClick(); };
     B_OK->OnClick = [this] { Close(); };
+    SetScrollArrowNames(btn_up, btn_dn);
+    SetSpokenName(B_OK, 90); // the interface text of the close hint
+    SetSpokenName(Pb1, "Informacja", "Message");
+    Pb1->PaintedItems = [this] {
+        std::vector<TPaintedItem> lines;
+        layOut(nullptr, &lines);
+        return lines;
+    };
 }
 
 TInformacjaForm::~TInformacjaForm() {
@@ -98,7 +107,7 @@ void TInformacjaForm::btn_upClick() {
     Pb1->update();
 }
 
-int TInformacjaForm::layOut(QPainter* painter) const {
+int TInformacjaForm::layOut(QPainter* painter, std::vector<TPaintedItem>* lines) const {
     QFont font = FontOf(QStringLiteral("Arial CE"), 10);
     if (painter) {
         painter->setPen(Qt::black);
@@ -146,10 +155,23 @@ int TInformacjaForm::layOut(QPainter* painter) const {
                 painter->setFont(font);
                 painter->drawText(x, y + metrics.ascent(), word);
             }
+            if (lines) {
+                // A word goes on the line it stands on, which grows to take it.
+                const QRect place(x, y, w, kInformationLineHeight);
+                if (lines->empty() || lines->back().Rect.y() != y) {
+                    lines->push_back({word, place});
+                } else {
+                    lines->back().Text += word;
+                    lines->back().Rect |= place;
+                }
+            }
             x += w;
             break;
         }
         }
     }
+    if (lines)
+        for (TPaintedItem& line : *lines)
+            line.Text = line.Text.trimmed();
     return y;
 }

@@ -11,6 +11,7 @@
 class QPainter;
 class TImage;
 class TPaintBox;
+struct TPaintedItem;
 class TTransparentButton;
 
 // Lines of the text are this many pixels apart; the arrows scroll by one line.
@@ -44,9 +45,10 @@ protected:
     bool FormShortCut(QKeyEvent* key) override;
 
 private:
-    // Lays the tokens out from the top of the box, drawing them when a painter is given;
-    // returns the y at which the last token stands.
-    int layOut(QPainter* painter) const;
+    // Lays the tokens out from the top of the box, drawing them when a painter is given and
+    // listing the lines' words for a screen reader when `lines` is given; returns the y at which
+    // the last token stands.
+    int layOut(QPainter* painter, std::vector<TPaintedItem>* lines = nullptr) const;
     void btn_upClick();
     void btn_dnClick();
 

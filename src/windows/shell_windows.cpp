@@ -2,6 +2,7 @@
 
 #include "base/globals.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/holder.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -83,8 +84,12 @@ TForm24::TForm24(QWidget* parent) : TForm(300, 100, parent) {
     Windows.Form24 = this;
     Image1 = new TImage(this);
     Image1->setGeometry(0, 0, 300, 100);
+    // The question is drawn in the background picture: a screen reader reads it from there.
+    SetSpokenName(Image1, "Czy na pewno chcesz zakończyć?", "Do you really want to quit?");
     B_OK = NewImageButton(this, 0, 118, 45);
     B_Zamknij = NewImageButton(this, 1, 177, 45);
+    SetSpokenName(B_OK, "Tak", "Yes");
+    SetSpokenName(B_Zamknij, "Nie", "No");
     B_OK->OnClick = [this] {
         ExitAnswer = true;
         Close();

@@ -5,6 +5,7 @@
 // course with screenshots.
 
 #include "exercise_screen_fixture.h"
+#include "support/accessible_walk.h"
 
 #include "base/navigation.h"
 #include "controls/small_controls.h"
@@ -491,3 +492,32 @@ TEST_F(DemoCourseScreen, TheFirstTextsTypingExerciseBeforeAndAfterTheCheck) {
     EXPECT_EQ(wp.GoodCount + wp.BadCount, wp.State.GapCount());
 }
 #endif
+
+// ---- A screen reader --------------------------------------------------------------------
+
+TEST_F(TypingScreen, AScreenReaderReadsTheTextAndOpensAGapByItsAction) {
+    Open("shop", Header(kGapWidth, "", false) +
+                     "She *(go) &went to the *(shop) &shop and *(buy) &bought bread.\n");
+    const auto walk = accessible_walk::Walk(wp.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << walk.Unnamed.join('\n').toStdString();
+
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(wp->DXRamka);
+    QStringList names;
+    for (int i = 0; i < text->childCount(); ++i)
+        names << text->child(i)->text(QAccessible::Name);
+    // The words between the gaps on one line, each gap (showing its hint) on its own.
+    ASSERT_GE(names.size(), 6) << names.join('|').toStdString();
+    EXPECT_EQ(names.mid(0, 6), QStringList({"She", "(go)", "to the", "(shop)", "and", "(buy)"}))
+        << names.join('|').toStdString();
+
+    QAccessibleInterface* gap = text->child(3);
+    EXPECT_EQ(gap->role(), QAccessible::Button);
+    EXPECT_EQ(gap->rect(), QRect(wp->DXRamka->mapToGlobal(Rect(5).topLeft()), gap->rect().size()));
+    gap->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(wp->Edit1->isVisible());
+    EXPECT_EQ(wp->Edit1Tag, 5);
+    QTest::keyClicks(wp->Edit1, "shop");
+    Key(Qt::Key_Return);
+    // The typed word is what the gap now says.
+    EXPECT_EQ(text->child(3)->text(QAccessible::Name), "shop");
+}

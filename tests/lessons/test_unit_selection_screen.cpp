@@ -21,6 +21,7 @@
 #include "platform/rounding.h"
 #include "results/results_build.h"
 #include "results/results_store.h"
+#include "support/accessible_walk.h"
 #include "support/fixture_course.h"
 #include "support/longest_summary.h"
 #include "support/modal_watcher.h"
@@ -1047,4 +1048,36 @@ TEST(SelectionScreenOnTheDemoCourse, BothViewsShowTheCoursesGroupsAndUnits) {
     ResetGlobals();
     ClearPathCache();
     QDir::setCurrent(previousDir);
+}
+
+TEST_F(SelectionScreen, AScreenReaderReadsBothListsRowByRowAndChoosesARow) {
+    Course._grupy = {{"Obrazki", "G"}};
+    for (int k = 1; k <= 25; ++k)
+        ResultsStore.Results.push_back(unit("rpg_" + std::to_string(k), 54, 1, k, "G"));
+    openScreen(false);
+    const auto walk = accessible_walk::Walk(screen.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << walk.Unnamed.join('\n').toStdString();
+    EXPECT_TRUE(walk.Named.contains("Obrazki"));
+
+    QAccessibleInterface* units = QAccessible::queryAccessibleInterface(screen->pb_paczki);
+    EXPECT_EQ(units->role(), QAccessible::List);
+    // Every unit is a row, those below the view too (off the screen).
+    ASSERT_EQ(units->childCount(), 25);
+    for (int e = 0; e < 25; ++e) {
+        const TCW_Info& record = ResultsStore.Results[screen->RightEntries[e].Record - 1];
+        EXPECT_EQ(units->child(e)->text(QAccessible::Name), FromCp1250(UnitShownName(record)));
+        EXPECT_EQ(units->child(e)->role(), QAccessible::ListItem);
+    }
+    EXPECT_EQ(units->child(1)->rect(),
+              QRect(screen->pb_paczki->mapToGlobal(QPoint(0, 18)), QSize(379, 18)));
+    EXPECT_FALSE(units->child(1)->state().offscreen);
+    EXPECT_TRUE(units->child(24)->state().offscreen);
+
+    // Pressing a row chooses it as a click does: the bar and the summary follow.
+    units->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(screen->RightSelected, 3);
+    EXPECT_TRUE(units->child(2)->state().selected);
+    EXPECT_FALSE(units->child(0)->state().selected);
+    EXPECT_EQ(screen->Shape3->geometry(), QRect(362, 164 + 2 * 18, 379, 18));
+    EXPECT_EQ(screen->lbl_info->text(), FromCp1250(UnitSummary("rpg_3", 54)).replace('\r', '\n'));
 }
