@@ -82,7 +82,10 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (!target || target->window() != this) return false;
     // A key is delivered to the focus widget and may be offered to its parents again;
     // take it once, where it first arrives.
-    if (target != QApplication::focusWidget() && target != this) return false;
+    // (The window's own focus child counts too: a key sent to it while another window is
+    // active, as tests send them, is taken as the learner's.)
+    if (target != QApplication::focusWidget() && target != focusWidget() && target != this)
+        return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (FormShortCut(key)) return true;
     if (KeyPreview && FormKeyDown(key)) return true;
