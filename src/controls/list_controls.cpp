@@ -1,7 +1,6 @@
 #include "controls/list_controls.h"
 
 #include "base/display_scale.h"
-#include "controls/accessibility.h"
 #include "controls/small_controls.h"
 
 #include <QFontMetrics>

@@ -7,6 +7,7 @@
 #include "base/settings.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/holder.h"
 #include "controls/image.h"
@@ -74,18 +75,13 @@ bool inRange(std::optional<int> number) {
     return number && *number >= 1 && *number <= 100;
 }
 
-// The window-size row's texts, in the interface language (Polish, or English otherwise).
-bool polishInterface() {
-    return G.LangNumber == 0;
-}
-
+// The window-size row's texts, in the interface language.
 QString scaleCaption() {
-    return polishInterface() ? QString::fromUtf8("Wielkość okien:")
-                             : QStringLiteral("Window size:");
+    return InInterfaceLanguage("Wielkość okien:", "Window size:");
 }
 
 QString fitItem() {
-    return polishInterface() ? QString::fromUtf8("Dopasuj") : QStringLiteral("Fit");
+    return InInterfaceLanguage("Dopasuj", "Fit");
 }
 
 bool blank(const QLineEdit* edit) {
@@ -355,11 +351,9 @@ void TOpcjeForm::storeScaleChoice() {
     const std::optional<double> chosen = item > 0 ? std::optional<double>(item) : std::nullopt;
     if (chosen == ChosenScale()) return;
     StoreChosenScale(chosen);
-    ShowMessage(ToCp1250(polishInterface()
-                             ? QString::fromUtf8("Nowa wielkość okien będzie widoczna po "
-                                                 "ponownym uruchomieniu programu.")
-                             : QStringLiteral("The new window size applies from the next "
-                                              "start of the program.")));
+    ShowMessage(ToCp1250(InInterfaceLanguage(
+        "Nowa wielkość okien będzie widoczna po ponownym uruchomieniu programu.",
+        "The new window size applies from the next start of the program.")));
 }
 
 void TOpcjeForm::B_ZamknijClick() {

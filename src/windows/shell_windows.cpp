@@ -7,6 +7,7 @@
 #include "controls/image.h"
 #include "controls/transparent_button.h"
 #include "platform/codepage.h"
+#include "windows/x11_background.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,11 +20,22 @@
 TPodkladForm::TPodkladForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint) {
     Windows.PodkladForm = this;
-    QPalette palette;
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    m_blackFromX = XServerCanFillBlack();
+    if (m_blackFromX) {
+        // Nothing is painted: the window has no paint engine and so no backing store.
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    } else {
+        QPalette palette;
+        palette.setColor(QPalette::Window, Qt::black);
+        setPalette(palette);
+        setAutoFillBackground(true);
+    }
     setEnabled(false);
+}
+
+QPaintEngine* TPodkladForm::paintEngine() const {
+    return m_blackFromX ? nullptr : QWidget::paintEngine();
 }
 
 TPodkladForm::~TPodkladForm() {
@@ -35,6 +47,7 @@ void TPodkladForm::ShowBehindAll() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
     showMaximized();
     lower();
+    if (m_blackFromX) FillBlackByXServer(winId());
 }
 
 TForm20::TForm20(QWidget* parent) : TForm(440, 120, parent) {

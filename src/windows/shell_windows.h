@@ -18,6 +18,15 @@ public:
     explicit TPodkladForm(QWidget* parent = nullptr);
     ~TPodkladForm() override;
     void ShowBehindAll();
+    // Under X the X server fills the window black itself, so the program keeps no picture of
+    // a whole screen of black (5 MB at 1280x1024); elsewhere Qt paints it.
+    bool BlackFromXServer() const { return m_blackFromX; }
+
+protected:
+    QPaintEngine* paintEngine() const override;
+
+private:
+    bool m_blackFromX = false;
 };
 
 // The modal message window.
