@@ -22,8 +22,13 @@ namespace {
 // What a window told of a control beyond its hint and accessible name.
 struct TDetails {
     std::function<QString()> Name;
-    std::function<bool()> OpenTab; // set for a tab of a tab strip
-    std::function<bool()> Marked;  // set for a picture that marks a choice
+    std::function<bool()> OpenTab;                // set for a tab of a tab strip
+    std::function<bool()> Marked;                 // set for a picture that marks a choice
+    bool Mistake = false;                         // a mark after the check
+    bool Button = false;                          // a screen's own control read as a button
+    std::function<void()> Press;                  // and what its press action does (empty: none)
+    std::function<int()> Percent;                 // set for a progress bar
+    QAccessible::Role Role = QAccessible::NoRole; // a screen's own control of another role
 };
 
 QHash<const QWidget*, TDetails>& details() {
@@ -46,6 +51,7 @@ const TDetails* findDetails(const QWidget* control) {
 
 // The click of a control the learner clicks; empty for one without a click.
 std::function<void()> clickOf(QWidget* control) {
+    if (const TDetails* found = findDetails(control); found && found->Button) return found->Press;
     if (auto* button = qobject_cast<TTransparentButton*>(control)) return button->OnClick;
     if (auto* image = qobject_cast<TImage*>(control)) return image->OnClick;
     if (auto* label = qobject_cast<TMLabel*>(control)) return label->OnClick;
@@ -141,9 +147,9 @@ private:
 
 // ---- Our controls -----------------------------------------------------------------------
 
-enum class TKind { Button, Picture, Label, CheckBox, PaintBox, Summary };
+enum class TKind { Button, Picture, Label, CheckBox, PaintBox, Summary, Progress, Own };
 
-class TControlInterface : public QAccessibleWidget {
+class TControlInterface : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     TControlInterface(QWidget* control, TKind kind) : QAccessibleWidget(control), m_kind(kind) {}
 
@@ -170,9 +176,30 @@ public:
             return paintBox()->PaintedItems ? QAccessible::Pane : QAccessible::Graphic;
         case TKind::Summary:
             return QAccessible::StaticText;
+        case TKind::Progress:
+            return QAccessible::ProgressBar;
+        case TKind::Own: {
+            const TDetails* found = findDetails(widget());
+            return found ? found->Role : QAccessible::Client;
+        }
         }
         return QAccessible::Client;
     }
+
+    // ---- A progress bar's value, in per cent.
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface && m_kind == TKind::Progress)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override {
+        const TDetails* found = findDetails(widget());
+        return found && found->Percent ? found->Percent() : 0;
+    }
+    void setCurrentValue(const QVariant&) override {} // the learner sets it with the mouse only
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
 
     QString text(QAccessible::Text t) const override {
         // A summary says its text; empty, what it is for.
@@ -291,6 +318,12 @@ QAccessibleInterface* controlFactory(const QString& className, QObject* object) 
     if (dynamic_cast<TShape*>(widget)) return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (qobject_cast<TAnimate*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Animation);
+    // A screen's own controls, told of by their windows.
+    if (const TDetails* found = findDetails(widget)) {
+        if (found->Button) return new TControlInterface(widget, TKind::Button);
+        if (found->Percent) return new TControlInterface(widget, TKind::Progress);
+        if (found->Role != QAccessible::NoRole) return new TControlInterface(widget, TKind::Own);
+    }
     return nullptr;
 }
 
@@ -333,11 +366,39 @@ void MarkAsTab(QWidget* tab, std::function<bool()> open) {
     detailsOf(tab).OpenTab = std::move(open);
 }
 
+void MarkAsButton(QWidget* control, std::function<void()> press) {
+    TDetails& found = detailsOf(control);
+    found.Button = true;
+    found.Press = std::move(press);
+}
+
+void MarkAsProgress(QWidget* bar, std::function<int()> percent) {
+    detailsOf(bar).Percent = std::move(percent);
+}
+
+void SetSpokenRole(QWidget* control, QAccessible::Role role) {
+    detailsOf(control).Role = role;
+}
+
 void MarkAsChoice(QWidget* box, std::function<bool()> marked) {
     detailsOf(box).Marked = std::move(marked);
 }
 
-QString SpokenNameOf(const QWidget* control) {
+QString MistakeName(const QString& what) {
+    const QString trimmed = what.trimmed();
+    const QString said = trimmed == QLatin1String("-")
+                             ? InInterfaceLanguage("puste miejsce", "empty place")
+                             : trimmed;
+    return InInterfaceLanguage("Błąd", "Mistake") + QStringLiteral(": ") + said;
+}
+
+void MarkAsMistake(QWidget* mark) {
+    detailsOf(mark).Mistake = true;
+}
+
+namespace {
+
+QString ownName(const QWidget* control) {
     if (!control->toolTip().isEmpty()) return control->toolTip();
     if (!control->accessibleName().isEmpty()) return control->accessibleName();
     if (const TDetails* found = findDetails(control); found && found->Name) {
@@ -348,4 +409,12 @@ QString SpokenNameOf(const QWidget* control) {
     if (const auto* summary = dynamic_cast<const TSummaryBox*>(control))
         return summary->text().simplified();
     return {};
+}
+
+} // namespace
+
+QString SpokenNameOf(const QWidget* control) {
+    const QString name = ownName(control);
+    const TDetails* found = findDetails(control);
+    return found && found->Mistake && !name.isEmpty() ? MistakeName(name) : name;
 }

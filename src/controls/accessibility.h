@@ -11,6 +11,10 @@
 // - a paint box with PaintedItems: Pane, one child per painted item (its words, where they are
 //   painted, a radio button for an answer the learner marks);
 // - a summary box (TSummaryBox): StaticText, named by its text, or while empty by its name;
+// - a screen's own control marked as a button (MarkAsButton): Button, pressed as it is clicked;
+//   as a progress bar (MarkAsProgress): ProgressBar with its value; or of the role it is given
+//   (SetSpokenRole);
+// - a mark after the check (MarkAsMistake): named "Błąd: " and its hint;
 // - a picture without a click and without a name: decoration, role Graphic with no name (as an
 //   image with an empty alternative text on a web page), which a screen reader passes over; so
 //   are the bars over list rows (Graphic) and the looping animations (Animation).
@@ -19,6 +23,7 @@
 // a hint, the accessible name its window set; without either, its spoken name (SetSpokenName),
 // asked each time so that it follows the interface language; a label's own text last.
 
+#include <QAccessible>
 #include <QString>
 #include <functional>
 
@@ -47,9 +52,27 @@ QString WithoutTags(const QString& text);
 // Makes a clicked picture a tab of a tab strip; `open` says whether it is the open tab.
 void MarkAsTab(QWidget* tab, std::function<bool()> open);
 
+// Makes a control of a screen's own class a button (before a screen reader first asks for it);
+// `press` is what its press action does, as a click does; empty for a control that is only
+// held down (a record button), which has no press action.
+void MarkAsButton(QWidget* control, std::function<void()> press);
+
+// Makes a control of a screen's own class a progress bar whose value is `percent` (0..100).
+void MarkAsProgress(QWidget* bar, std::function<int()> percent);
+
+// The role of a control of a screen's own class that is neither button nor progress bar (a
+// title bar; Graphic without a name for decoration). Set before a screen reader first asks.
+void SetSpokenRole(QWidget* control, QAccessible::Role role);
+
 // Makes a clicked picture one of a few choices (a true/false box); `marked` says whether the
 // learner marked it.
 void MarkAsChoice(QWidget* box, std::function<bool()> marked);
+
+// How a mark after the check is read: "Błąd: " and what was wrong there. The dash a hint shows
+// for a place the learner left empty is said in words.
+QString MistakeName(const QString& what);
+// Makes a picture a mark after the check: it is read as MistakeName of its hint (or name).
+void MarkAsMistake(QWidget* mark);
 
 // The name a screen reader is told for the control (empty for none).
 QString SpokenNameOf(const QWidget* control);

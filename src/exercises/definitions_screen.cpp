@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/list_controls.h"
 #include "controls/small_controls.h"
@@ -70,6 +71,47 @@ bool containsWithEdges(const QRect& r, QPoint p) {
            p.y() <= r.y() + r.height();
 }
 
+// One definition as painted in DxRamka: its words (each with the blank after it) at their top
+// left points, and the top and height of its lines.
+struct TDefinitionLines {
+    std::vector<std::pair<QPoint, QString>> Words;
+    int Top = 0;
+    int Height = 0;
+};
+
+// The definitions word by word, each from (0, its top + 2), wrapped at the box's right edge,
+// the next one kDefinitionStep below the last line of the one before.
+std::vector<TDefinitionLines> layOutDefinitions(const TDefinitionsState& state, int width) {
+    const QFontMetrics metrics(definitionFont());
+    std::vector<TDefinitionLines> definitions;
+    int a = 0;
+    for (int d = 1; d <= state.ItemCount(); ++d) {
+        TDefinitionLines definition;
+        definition.Top = a + 2;
+        int x = 0;
+        int y = a + 2;
+        int n = 0;
+        std::string rest = state.Definitions()[static_cast<size_t>(d - 1)];
+        while (!rest.empty()) {
+            const std::string word = FirstWord(rest);
+            rest.erase(0, std::min(rest.size(), word.size() + 1));
+            const QString text = ForeignText(word);
+            if (x + metrics.horizontalAdvance(text) > width) {
+                x = 0;
+                y += kLineHeight;
+                n += kLineHeight;
+            }
+            const QString shown = text + ' ';
+            definition.Words.emplace_back(QPoint(x, y), shown);
+            x += metrics.horizontalAdvance(shown);
+        }
+        definition.Height = n + kLineHeight;
+        definitions.push_back(std::move(definition));
+        a += n + kDefinitionStep;
+    }
+    return definitions;
+}
+
 } // namespace
 
 // ---- Creating ---------------------------------------------------------------------------------
@@ -87,6 +129,8 @@ TC_DefForm::TC_DefForm(QWidget* parent)
     DxRamka->setObjectName(QStringLiteral("DxRamka"));
     DxRamka->setGeometry(145, 260, 475, 340);
     DxRamka->OnPaint = [this](QPainter& painter) { DxRamkaPaint(painter); };
+    SetSpokenName(DxRamka, "Definicje", "Definitions");
+    DxRamka->PaintedItems = [this] { return definitionItems(); };
 
     const QFont labelFont = wordFont();
     for (int k = 1; k <= kDfMaxItems; ++k) {
@@ -106,6 +150,13 @@ TC_DefForm::TC_DefForm(QWidget* parent)
         QPalette white = podkl[i]->palette();
         white.setColor(QPalette::Window, Qt::white);
         podkl[i]->setPalette(white);
+        // An empty slot is read as the gap of its definition.
+        SetSpokenRole(podkl[i], QAccessible::StaticText);
+        SetSpokenName(podkl[i], [this, i] {
+            const bool shown = i < static_cast<size_t>(State.ItemCount());
+            return InInterfaceLanguage("Luka", "Gap") + QStringLiteral(": ") +
+                   (shown ? ForeignText(State.Definitions()[i]).simplified() : QString());
+        });
         podkl[i]->hide();
 
         mys[i] = new TShape(this);
@@ -134,6 +185,8 @@ TC_DefForm::TC_DefForm(QWidget* parent)
         img[i] = new TMImage(this);
         img[i]->setObjectName(QStringLiteral("img_%1").arg(k));
         img[i]->resize(kMarkSize, kMarkSize);
+        // Read as a mistake with its hint, the learner's word in the slot.
+        MarkAsMistake(img[i]);
         img[i]->hide();
     }
 
@@ -232,36 +285,29 @@ void TC_DefForm::DxRamkaPaint(QPainter& painter) {
     painter.setFont(font);
     painter.setPen(Qt::black);
     const int top = DxRamka->y();
-    int a = 0;
-    for (int d = 1; d <= State.ItemCount(); ++d) {
-        const size_t i = static_cast<size_t>(d - 1);
-        // The definition, word by word from (0, a + 2), wrapped at the box's right edge.
-        int x = 0;
-        int y = a + 2;
-        int n = 0;
-        std::string rest = State.Definitions()[i];
-        while (!rest.empty()) {
-            const std::string word = FirstWord(rest);
-            rest.erase(0, std::min(rest.size(), word.size() + 1));
-            const QString text = ForeignText(word);
-            if (x + metrics.horizontalAdvance(text) > DxRamka->width()) {
-                x = 0;
-                y += kLineHeight;
-                n += kLineHeight;
-            }
-            // The word's top sits at y, as on a canvas; the painter wants the baseline.
-            const QString shown = text + ' ';
-            painter.drawText(x, y + metrics.ascent(), shown);
-            x += metrics.horizontalAdvance(shown);
-        }
+    const std::vector<TDefinitionLines> definitions = layOutDefinitions(State, DxRamka->width());
+    for (size_t i = 0; i < definitions.size(); ++i) {
+        const TDefinitionLines& definition = definitions[i];
+        // A word's top sits at its point, as on a canvas; the painter wants the baseline.
+        for (const auto& [at, word] : definition.Words)
+            painter.drawText(at.x(), at.y() + metrics.ascent(), word);
 
         // The slot is as high as the definition's lines; its frame one pixel round it.
         QLabel* slot = podkl[i];
-        slot->setGeometry(slot->x(), top + a + 2, slot->width(), n + kLineHeight);
-        shp[i]->setGeometry(shp[i]->x(), top + a + 1, shp[i]->width(), n + kLineHeight + 2);
+        slot->setGeometry(slot->x(), top + definition.Top, slot->width(), definition.Height);
+        shp[i]->setGeometry(shp[i]->x(), top + definition.Top - 1, shp[i]->width(),
+                            definition.Height + 2);
         mys[i]->move(mys[i]->x(), slot->y() + slot->height() / 2);
-        a += n + kDefinitionStep;
     }
+}
+
+std::vector<TPaintedItem> TC_DefForm::definitionItems() const {
+    std::vector<TPaintedItem> items;
+    const std::vector<TDefinitionLines> definitions = layOutDefinitions(State, DxRamka->width());
+    for (size_t i = 0; i < definitions.size(); ++i)
+        items.emplace_back(ForeignText(State.Definitions()[i]).simplified(),
+                           QRect(0, definitions[i].Top, DxRamka->width(), definitions[i].Height));
+    return items;
 }
 
 // ---- Dragging ---------------------------------------------------------------------------------

@@ -73,6 +73,8 @@ protected:
 
 private:
     bool acceptsDrop(const QWidget* target) const;
+    // The definitions as a screen reader reads them, where they are painted.
+    std::vector<TPaintedItem> definitionItems() const;
     void centreInSlot(int k, int d);
     // The keyboard: the places label k may go when picked up (the slots free for it, 0 for
     // the bank), the mark of one of them, and the drop there.

@@ -7,6 +7,7 @@
 #include "base/interface_texts.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/drag_word.h"
 #include "controls/holder.h"
 #include "controls/keyboard_focus.h"
@@ -258,6 +259,72 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(800, 600, parent) {
     Keyboard.PlacesOf = [this](int) {
         return TKeyboardPlacement::TPlaces{static_cast<int>(m_keyGaps.size()) - 1, 1};
     };
+    nameControls();
+}
+
+void TDialogi_Form::nameControls() {
+    // The hints name most controls when the screen shows; these have none, or are not
+    // buttons Qt knows of.
+    for (int t = 1; t <= 5; ++t)
+        MarkAsTab(Image[t], [this, t] { return State.Tab() == t; });
+    for (int n = 1; n <= kMaxLines; ++n) {
+        MarkAsButton(Nag[n], {}); // held down while the learner speaks: no press of its own
+        MarkAsButton(Lek[n], [this, n] { LekClick(n); });
+    }
+    SetSpokenName(Image6, "Tłumaczenie", "Translation");
+    SetSpokenName(btn_help, "Pomoc", "Help");
+    SetSpokenName(btn_exit, 90); // the interface text of the close hint
+    SetScrollArrowNames(btn_up, btn_dn);
+    SetSpokenName(PaintBox1, "Dialog", "Dialogue");
+    PaintBox1->PaintedItems = [this] { return lineItems(); };
+}
+
+std::vector<TPaintedItem> TDialogi_Form::lineItems() const {
+    std::vector<TPaintedItem> items;
+    if (State.Tab() < 1) return items;
+    // Each line as it is painted: the speaker, its words (a question mark is read as a
+    // question on tab 4 and as a gap on tab 5), the rectangle round them.
+    const QFontMetrics font(PaintBox1->font());
+    const size_t count = static_cast<size_t>(State.LineCount()) + 1;
+    std::vector<QString> texts(count);
+    std::vector<QRect> rects(count);
+    for (const TDialogDrawItem& item : m_layout.Items) {
+        const size_t n = static_cast<size_t>(item.Line);
+        if (n >= count) continue;
+        switch (item.What) {
+        case TDialogDrawItem::Kind::Speaker:
+            texts[n] = shown(State.Line(item.Line).Label, false) + QStringLiteral(": ") + texts[n];
+            rects[n] |= QRect(item.At, DialogueSpeakerPicture(item.Speaker).size());
+            break;
+        case TDialogDrawItem::Kind::Question:
+            texts[n] += (State.Tab() == 4 ? InInterfaceLanguage("pytanie", "question")
+                                          : InInterfaceLanguage("luka", "gap")) +
+                        QLatin1Char(' ');
+            rects[n] |= QRect(item.At, DialogueQuestionPicture().size());
+            break;
+        case TDialogDrawItem::Kind::Word: {
+            const QString word = shown(item.Text, item.Polish);
+            texts[n] += word;
+            rects[n] |= QRect(item.At, QSize(font.horizontalAdvance(word), font.height()));
+            break;
+        }
+        }
+    }
+    // The translation box shows a line's translation under the pointer; here it follows it.
+    const bool translations =
+        State.Tab() == 1 && TDialogiState::TranslationBoxShown(G.Edition, G.LangNumber);
+    for (size_t n = 1; n < count; ++n) {
+        if (texts[n].trimmed().isEmpty() || !rects[n].intersects(PaintBox1->rect())) continue;
+        TPaintedItem line(texts[n].simplified(), rects[n]);
+        line.Selected = State.Line(static_cast<int>(n)).Blue; // being played
+        items.push_back(line);
+        if (translations)
+            items.emplace_back(InInterfaceLanguage("Tłumaczenie", "Translation") +
+                                   QStringLiteral(": ") +
+                                   FromCp1250(State.Line(static_cast<int>(n)).Translation),
+                               rects[n]);
+    }
+    return items;
 }
 
 TDialogi_Form::~TDialogi_Form() {

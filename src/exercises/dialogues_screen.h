@@ -15,6 +15,7 @@
 // there as the mouse would and Escape puts it back.
 
 #include "controls/form.h"
+#include "controls/paint_box.h"
 #include "exercises/dialogues_state.h"
 #include "exercises/keyboard_placement.h"
 
@@ -151,6 +152,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void nameControls();
+    // The lines as a screen reader reads them, where they are painted.
+    std::vector<TPaintedItem> lineItems() const;
     void loadTabPictures();
     void switchTab(int tab, bool byClick);
     void recordResult();

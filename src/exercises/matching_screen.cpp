@@ -4,6 +4,7 @@
 #include "base/foreign_text.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/list_controls.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
@@ -316,9 +317,16 @@ void TC_HForm::btn_OKClick() {
         const size_t row = static_cast<size_t>(r);
         TMLabel* left = lbl_L[static_cast<size_t>(State.LeftInRow()[row])];
         TMLabel* right = lbl_P[static_cast<size_t>(State.RightInRow()[row])];
+        // The colours say right or wrong; a screen reader says it in words.
         if (mark == THhMark::Wrong) {
             right->setText(ForeignText(State.ShownRightText(r)));
-            right->setAccessibleName(right->text());
+            left->setAccessibleName(MistakeName(left->text()));
+            right->setAccessibleName(InInterfaceLanguage("Poprawnie", "Correct") +
+                                     QStringLiteral(": ") + right->text());
+        } else {
+            const QString good = InInterfaceLanguage("Dobrze", "Right") + QStringLiteral(": ");
+            left->setAccessibleName(good + left->text());
+            right->setAccessibleName(good + right->text());
         }
         const QColor& colour = mark == THhMark::Right ? kRight : kSelected;
         setColour(left, colour);

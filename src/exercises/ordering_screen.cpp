@@ -4,6 +4,7 @@
 #include "base/foreign_text.h"
 #include "base/globals.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/small_controls.h"
 #include "controls/transparent_button.h"
@@ -94,6 +95,8 @@ TC_DDVForm::TC_DDVForm(QWidget* parent)
         mark->setObjectName(QStringLiteral("img_%1").arg(k));
         mark->resize(kMarkSize, kMarkSize);
         mark->setCursor(Qt::PointingHandCursor);
+        // Read as a mistake with its hint, the item that stood in the row.
+        MarkAsMistake(mark);
         mark->hide();
         img[i] = mark;
     }

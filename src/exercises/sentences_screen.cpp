@@ -6,6 +6,7 @@
 #include "base/interface_texts.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/drag_word.h"
 #include "controls/holder.h"
 #include "controls/keyboard_focus.h"
@@ -349,12 +350,49 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(800, 600, parent) {
     L_Stat3 = statLine("L_Stat3", 500);
     L_Stat4 = statLine("L_Stat4", 520);
 
+    nameControls();
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(kRecordingLimitMs);
     // The limit acts as the release of the button.
     connect(Timer1, &QTimer::timeout, this, [this] { K_NagrajMouseUp(Qt::LeftButton); });
+}
+
+void TZdaniaForm::nameControls() {
+    // What a screen reader says of the controls whose words are only drawn in their pictures;
+    // the others are named by their hints, set when the screen shows.
+    SetSpokenName(img_tlo, "Tło: kliknięcie odtwarza nagranie",
+                  "Background: a click plays the recording");
+    SetSpokenName(shape1, "Wstaw wyraz tutaj", "Put the word here");
+    SetSpokenName(btn_sprawdz, "Sprawdź", "Check");
+    SetSpokenName(btn_sprawdz_3, "Pokaż zdanie", "Show the sentence");
+    SetSpokenName(btn_tak, "Wiedziałem", "I knew it");
+    SetSpokenName(btn_nie, "Nie wiedziałem", "I did not know it");
+    SetSpokenName(btn_nastepne, "Dalej", "Next");
+    SetSpokenName(btn_analizator, "Analizator mowy", "Voice analyser");
+    SetSpokenName(btn_exit, 90); // the interface text of the close hint
+    MarkAsTab(Image1, [this] { return Tab == TZdMode::Puzzle; });
+    MarkAsTab(Image2, [this] { return Tab == TZdMode::Dictation; });
+    MarkAsTab(Image3, [this] { return Tab == TZdMode::Translation; });
+    // The Puzzle words are read in the order they stand, the sentence being built; while the
+    // keyboard walks over them the box takes the focused word's name.
+    SetSpokenName(pb_tresc, "Układanie zdania", "Putting the sentence in order");
+    pb_tresc->PaintedItems = [this] { return puzzleWords(); };
+}
+
+std::vector<TPaintedItem> TZdaniaForm::puzzleWords() const {
+    std::vector<TPaintedItem> items;
+    if (Tab != TZdMode::Puzzle) return items;
+    for (int k = 1; k <= State.SlotCount() && k < static_cast<int>(WordBoxes.size()); ++k) {
+        const QString word = ForeignText(Trim(State.Slots()[static_cast<size_t>(k)]));
+        if (word.isEmpty()) continue; // the place after the last word
+        TPaintedItem item(word, WordBoxes[static_cast<size_t>(k)]);
+        item.Selected = k == State.Picked();
+        items.push_back(item);
+    }
+    return items;
 }
 
 TZdaniaForm::~TZdaniaForm() {
@@ -421,6 +459,16 @@ void TZdaniaForm::FormShow() {
     Image1->setToolTip(FromCp1250(InterfaceText(49)));
     Image2->setToolTip(FromCp1250(InterfaceText(50)));
     Image3->setToolTip(FromCp1250(InterfaceText(51)));
+    Memo2->setAccessibleName(InInterfaceLanguage("Twoja odpowiedź", "Your answer"));
+    // The numbers' captions are drawn in the side panel; a screen reader says them.
+    const std::pair<QLabel*, QString> captions[] = {
+        {L_Stat1, InInterfaceLanguage("Dobrze", "Right")},
+        {L_Stat2, InInterfaceLanguage("Źle", "Wrong")},
+        {L_Stat3, InInterfaceLanguage("Wynik %", "Score %")},
+        {L_Stat4, InInterfaceLanguage("Zostało", "Left to do")},
+    };
+    for (const auto& [label, caption] : captions)
+        label->setAccessibleDescription(caption);
     Timer1->stop();
 
     Background = Random(2) + 1;

@@ -15,6 +15,7 @@
 #include "controls/form.h"
 #include "controls/image.h"
 #include "controls/list_controls.h"
+#include "controls/paint_box.h"
 #include "controls/small_controls.h"
 #include "exercises/keyboard_placement.h"
 #include "exercises/sentences_state.h"
@@ -165,6 +166,9 @@ protected:
     bool FormKeyDown(QKeyEvent* key) override;
 
 private:
+    void nameControls();
+    // The Puzzle words as a screen reader reads them, where they were laid out.
+    std::vector<TPaintedItem> puzzleWords() const;
     std::vector<TZdSentence> sentencesOf(int package) const;
     void setUpSentence(); // the controls for the state's current sentence and tab
     void setUpDictation();

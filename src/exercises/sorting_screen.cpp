@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "base/text_helpers.h"
 #include "base/windows.h"
+#include "controls/accessibility.h"
 #include "controls/builtin_pictures.h"
 #include "controls/image.h"
 #include "controls/transparent_button.h"
@@ -79,6 +80,8 @@ TC_DDForm::TC_DDForm(QWidget* parent)
     PaintBox2->stackUnder(PaintBox1);
     PaintBox2->OnPaint = [this](QPainter& painter) { PaintBox2Paint(painter); };
     PaintBox2->OnMouseMove = [this](QPoint point) { PaintBox2MouseMove(point); };
+    SetSpokenName(PaintBox2, "Kategorie", "Categories");
+    PaintBox2->PaintedItems = [this] { return paintedItems(); };
 
     lbl_tmp = new QLabel(this);
     lbl_tmp->setObjectName(QStringLiteral("lbl_tmp"));
@@ -205,6 +208,32 @@ void TC_DDForm::layOutBank() {
 
 // ---- Painting -----------------------------------------------------------------------------
 
+QRect TC_DDForm::titleRect(int c) const {
+    const QFontMetrics metrics(titleFont());
+    const QString title = ForeignText(State.CategoryTitles()[c]);
+    const int width = metrics.horizontalAdvance(title);
+    return {TableLeft + (c - 1) * ColumnWidth + (ColumnWidth - width) / 2, TableTop + 3, width,
+            metrics.height()};
+}
+
+QRect TC_DDForm::markArea(int c, int s) const {
+    return {ColumnRects[c].Left, TableTop + kRowHeight * (s - 1) + 19, kMarkSize + 1,
+            kMarkSize + 1};
+}
+
+std::vector<TPaintedItem> TC_DDForm::paintedItems() const {
+    std::vector<TPaintedItem> items;
+    for (int c = 1; c <= State.CategoryCount(); ++c)
+        items.emplace_back(ForeignText(State.CategoryTitles()[c]), titleRect(c));
+    if (!CheckDone) return items;
+    // Each mark is read with the hint its pointer shows, column by column.
+    for (int c = 1; c <= State.CategoryCount(); ++c)
+        for (int s = 1; s <= State.RowCount() - 1; ++s)
+            if (const std::string& wrong = State.WrongWords()[c][s]; !wrong.empty())
+                items.emplace_back(MistakeName(ForeignText(wrong)), markArea(c, s));
+    return items;
+}
+
 void TC_DDForm::PaintBox2Paint(QPainter& painter) {
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFont font = titleFont();
@@ -212,11 +241,10 @@ void TC_DDForm::PaintBox2Paint(QPainter& painter) {
     painter.setFont(font);
     painter.setPen(Qt::black);
     for (int c = 1; c <= State.CategoryCount(); ++c) {
-        const QString title = ForeignText(State.CategoryTitles()[c]);
-        const int x = TableLeft + (c - 1) * ColumnWidth +
-                      (ColumnWidth - metrics.horizontalAdvance(title)) / 2;
-        // The title's top sits at TableTop + 3; the painter wants the baseline.
-        painter.drawText(x, TableTop + 3 + metrics.ascent(), title);
+        // The painter wants the baseline.
+        const QRect title = titleRect(c);
+        painter.drawText(title.x(), title.y() + metrics.ascent(),
+                         ForeignText(State.CategoryTitles()[c]));
     }
     if (!CheckDone) return;
     for (int c = 1; c <= State.CategoryCount(); ++c)
@@ -231,11 +259,8 @@ void TC_DDForm::PaintBox2MouseMove(QPoint point) {
     QToolTip::hideText();
     PaintBox2->setToolTip(QString());
     for (int c = 1; c <= State.CategoryCount(); ++c) {
-        const int left = ColumnRects[c].Left;
         for (int s = 1; s <= State.RowCount() - 1; ++s) {
-            const int top = TableTop + kRowHeight * (s - 1) + 19;
-            const bool over = point.x() >= left && point.x() <= left + kMarkSize &&
-                              point.y() >= top && point.y() <= top + kMarkSize;
+            const bool over = markArea(c, s).contains(point);
             const std::string& wrong = State.WrongWords()[c][s];
             if (over && !wrong.empty()) {
                 PaintBox2->setToolTip(ForeignText(wrong));

@@ -90,6 +90,11 @@ private:
     TKeyboardPlacement::TPlaces placesOf(int k);
     QRect markOf(int k, int target) const;
     void placeByKeyboard(int k, int target);
+    // Where column c's title is painted, and the area of the mark of slot s that shows its
+    // hint (PaintBox2 coordinates); what a screen reader reads there.
+    QRect titleRect(int c) const;
+    QRect markArea(int c, int s) const;
+    std::vector<TPaintedItem> paintedItems() const;
     // The slot word k would take in column c: the first that is free or its own; 0 when full.
     int landingSlot(int k, int c) const;
     std::vector<int> m_keyPlaces;

@@ -1,6 +1,7 @@
 #include "media/media_controls.h"
 
 #include "base/display_scale.h"
+#include "controls/accessibility.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +23,10 @@ void TMediaShape::mousePressEvent(QMouseEvent* event) {
 
 TMediaDragStrip::TMediaDragStrip(QWidget* parent) : QLabel(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
+    // The strip shows no words; a screen reader says what it is for.
+    SetSpokenRole(this, QAccessible::TitleBar);
+    SetSpokenName(this, "Pasek okna: przeciągnij, by przesunąć okno",
+                  "Window bar: drag it to move the window");
 }
 
 void TMediaDragStrip::mousePressEvent(QMouseEvent* event) {

@@ -94,6 +94,15 @@ TMultimediaForm::TMultimediaForm(QWidget* parent) : TForm(kFilmWidth, kFilmHeigh
     sHAPE2->Edge = QColor(0x1F, 0x33, 0x52);
     // The knob lets presses through to the bar under it.
     sHAPE2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The bar is read with the position played; the knob only shows it again.
+    MarkAsProgress(shape1, [this] {
+        const int length = mp1.Length();
+        return length > 0 ? RoundHalfEven(100.0 * mp1.Position() / length) : 0;
+    });
+    SetSpokenName(shape1, "Postęp odtwarzania", "Playback position");
+    SetSpokenRole(sHAPE2, QAccessible::Graphic);
+    SetSpokenRole(Panel1, QAccessible::Animation);
+    SetSpokenName(Panel1, "Film", "Film");
 
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, &TMultimediaForm::Timer1Timer);

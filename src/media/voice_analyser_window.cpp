@@ -129,6 +129,8 @@ TWavWievForm::TWavWievForm(QWidget* parent) : TForm(523, 379, parent) {
     SetSpokenName(btn_odtworz, 131);
     SetSpokenName(FOM_Cb2, 129);
     FOM_Cb2->hide();
+    SetSpokenName(Wiev1, "Wykres nagrania wzorcowego", "Waveform of the model recording");
+    SetSpokenName(Wiev2, "Wykres twojego nagrania", "Waveform of your recording");
 }
 
 TWavWievForm::~TWavWievForm() {

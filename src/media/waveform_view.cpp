@@ -1,5 +1,6 @@
 #include "media/waveform_view.h"
 
+#include "controls/accessibility.h"
 #include "media/media_messages.h"
 #include "platform/paths.h"
 #include "platform/rounding.h"
@@ -7,7 +8,10 @@
 #include <QPainter>
 #include <algorithm>
 
-TMyWavViewer::TMyWavViewer(QWidget* parent) : TImage(parent) {}
+TMyWavViewer::TMyWavViewer(QWidget* parent) : TImage(parent) {
+    // Not decoration: the picture is the recording. A window may say whose it is.
+    SetSpokenName(this, "Wykres nagrania", "Waveform of the recording");
+}
 
 void TMyWavViewer::SetKrzywa(bool curve) {
     m_krzywa = curve;

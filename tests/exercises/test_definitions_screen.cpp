@@ -15,6 +15,7 @@
 #include "exercises/definitions_screen.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "support/accessible_walk.h"
 
 #include <QDir>
 #include <QFile>
@@ -1007,6 +1008,55 @@ TEST_F(DefinitionsByKeyboard, TheFocusFrameAndTheMarkShowWhereTheWordWouldGo) {
     ASSERT_TRUE(TabTo(def.get(), [this] { return onAWord(); }));
     Press(def.get(), Qt::Key_Space);
     EXPECT_FALSE(def->Keyboard->Walk.Holding());
+}
+
+// ---- What a screen reader reads ------------------------------------------------------------
+
+TEST_F(Definitions, AScreenReaderReadsTheWordsDefinitionsGapsAndMarksBeforeAndAfterTheCheck) {
+    open(kFour);
+    auto walk = accessible_walk::Walk(def.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+    for (const char* name : {"Polecenie", "Sprawdź", "Definicje", "river", "teacher",
+                             "a small piece of metal that opens a lock",
+                             "Luka: a small piece of metal that opens a lock", "Tekst 90"})
+        EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name))) << name << "\n"
+                                                                  << accessible_walk::Report(walk);
+    // Each definition is read where it is painted: beside its own slot, with its ink inside.
+    const QImage shot = settle();
+    const int keySlot = ownSlot("key");
+    QAccessibleInterface* key =
+        accessible_walk::ChildNamed(def->DxRamka, "a small piece of metal that opens a lock");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->role(), QAccessible::StaticText);
+    const QRect keyRect(def->mapFromGlobal(key->rect().topLeft()), key->rect().size());
+    EXPECT_TRUE(hasInk(shot, keyRect));
+    EXPECT_EQ(keyRect.top(), slotRect(keySlot).top());
+    EXPECT_EQ(keyRect.height(), slotRect(keySlot).height());
+    EXPECT_EQ(accessible_walk::ChildNames(def->DxRamka).size(), 4);
+
+    dropInSlot("river", ownSlot("river"));
+    dropInSlot("bread", ownSlot("bread"));
+    dropInSlot("key", ownSlot("teacher")); // wrong; the slot of "key" stays empty
+    check();
+    walk = accessible_walk::Walk(def.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+    EXPECT_FALSE(walk.Named.contains(QString::fromUtf8("Sprawdź")));
+    EXPECT_TRUE(walk.Named.contains("Tekst 71"));
+    EXPECT_TRUE(walk.Named.contains(QString::fromUtf8("Błąd: key")))
+        << accessible_walk::Report(walk);
+    EXPECT_TRUE(walk.Named.contains(QString::fromUtf8("Błąd: puste miejsce")))
+        << accessible_walk::Report(walk);
+    EXPECT_EQ(walk.Named.filter(QString::fromUtf8("Błąd: ")).size(), 2);
+    // The mark read as "key" stands by the slot of "teacher".
+    const TMImage* teacherMark = def->img[static_cast<size_t>(ownSlot("teacher") - 1)];
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<TMImage*>(teacherMark))
+                  ->text(QAccessible::Name),
+              QString::fromUtf8("Błąd: key"));
+    G.LangDir = LangDirOf(1);
+    walk = accessible_walk::Walk(def.get());
+    EXPECT_TRUE(walk.Named.contains("Mistake: empty place")) << accessible_walk::Report(walk);
+    EXPECT_TRUE(walk.Named.contains("Gap: a person who helps people to learn"))
+        << accessible_walk::Report(walk);
 }
 
 // ---- On the English demo course ---------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "platform/rounding.h"
 #include "repetitions/repetition_store.h"
 #include "results/results_store.h"
+#include "support/accessible_walk.h"
 #include "support/fixture_course.h"
 #include "support/fixture_learner.h"
 #include "support/modal_watcher.h"
@@ -809,6 +810,121 @@ TEST_F(DialoguesScreen, TheDialoguePrintsWithItsTranslationsToPdf) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
     EXPECT_EQ(watcher.texts, QStringList({"Tekst 128"}));
+}
+
+// ---- What a screen reader reads ---------------------------------------------------------------
+
+TEST_F(DialoguesScreen, AScreenReaderReadsEveryTabBeforeAndAfterTheLearnerWorks) {
+    struct Case {
+        int tab;
+        std::vector<const char*> before; // names read on the tab's start
+        std::vector<const char*> after;  // once the learner has worked on it
+    };
+    const Case cases[] = {
+        {1,
+         {"Tekst 13", "Dialog", "Ann: Good morning to you.", "Tłumaczenie: Dzień dobry.",
+          "Tekst 92", "Tekst 95", "Tekst 110", "Pomoc", "Tekst 90", "Tekst 123"},
+         {"Ann: Have a good trip then!"}},
+        {2,
+         {"Tekst 14", "Tekst 98", "Tekst 99", "Bob: To the station, because my train leaves soon."},
+         {"Tekst 98"}},
+        {3, {"Tekst 15"}, {"Tekst 93"}},
+        {4, {"Tekst 16"}, {"Tekst 93"}},
+        {5, {"Tekst 17"}, {"Tekst 93", "Ann: Where are you going today with that big bag?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tab " + std::to_string(c.tab));
+        if (screen->isVisible()) screen->Close();
+        Open(c.tab);
+        auto walk = accessible_walk::Walk(screen.get());
+        EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+        for (const char* name : c.before)
+            EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name)))
+                << name << "\n"
+                << accessible_walk::Report(walk);
+        QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(screen->Image[c.tab]);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_TRUE(tab->state().selected);
+
+        // The learner's work on the tab: the whole dialogue played, a line recorded, the
+        // asked line or the questions answered, the gaps filled.
+        if (c.tab == 1) {
+            QTest::mouseClick(screen->btn_playAll, Qt::LeftButton);
+            ASSERT_TRUE(ChainEnds());
+        } else if (c.tab == 2) {
+            RecordLine(2, 800);
+        } else if (c.tab == 3) {
+            for (int n = 1; n <= 5; ++n)
+                if (screen->State.Line(n).Marked) RecordLine(n, 800);
+            QTest::mouseClick(screen->btn_nastepne, Qt::LeftButton);
+        } else if (c.tab == 4) {
+            for (int n : screen->State.Questions())
+                ClickLine(n);
+            EXPECT_TRUE(screen->State.Completed());
+        } else {
+            for (int g = 1; g <= screen->State.GapCount(); ++g)
+                DragWord(g, InScreen(screen->State.Gaps()[static_cast<size_t>(g)].Box));
+            EXPECT_TRUE(screen->State.Completed());
+        }
+        walk = accessible_walk::Walk(screen.get());
+        EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+        for (const char* name : c.after)
+            EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name)))
+                << name << "\n"
+                << accessible_walk::Report(walk);
+    }
+}
+
+TEST_F(DialoguesScreen, TheLinesAreReadWhereTheyArePaintedWithTheirQuestionsAndGaps) {
+    Open(1);
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(screen->PaintBox1);
+    EXPECT_EQ(text->role(), QAccessible::Pane);
+    QAccessibleInterface* second =
+        accessible_walk::ChildNamed(screen->PaintBox1, "Bob: Hello there, my dear friend Ann.");
+    ASSERT_NE(second, nullptr)
+        << accessible_walk::ChildNames(screen->PaintBox1).join(" | ").toStdString();
+    // Its rectangle holds the line's box, where a click plays it.
+    const TDialogBox& box = screen->State.Line(2).Box;
+    const QRect rect(screen->PaintBox1->mapFromGlobal(second->rect().topLeft()),
+                     second->rect().size());
+    EXPECT_TRUE(rect.contains(QPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2)));
+    EXPECT_FALSE(rect.contains(QPoint(box.Left + 2, screen->State.Line(3).Box.Top + 4)));
+    // The line being played is the selected one.
+    EXPECT_FALSE(second->state().selected);
+    ClickLine(2);
+    EXPECT_TRUE(second->state().selected);
+    ASSERT_TRUE(ChainEnds());
+    EXPECT_FALSE(second->state().selected);
+    // In English the translations say so in English.
+    G.LangDir = LangDirOf(1);
+    EXPECT_TRUE(accessible_walk::ChildNames(screen->PaintBox1).contains("Translation: Dobranoc.") ||
+                accessible_walk::ChildNames(screen->PaintBox1)
+                    .contains(QString::fromUtf8("Translation: Udanej podróży!")));
+    G.LangDir = LangDirOf(0);
+
+    // The record button has no press of its own (it is held); the switch is pressed.
+    screen->Close();
+    Open(2);
+    QAccessibleInterface* record = QAccessible::queryAccessibleInterface(screen->Nag[2]);
+    EXPECT_EQ(record->role(), QAccessible::Button);
+    EXPECT_TRUE(record->actionInterface()->actionNames().isEmpty());
+    RecordLine(2, 800);
+    ASSERT_EQ(screen->State.Line(2).RecordedState, 2);
+    QAccessibleInterface* own = QAccessible::queryAccessibleInterface(screen->Lek[2]);
+    EXPECT_EQ(own->role(), QAccessible::Button);
+    own->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(screen->State.Line(2).RecordedState, 1) << "as a click switches back";
+
+    // The questions and the gaps are read as such, in their lines.
+    screen->Close();
+    Open(4);
+    EXPECT_EQ(accessible_walk::ChildNames(screen->PaintBox1).filter(": pytanie").size(), 2)
+        << accessible_walk::ChildNames(screen->PaintBox1).join(" | ").toStdString();
+    screen->Close();
+    Open(5);
+    EXPECT_EQ(accessible_walk::ChildNames(screen->PaintBox1).join(' ').count("luka"),
+              screen->State.GapCount())
+        << accessible_walk::ChildNames(screen->PaintBox1).join(" | ").toStdString();
 }
 
 // ---- On the demo course, with screenshots -----------------------------------------------------

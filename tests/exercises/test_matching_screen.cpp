@@ -16,6 +16,7 @@
 #include "exercises/matching_screen.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "support/accessible_walk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -933,6 +934,52 @@ TEST_F(MatchingByKeyboard, TheFocusFrameAndTheBarShowTheRowTheItemWouldMoveTo) {
     ASSERT_TRUE(TabTo(hh.get(), [this] { return onAnItem(); }));
     Press(hh.get(), Qt::Key_Space);
     EXPECT_FALSE(hh->Keyboard->Walk.Holding());
+}
+
+// ---- What a screen reader reads ------------------------------------------------------------
+
+TEST_F(Matching, AScreenReaderReadsTheItemsAndAfterTheCheckWhetherEachRowIsRight) {
+    OpenLesson({Exercise("HH", Pairs(5))});
+    Shot();
+    auto walk = accessible_walk::Walk(hh.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+    for (const char* name : {"Polecenie", "Sprawdź", "Left 1", "Right 5", "Tekst 90"})
+        EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name))) << name << "\n"
+                                                                  << accessible_walk::Report(walk);
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(hh->lbl_L[1]);
+    EXPECT_EQ(item->role(), QAccessible::Button) << "an item is clicked";
+
+    solve();
+    // Exchange the right items of rows 2 and 5: both rows are wrong.
+    clickLeft(hh->State.LeftInRow()[2]);
+    clickRight(hh->State.RightInRow()[5]);
+    const QString left2 = hh->lbl_L[hh->State.LeftInRow()[2]]->text();
+    const QString left1 = hh->lbl_L[hh->State.LeftInRow()[1]]->text();
+    const QString right1 = hh->lbl_P[hh->State.RightInRow()[1]]->text();
+    check();
+    walk = accessible_walk::Walk(hh.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+    EXPECT_FALSE(walk.Named.contains(QString::fromUtf8("Sprawdź")));
+    // Row 2 is wrong: its left item is a mistake, its right item now shows the true partner.
+    TMLabel* wrongLeft = hh->lbl_L[hh->State.LeftInRow()[2]];
+    TMLabel* wrongRight = hh->lbl_P[hh->State.RightInRow()[2]];
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(wrongLeft)->text(QAccessible::Name),
+              QString::fromUtf8("Błąd: ") + left2);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(wrongRight)->text(QAccessible::Name),
+              "Poprawnie: " + wrongRight->text());
+    EXPECT_EQ(walk.Named.filter(QString::fromUtf8("Błąd: ")).size(), 2);
+    // Row 1 is right.
+    EXPECT_TRUE(walk.Named.contains("Dobrze: " + left1)) << accessible_walk::Report(walk);
+    EXPECT_TRUE(walk.Named.contains("Dobrze: " + right1)) << accessible_walk::Report(walk);
+    EXPECT_EQ(walk.Named.filter("Dobrze: ").size(), 6);
+
+    // Again: the names are the items' own once more.
+    QTest::mouseClick(hh->lbl_jeszcze_raz, Qt::LeftButton, {}, QPoint(5, 5));
+    Shot();
+    walk = accessible_walk::Walk(hh.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+    EXPECT_TRUE(walk.Named.filter("Dobrze: ").isEmpty()) << accessible_walk::Report(walk);
+    EXPECT_TRUE(walk.Named.contains(left2));
 }
 
 // ---- On the English demo course -------------------------------------------------------------

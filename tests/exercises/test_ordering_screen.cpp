@@ -17,6 +17,7 @@
 #include "exercises/ordering_screen.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "support/accessible_walk.h"
 
 #include <QDir>
 #include <QFile>
@@ -911,6 +912,38 @@ TEST_F(OrderingByKeyboard, TheFocusFrameAndTheBarShowWhereTheItemWouldGo) {
     ASSERT_TRUE(TabTo(dv.get(), [this] { return onAnItem(); }));
     Press(dv.get(), Qt::Key_Space);
     EXPECT_FALSE(dv->Keyboard->Walk.Holding());
+}
+
+// ---- What a screen reader reads ------------------------------------------------------------
+
+TEST_F(Ordering, AScreenReaderReadsTheItemsAndTheMarksBeforeAndAfterTheCheck) {
+    open(Items(5));
+    auto walk = accessible_walk::Walk(dv.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+    for (const char* name : {"Polecenie", "Sprawdź", "Item 1", "Item 5", "Tekst 90"})
+        EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name))) << name << "\n"
+                                                                  << accessible_walk::Report(walk);
+
+    std::vector<std::string> order = correctOrder();
+    std::swap(order[1], order[3]); // rows 2 and 4 hold each other's items
+    arrange(order);
+    const std::string inRow2 = text(itemAt(2));
+    check();
+    walk = accessible_walk::Walk(dv.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+    EXPECT_FALSE(walk.Named.contains(QString::fromUtf8("Sprawdź")));
+    EXPECT_TRUE(walk.Named.contains("Tekst 73"));
+    EXPECT_TRUE(walk.Named.contains("60%"));
+    // The mark of row 2 is read with its hint, the item that stood there.
+    QAccessibleInterface* markOf2 = QAccessible::queryAccessibleInterface(mark(2));
+    EXPECT_EQ(markOf2->text(QAccessible::Name),
+              QString::fromUtf8("Błąd: ") + QString::fromStdString(inRow2));
+    EXPECT_EQ(mark(2)->toolTip().toStdString(), inRow2) << "the hint itself stays the item";
+    EXPECT_EQ(walk.Named.count(QString::fromUtf8("Błąd: ") + QString::fromStdString(inRow2)), 1);
+    EXPECT_EQ(walk.Named.filter(QString::fromUtf8("Błąd: ")).size(), 2);
+    G.LangDir = LangDirOf(1);
+    EXPECT_EQ(markOf2->text(QAccessible::Name),
+              QStringLiteral("Mistake: ") + QString::fromStdString(inRow2));
 }
 
 // ---- On the English demo course -------------------------------------------------------------

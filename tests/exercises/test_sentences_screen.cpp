@@ -30,6 +30,7 @@
 #include "platform/random.h"
 #include "repetitions/repetition_store.h"
 #include "results/results_store.h"
+#include "support/accessible_walk.h"
 #include "support/fixture_course.h"
 #include "support/fixture_learner.h"
 #include "support/learner_files.h"
@@ -1078,6 +1079,103 @@ TEST_F(SentencesScreen, TheClassServerMayHideTheDictionary) {
         screen->Close();
     }
     Classroom = {};
+}
+
+// ---- What a screen reader reads ----------------------------------------------------------
+
+TEST_F(SentencesScreen, AScreenReaderReadsEveryTabBeforeAndAfterTheAnswer) {
+    struct Case {
+        char code;
+        std::vector<const char*> before; // names read before the answer
+        std::vector<const char*> after;  // and after it
+    };
+    const Case cases[] = {
+        {'2',
+         {"Tekst 19", "Układanie zdania", "Sprawdź", "Tekst 45"},
+         {"Tekst 77", "We like green tea."}},
+        {'3', {"Tekst 18", "Twoja odpowiedź", "Sprawdź"}, {"Tekst 79", "We like green tea."}},
+        {'4', {"Tekst 20", "Pokaż zdanie"}, {"We like green tea.", "Lubimy zieloną herbatę."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("tab ") + c.code);
+        if (screen->isVisible()) screen->hide();
+        Package({Sentence("We like green tea.", "s1.wav", {}, "Lubimy zieloną herbatę.")});
+        Open(c.code);
+        auto walk = accessible_walk::Walk(screen.get());
+        EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+        for (const char* name : c.before)
+            EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name)))
+                << name << "\n"
+                << accessible_walk::Report(walk);
+        // The tabs are tabs; the open one is selected.
+        QAccessibleInterface* puzzleTab = QAccessible::queryAccessibleInterface(screen->Image1);
+        EXPECT_EQ(puzzleTab->role(), QAccessible::PageTab);
+        EXPECT_EQ(puzzleTab->state().selected, c.code == '2');
+        // The statistics say what each number counts.
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(screen->L_Stat1)->text(QAccessible::Description),
+            "Dobrze");
+
+        // A wrong answer (the words as shuffled, or typed wrong), or the sentence revealed.
+        if (c.code == '2') {
+            if (screen->State.BuiltSentence() == "We like green tea.")
+                Arrange({"like", "We"}, false);
+            Check();
+        } else if (c.code == '3') {
+            Type("We like tea.");
+            Check();
+        } else {
+            QTest::mouseClick(screen->btn_sprawdz_3, Qt::LeftButton);
+        }
+        walk = accessible_walk::Walk(screen.get());
+        EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+        for (const char* name : c.after)
+            EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name)))
+                << name << "\n"
+                << accessible_walk::Report(walk);
+    }
+}
+
+TEST_F(SentencesScreen, ThePuzzleWordsAreReadWhereTheyArePaintedAndTheFocusedOneNamesTheBox) {
+    Package({Sentence("one two three four five", "s1.wav")});
+    Open('2');
+    QAccessibleInterface* words = QAccessible::queryAccessibleInterface(screen->pb_tresc);
+    EXPECT_EQ(words->role(), QAccessible::Pane);
+    EXPECT_EQ(words->text(QAccessible::Name), QString::fromUtf8("Układanie zdania"));
+    // The sentence being built, word by word in its order, each where it is painted.
+    QStringList built;
+    for (int k = 1; k <= 5; ++k)
+        built << QString::fromStdString(Slots()[static_cast<size_t>(k - 1)]);
+    ASSERT_EQ(accessible_walk::ChildNames(screen->pb_tresc), built);
+    const QImage shot = screen->grab().toImage();
+    for (int i = 0; i < words->childCount(); ++i) {
+        const QRect box = screen->WordBoxes[static_cast<size_t>(i + 1)];
+        EXPECT_EQ(words->child(i)->rect(),
+                  QRect(screen->pb_tresc->mapToGlobal(box.topLeft()), box.size()));
+        bool ink = false;
+        const QRect inScreen = box.translated(screen->pb_tresc->pos());
+        for (int y = inScreen.top(); y <= inScreen.bottom() && !ink; ++y)
+            for (int x = inScreen.left(); x <= inScreen.right() && !ink; ++x)
+                ink = shot.pixelColor(x, y).lightness() < 80;
+        EXPECT_TRUE(ink) << built[i].toStdString();
+    }
+
+    // By keyboard the box is named by the focused word, and the moved word is read in its new
+    // place.
+    ASSERT_TRUE(TabTo(screen->pb_tresc));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(words->text(QAccessible::Name), built[1]);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(words->child(1)->state().selected) << "the word held";
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(accessible_walk::ChildNames(screen->pb_tresc),
+              (QStringList{built[1], built[0], built[2], built[3], built[4]}));
+    EXPECT_EQ(words->text(QAccessible::Name), built[1]);
+
+    G.LangDir = LangDirOf(1);
+    screen->pb_tresc->setAccessibleName(QString());
+    EXPECT_EQ(words->text(QAccessible::Name), "Putting the sentence in order");
 }
 
 // ---- On the demo course, with screenshots -------------------------------------------------

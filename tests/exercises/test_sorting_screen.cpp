@@ -15,6 +15,7 @@
 #include "exercises/sorting_screen.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "support/accessible_walk.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <map>
 
 using namespace exercise_test;
+using namespace accessible_walk;
 
 // ---- The content parser ---------------------------------------------------------------------
 
@@ -1262,6 +1264,55 @@ TEST_F(SortingByKeyboard, TabLeavesTheWordsAtEitherEndAndAFullColumnIsNoPlace) {
     ASSERT_TRUE(TabTo(dd.get(), [this] { return onAWord(); }));
     Press(dd.get(), Qt::Key_Space);
     EXPECT_FALSE(dd->Keyboard->Walk.Holding());
+}
+
+// ---- What a screen reader reads ------------------------------------------------------------
+
+TEST_F(Sorting, AScreenReaderReadsTheWordsTheColumnsAndTheMarksBeforeAndAfterTheCheck) {
+    open(kBreakfast);
+    auto walk = Walk(dd.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << Report(walk);
+    for (const char* name :
+         {"Polecenie", "Sprawdź", "Kategorie", "Tom", "Lucy", "eggs", "tea with milk", "Tekst 90"})
+        EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name))) << name << "\n" << Report(walk);
+    // The titles are read where they are painted, over their columns.
+    QAccessibleInterface* tom = ChildNamed(dd->PaintBox2, "Tom");
+    ASSERT_NE(tom, nullptr) << ChildNames(dd->PaintBox2).join(", ").toStdString();
+    EXPECT_EQ(tom->role(), QAccessible::StaticText);
+    const QRect tomRect(dd->PaintBox2->mapFromGlobal(tom->rect().topLeft()), tom->rect().size());
+    EXPECT_TRUE(
+        tomRect.intersects(QRect(dd->ColumnRects[1].Left, dd->TableTop, dd->ColumnWidth, 20)));
+    EXPECT_FALSE(tomRect.intersects(
+        QRect(dd->ColumnRects[2].Left + 4, dd->TableTop, dd->ColumnWidth - 4, 20)));
+    EXPECT_FALSE(ChildNames(dd->PaintBox2).join(' ').contains(QString::fromUtf8("Błąd")))
+        << "no marks before the check";
+
+    drag(item("pancakes"), inColumn(1)); // wrong in slot 1 of Tom; slot 2 left empty
+    check();
+    walk = Walk(dd.get());
+    EXPECT_TRUE(walk.Unnamed.isEmpty()) << Report(walk);
+    EXPECT_FALSE(walk.Named.contains(QString::fromUtf8("Sprawdź")));
+    EXPECT_TRUE(walk.Named.contains("Tekst 69"));
+    // Each mark is read with the hint its pointer shows, where it is painted.
+    QAccessibleInterface* wrong = ChildNamed(dd->PaintBox2, QString::fromUtf8("Błąd: pancakes"));
+    ASSERT_NE(wrong, nullptr) << ChildNames(dd->PaintBox2).join(", ").toStdString();
+    const QPoint markCentre = dd->PaintBox2->mapFromGlobal(wrong->rect().center());
+    hover(markCentre);
+    EXPECT_EQ(dd->PaintBox2->toolTip(), "pancakes");
+    const QImage shot = Settle(dd.get());
+    EXPECT_TRUE(markAt(shot, dd->ColumnRects[1].Left, 240 + 20));
+    EXPECT_TRUE(QRect(dd->ColumnRects[1].Left, 240 + 20, 18, 18).contains(markCentre));
+    // An empty place is said in words, not as the dash its hint shows; 7 of the 8 slots.
+    EXPECT_EQ(ChildNames(dd->PaintBox2).count(QString::fromUtf8("Błąd: puste miejsce")), 7);
+
+    // The English interface reads the same in English (away from the marks, the box has no
+    // hint to be read by).
+    hover(QPoint(100, 500));
+    G.LangDir = LangDirOf(1);
+    EXPECT_NE(ChildNamed(dd->PaintBox2, "Mistake: pancakes"), nullptr);
+    EXPECT_NE(ChildNamed(dd->PaintBox2, "Mistake: empty place"), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dd->PaintBox2)->text(QAccessible::Name),
+              "Categories");
 }
 
 // ---- On the English demo course -------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "media/voice_analyser_window.h"
 #include "media/waveform_view.h"
 #include "media_screen_fixture.h"
+#include "support/accessible_walk.h"
 #include "support/printers.h"
 
 #include <QMouseEvent>
@@ -233,5 +234,28 @@ TEST_F(Analyser, DraggingTheTitleStripMovesTheWindow) {
         send(QEvent::MouseMove, QPoint(5, 40), Qt::NoButton, Qt::LeftButton);
         EXPECT_EQ(form->pos(), start + QPoint(-15, 30));
         send(QEvent::MouseButtonRelease, QPoint(20, 10), Qt::LeftButton, Qt::NoButton);
+    });
+}
+
+TEST_F(Analyser, AScreenReaderReadsTheWaveformsAndTheControlsBeforeAndAfterARecording) {
+    whileOpen(model, [&] {
+        auto walk = accessible_walk::Walk(form.get());
+        EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+        for (const char* name : {"Wykres nagrania wzorcowego", "Tekst 129", "Tekst 130",
+                                 "Tekst 132", "Pasek okna: przeciągnij, by przesunąć okno"})
+            EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name)))
+                << name << "\n"
+                << accessible_walk::Report(walk);
+        EXPECT_FALSE(walk.Named.contains("Wykres twojego nagrania")) << "hidden until recorded";
+        QAccessibleInterface* wave = QAccessible::queryAccessibleInterface(form->Wiev1);
+        EXPECT_FALSE(accessible_walk::IsDecoration(wave)) << "the picture is the recording";
+
+        record(200);
+        walk = accessible_walk::Walk(form.get());
+        EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+        for (const char* name : {"Wykres twojego nagrania", "Tekst 131"})
+            EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name)))
+                << name << "\n"
+                << accessible_walk::Report(walk);
     });
 }

@@ -6,6 +6,7 @@
 #include "media/video_panel.h"
 #include "media_screen_fixture.h"
 #include "platform/rounding.h"
+#include "support/accessible_walk.h"
 #include "support/printers.h"
 
 #include <QMouseEvent>
@@ -287,4 +288,75 @@ TEST_F(MediaWindow, KeysAreTakenAndIgnoredWhileTheWindowIsActive) {
     QTest::keyClick(form->btn_play, Qt::Key_Space);
     EXPECT_FALSE(reachedButton);
     EXPECT_EQ(form->mp1.Mode(), TMPMode::Playing);
+}
+
+// ---- What a screen reader reads ------------------------------------------------------------
+
+TEST_F(MediaWindow, AScreenReaderReadsEveryLayoutAndThePlayedPosition) {
+    course.writePicture("Rozumienia_gfx_r/kot.bmp", 200, 100, Qt::darkGreen);
+    struct Case {
+        const char* what;
+        int kind;
+        std::string file;
+        std::vector<const char*> names;
+    };
+    const Case cases[] = {
+        {"film",
+         mkFilm,
+         film,
+         {"Film", "Odtwórz", "Pauza", "Zatrzymaj", "Postęp odtwarzania", "Tekst 90",
+          "Pasek okna: przeciągnij, by przesunąć okno"}},
+        {"recording",
+         mkRecording,
+         recording("cd/Teksty_wav/1.wav", 20000),
+         {"Odtwórz", "Postęp odtwarzania", "Fragment B", "Fragment D"}},
+        {"picture",
+         mkPicture,
+         course.dir() + "Rozumienia_gfx_r\\kot.bmp",
+         {"Tekst 90", "Pasek okna: przeciągnij, by przesunąć okno"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->Marks = {-1, 5000, -1, 12000};
+        form->Open(c.kind, c.file);
+        ASSERT_TRUE(form->isVisible());
+        auto walk = accessible_walk::Walk(form.get());
+        EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+        for (const char* name : c.names)
+            EXPECT_TRUE(walk.Named.contains(QString::fromUtf8(name)))
+                << name << "\n"
+                << accessible_walk::Report(walk);
+        // Played and stopped, nothing loses its name.
+        if (c.kind != mkPicture) {
+            form->btn_playClick();
+            form->btn_stopClick();
+            walk = accessible_walk::Walk(form.get());
+            EXPECT_TRUE(walk.Unnamed.isEmpty()) << accessible_walk::Report(walk);
+        }
+        form->btn_zamknijClick();
+    }
+}
+
+TEST_F(MediaWindow, TheBarIsAProgressBarReadWithThePositionPlayed) {
+    form->Open(mkFilm, film); // 5000 ms in the fake engine
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form->shape1);
+    EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+    ASSERT_NE(bar->valueInterface(), nullptr);
+    EXPECT_EQ(bar->valueInterface()->minimumValue().toInt(), 0);
+    EXPECT_EQ(bar->valueInterface()->maximumValue().toInt(), 100);
+    QTest::qWait(600);
+    const int value = bar->valueInterface()->currentValue().toInt();
+    EXPECT_GT(value, 0);
+    EXPECT_EQ(value, RoundHalfEven(100.0 * form->mp1.Position() / form->mp1.Length()));
+    // The knob shows the same position: decoration, passed over.
+    QAccessibleInterface* knobFace = QAccessible::queryAccessibleInterface(form->sHAPE2);
+    EXPECT_TRUE(accessible_walk::IsDecoration(knobFace));
+    form->btn_stopClick();
+    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 0);
+    // The names follow the interface language.
+    G.LangDir = LangDirOf(1);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Playback position");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Label1)->text(QAccessible::Name),
+              "Window bar: drag it to move the window");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Label1)->role(), QAccessible::TitleBar);
 }

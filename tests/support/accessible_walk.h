@@ -78,4 +78,29 @@ inline TWalk Walk(QWidget* window) {
     return walk;
 }
 
+// The names of the children a control's interface lists: a paint box's painted items, in order.
+inline QStringList ChildNames(QWidget* control) {
+    QStringList names;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+    for (int i = 0; iface && i < iface->childCount(); ++i)
+        if (QAccessibleInterface* child = iface->child(i)) names << child->text(QAccessible::Name);
+    return names;
+}
+
+// The child of a control's interface named `name`; null when there is none.
+inline QAccessibleInterface* ChildNamed(QWidget* control, const QString& name) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+    for (int i = 0; iface && i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (child && child->text(QAccessible::Name) == name) return child;
+    }
+    return nullptr;
+}
+
+// A walk's failures, one a line, for a test's message.
+inline std::string Report(const TWalk& walk) {
+    return (walk.Unnamed.join('\n') + QStringLiteral("\nnamed: ") + walk.Named.join(" | "))
+        .toStdString();
+}
+
 } // namespace accessible_walk
