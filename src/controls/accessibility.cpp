@@ -19,39 +19,10 @@
 
 namespace {
 
-// What a window told of a control beyond its hint and accessible name.
-struct TDetails {
-    std::function<QString()> Name;
-    std::function<bool()> OpenTab;                // set for a tab of a tab strip
-    std::function<bool()> Marked;                 // set for a picture that marks a choice
-    bool Mistake = false;                         // a mark after the check
-    bool Button = false;                          // a screen's own control read as a button
-    std::function<void()> Press;                  // and what its press action does (empty: none)
-    std::function<int()> Percent;                 // set for a progress bar
-    QAccessible::Role Role = QAccessible::NoRole; // a screen's own control of another role
-};
-
-QHash<const QWidget*, TDetails>& details() {
-    static QHash<const QWidget*, TDetails> table;
-    return table;
-}
-
-TDetails& detailsOf(QWidget* control) {
-    auto& table = details();
-    if (!table.contains(control))
-        QObject::connect(control, &QObject::destroyed, [control] { details().remove(control); });
-    return table[control];
-}
-
-const TDetails* findDetails(const QWidget* control) {
-    const auto& table = details();
-    const auto found = table.constFind(control);
-    return found == table.constEnd() ? nullptr : &found.value();
-}
-
 // The click of a control the learner clicks; empty for one without a click.
 std::function<void()> clickOf(QWidget* control) {
-    if (const TDetails* found = findDetails(control); found && found->Button) return found->Press;
+    if (const TAccessibleDetails* found = AccessibleDetailsOf(control); found && found->Button)
+        return found->Press;
     if (auto* button = qobject_cast<TTransparentButton*>(control)) return button->OnClick;
     if (auto* image = qobject_cast<TImage*>(control)) return image->OnClick;
     if (auto* label = qobject_cast<TMLabel*>(control)) return label->OnClick;
@@ -179,7 +150,7 @@ public:
         case TKind::Progress:
             return QAccessible::ProgressBar;
         case TKind::Own: {
-            const TDetails* found = findDetails(widget());
+            const TAccessibleDetails* found = AccessibleDetailsOf(widget());
             return found ? found->Role : QAccessible::Client;
         }
         }
@@ -193,7 +164,7 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
     QVariant currentValue() const override {
-        const TDetails* found = findDetails(widget());
+        const TAccessibleDetails* found = AccessibleDetailsOf(widget());
         return found && found->Percent ? found->Percent() : 0;
     }
     void setCurrentValue(const QVariant&) override {} // the learner sets it with the mouse only
@@ -282,11 +253,11 @@ private:
         return m_kind == TKind::CheckBox || marked() ? toggleAction() : pressAction();
     }
     std::function<bool()> openTab() const {
-        const TDetails* found = findDetails(widget());
+        const TAccessibleDetails* found = AccessibleDetailsOf(widget());
         return found ? found->OpenTab : std::function<bool()>();
     }
     std::function<bool()> marked() const {
-        const TDetails* found = findDetails(widget());
+        const TAccessibleDetails* found = AccessibleDetailsOf(widget());
         return found ? found->Marked : std::function<bool()>();
     }
     TPaintBox* paintBox() const {
@@ -319,7 +290,7 @@ QAccessibleInterface* controlFactory(const QString& className, QObject* object) 
     if (qobject_cast<TAnimate*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Animation);
     // A screen's own controls, told of by their windows.
-    if (const TDetails* found = findDetails(widget)) {
+    if (const TAccessibleDetails* found = AccessibleDetailsOf(widget)) {
         if (found->Button) return new TControlInterface(widget, TKind::Button);
         if (found->Percent) return new TControlInterface(widget, TKind::Progress);
         if (found->Role != QAccessible::NoRole) return new TControlInterface(widget, TKind::Own);
@@ -336,72 +307,12 @@ void InstallAccessibility() {
     QAccessible::installFactory(controlFactory);
 }
 
-void SetSpokenName(QWidget* control, std::function<QString()> name) {
-    detailsOf(control).Name = std::move(name);
-}
-
-void SetSpokenName(QWidget* control, int interfaceText) {
-    SetSpokenName(control, [interfaceText] { return FromCp1250(InterfaceText(interfaceText)); });
-}
-
-void SetSpokenName(QWidget* control, const char* polish, const char* english) {
-    SetSpokenName(control, [polish, english] { return InInterfaceLanguage(polish, english); });
-}
-
-void SetScrollArrowNames(QWidget* up, QWidget* down) {
-    SetSpokenName(up, "Przewiń w górę", "Scroll up");
-    SetSpokenName(down, "Przewiń w dół", "Scroll down");
-}
-
-QString InInterfaceLanguage(const char* polish, const char* english) {
-    return QString::fromUtf8(G.LangDir == LangDirOf(1) ? english : polish);
-}
-
-QString WithoutTags(const QString& text) {
-    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
-    return QString(text).replace(tag, QStringLiteral(" ")).simplified();
-}
-
-void MarkAsTab(QWidget* tab, std::function<bool()> open) {
-    detailsOf(tab).OpenTab = std::move(open);
-}
-
-void MarkAsButton(QWidget* control, std::function<void()> press) {
-    TDetails& found = detailsOf(control);
-    found.Button = true;
-    found.Press = std::move(press);
-}
-
-void MarkAsProgress(QWidget* bar, std::function<int()> percent) {
-    detailsOf(bar).Percent = std::move(percent);
-}
-
-void SetSpokenRole(QWidget* control, QAccessible::Role role) {
-    detailsOf(control).Role = role;
-}
-
-void MarkAsChoice(QWidget* box, std::function<bool()> marked) {
-    detailsOf(box).Marked = std::move(marked);
-}
-
-QString MistakeName(const QString& what) {
-    const QString trimmed = what.trimmed();
-    const QString said = trimmed == QLatin1String("-")
-                             ? InInterfaceLanguage("puste miejsce", "empty place")
-                             : trimmed;
-    return InInterfaceLanguage("Błąd", "Mistake") + QStringLiteral(": ") + said;
-}
-
-void MarkAsMistake(QWidget* mark) {
-    detailsOf(mark).Mistake = true;
-}
-
 namespace {
 
 QString ownName(const QWidget* control) {
     if (!control->toolTip().isEmpty()) return control->toolTip();
     if (!control->accessibleName().isEmpty()) return control->accessibleName();
-    if (const TDetails* found = findDetails(control); found && found->Name) {
+    if (const TAccessibleDetails* found = AccessibleDetailsOf(control); found && found->Name) {
         const QString name = found->Name();
         if (!name.isEmpty()) return name;
     }
@@ -415,6 +326,6 @@ QString ownName(const QWidget* control) {
 
 QString SpokenNameOf(const QWidget* control) {
     const QString name = ownName(control);
-    const TDetails* found = findDetails(control);
+    const TAccessibleDetails* found = AccessibleDetailsOf(control);
     return found && found->Mistake && !name.isEmpty() ? MistakeName(name) : name;
 }

@@ -1,6 +1,7 @@
 #include "controls/list_controls.h"
 
 #include "base/display_scale.h"
+#include "controls/accessible_names.h"
 #include "controls/small_controls.h"
 
 #include <QFontMetrics>
