@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace {
@@ -141,4 +142,15 @@ void LoadEverything() {
     LoadTextExercises();
     LoadOpenExercises();
     LoadDialogues();
+}
+
+bool CopyFolder(const QString& from, const QString& to) {
+    QDirIterator files(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(source, target)) return false;
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 // A course with every table filled to its capacity, written to a temporary folder, for the
 // benchmarks of loading and of the screens that read it.
 
+#include <QString>
 #include <QTemporaryDir>
 #include <string>
 
@@ -20,6 +21,9 @@ private:
 // Writes the full course's files into a folder (over an edition "a" installation's own, such
 // as the English demo course's, to make a full course the program starts on).
 void WriteFullCourseInto(const std::string& folder);
+
+// Copies every file of a folder, with its subfolders, into another; false when one fails.
+bool CopyFolder(const QString& from, const QString& to);
 
 // Points the program's folders at the course.
 void UseCourse(const FullCourse& course);

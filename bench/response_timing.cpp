@@ -111,17 +111,6 @@ QWidget* shownExerciseScreen() {
     return nullptr;
 }
 
-bool copyFolder(const QString& from, const QString& to) {
-    QDirIterator files(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(source, target)) return false;
-    }
-    return true;
-}
-
 void report(const char* what, std::vector<double> ms) {
     if (ms.empty()) {
         std::printf("%-44s no samples\n", what);
@@ -155,7 +144,7 @@ int main(int argc, char** argv) {
     // The full course: the demo course's installation with every table filled (its texts
     // have eight exercises each).
     QTemporaryDir full;
-    if (!copyFolder(QString::fromStdString(demo), full.path())) {
+    if (!CopyFolder(QString::fromStdString(demo), full.path())) {
         std::fprintf(stderr, "response_bench: cannot copy %s\n", demo.c_str());
         return 1;
     }

@@ -109,17 +109,6 @@ double median(std::vector<double> values) {
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-bool copyFolder(const QString& from, const QString& to) {
-    QDirIterator files(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(source, target)) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +141,7 @@ int main(int argc, char** argv) {
 
     // The full course: the demo course's installation with every table filled.
     QTemporaryDir full;
-    if (!copyFolder(QString::fromStdString(demo), full.path())) {
+    if (!CopyFolder(QString::fromStdString(demo), full.path())) {
         std::fprintf(stderr, "startup_bench: cannot copy %s\n", demo.c_str());
         return 1;
     }

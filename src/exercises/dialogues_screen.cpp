@@ -941,15 +941,11 @@ bool TDialogi_Form::wordKey(QKeyEvent* key) {
     if (State.Tab() != 5) return false;
     QWidget* focus = QApplication::focusWidget();
     if (!focus || std::find(lbl.begin() + 1, lbl.end(), focus) == lbl.end()) return false;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    const std::optional<TPlacementKey> placementKey = PlacementKeyOf(key->key());
-    if (!placementKey) return false;
-    const TPlacementStep step = Keyboard.Press(*placementKey);
+    const std::optional<TPlacementStep> step =
+        Keyboard.PressQtKey(key->key(), key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     // Tab past the ends goes on to Qt's walk.
-    if (step.Kind == TPlacementStep::Nothing || step.Kind == TPlacementStep::LeftAfter ||
-        step.Kind == TPlacementStep::LeftBefore)
-        return false;
-    keyboardStep(step);
+    if (!step) return false;
+    keyboardStep(*step);
     return true;
 }
 

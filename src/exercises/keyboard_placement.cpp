@@ -66,6 +66,17 @@ TPlacementStep TKeyboardPlacement::Press(TPlacementKey key) {
     return {};
 }
 
+std::optional<TPlacementStep> TKeyboardPlacement::PressQtKey(int qtKey, bool ctrlOrAlt) {
+    if (ctrlOrAlt) return std::nullopt;
+    const std::optional<TPlacementKey> key = PlacementKeyOf(qtKey);
+    if (!key) return std::nullopt;
+    const TPlacementStep step = Press(*key);
+    if (step.Kind == TPlacementStep::Nothing || step.Kind == TPlacementStep::LeftAfter ||
+        step.Kind == TPlacementStep::LeftBefore)
+        return std::nullopt;
+    return step;
+}
+
 TPlacementStep TKeyboardPlacement::moveFocus(int step, bool wrap) {
     if (m_items == 0)
         return {step > 0 ? TPlacementStep::LeftAfter : TPlacementStep::LeftBefore, 0, 0};

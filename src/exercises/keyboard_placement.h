@@ -56,6 +56,10 @@ public:
     std::function<TPlaces(int item)> PlacesOf;
 
     TPlacementStep Press(TPlacementKey key);
+    // A key pressed in the window (a Qt key code, and whether Ctrl or Alt was held): the step
+    // it made, or nothing when the key is not the walk's now: another key, a short-cut, a key
+    // that means nothing here, or Tab past either end (it goes on to the next control).
+    std::optional<TPlacementStep> PressQtKey(int qtKey, bool ctrlOrAlt);
     // The focus comes to the items from outside: by Tab onto the first, by Shift+Tab onto the
     // last (or stays where it was when an item already had it).
     void Enter(bool forward);

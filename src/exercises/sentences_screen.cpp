@@ -877,16 +877,12 @@ void TZdaniaForm::MLabel1EndDrag(QPoint inForm) {
 bool TZdaniaForm::puzzleKey(QKeyEvent* key) {
     if (QApplication::focusWidget() != pb_tresc || Tab != TZdMode::Puzzle || State.Answered())
         return false;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    const std::optional<TPlacementKey> placementKey = PlacementKeyOf(key->key());
-    if (!placementKey) return false;
-    const TPlacementStep step = Keyboard.Press(*placementKey);
+    const std::optional<TPlacementStep> step =
+        Keyboard.PressQtKey(key->key(), key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     // Tab past the ends goes on to Qt's walk; a key that means nothing here (Enter with no
     // word held checks) goes on to the screen's keys.
-    if (step.Kind == TPlacementStep::Nothing || step.Kind == TPlacementStep::LeftAfter ||
-        step.Kind == TPlacementStep::LeftBefore)
-        return false;
-    keyboardStep(step);
+    if (!step) return false;
+    keyboardStep(*step);
     return true;
 }
 

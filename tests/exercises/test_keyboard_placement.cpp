@@ -120,3 +120,19 @@ TEST(KeyboardPlacement, QtKeysMapToPlacementKeys) {
     EXPECT_FALSE(PlacementKeyOf(Qt::Key_A).has_value());
     EXPECT_FALSE(PlacementKeyOf(Qt::Key_F1).has_value());
 }
+
+TEST(KeyboardPlacement, AWindowsKeyIsTakenOnlyWhenItMovesTheWalk) {
+    TKeyboardPlacement walk = Walk(2);
+    walk.Enter(true);
+    EXPECT_FALSE(walk.PressQtKey(Qt::Key_Space, true).has_value()) << "Ctrl or Alt: a short-cut";
+    EXPECT_FALSE(walk.Holding());
+    EXPECT_FALSE(walk.PressQtKey(Qt::Key_A, false).has_value());
+    EXPECT_FALSE(walk.PressQtKey(Qt::Key_Return, false).has_value()) << "Enter with nothing held";
+    const auto picked = walk.PressQtKey(Qt::Key_Space, false);
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->Kind, S::PickedUp);
+    walk.PressQtKey(Qt::Key_Escape, false);
+    walk.PressQtKey(Qt::Key_Tab, false); // item 2
+    EXPECT_FALSE(walk.PressQtKey(Qt::Key_Tab, false).has_value()) << "Tab past the last leaves";
+    EXPECT_EQ(walk.Focused(), 0);
+}
