@@ -3,7 +3,6 @@
 #include "base/display_scale.h"
 #include "platform/paths.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,7 +18,9 @@ QImage WithTransparentColour(const QImage& picture) {
     return out;
 }
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    m_reach = new TKeyboardReach(this, &OnClick);
+}
 
 bool TImage::LoadFromFile(const std::string& path) {
     QImage picture(ResolvePath(path));
@@ -39,7 +40,7 @@ void TImage::Clear() {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (m_picture.isNull() && !m_reach.Shown()) return;
+    if (m_picture.isNull() && !m_reach->Shown()) return;
     QPainter painter(this);
     SmoothWhenScaled(painter);
     if (Stretch) {
@@ -47,7 +48,7 @@ void TImage::paintEvent(QPaintEvent*) {
     } else if (!m_picture.isNull()) {
         painter.drawImage(0, 0, m_picture);
     }
-    if (m_reach.Shown()) DrawKeyboardFocus(painter, rect());
+    if (m_reach->Shown()) DrawKeyboardFocus(painter, rect());
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
@@ -62,26 +63,4 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
     } else {
         QWidget::mouseDoubleClickEvent(event);
     }
-}
-
-void TImage::showEvent(QShowEvent* event) {
-    // Only a picture the learner can click is a stop of the Tab walk.
-    setFocusPolicy(OnClick ? Qt::TabFocus : Qt::NoFocus);
-    QWidget::showEvent(event);
-}
-
-void TImage::focusInEvent(QFocusEvent* event) {
-    if (m_reach.FocusIn(event)) update();
-}
-
-void TImage::focusOutEvent(QFocusEvent* event) {
-    if (m_reach.FocusOut(event)) update();
-}
-
-void TImage::keyPressEvent(QKeyEvent* event) {
-    if (m_reach.Clicks(event) && OnClick && isEnabled()) {
-        OnClick();
-        return;
-    }
-    event->ignore();
 }

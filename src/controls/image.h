@@ -36,15 +36,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    // Whether the keyboard's dotted frame shows now (subclasses that paint draw it too).
-    bool KeyboardFocusShown() const { return m_reach.Shown(); }
 
 private:
-    TKeyboardReach m_reach;
+    TKeyboardReach* m_reach;
     QImage m_picture;
 };
 

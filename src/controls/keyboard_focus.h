@@ -9,24 +9,38 @@
 // The drag screens draw their own focus over the words with DrawKeyboardFocus and the place a
 // word would go with DrawInsertionMark, so every screen shows the keyboard the same way.
 
+#include <QObject>
 #include <QRect>
+#include <functional>
 
 class QFocusEvent;
 class QKeyEvent;
 class QPainter;
+class QWidget;
 
-class TKeyboardReach {
+// Made by the control it serves (its parent), with the control's click handler: watches the
+// control's focus and keys, repaints it when the frame comes or goes, and on Space or Enter
+// calls the handler. Only a control with a handler when it is shown is a Tab stop; without one
+// the keys go on to the window.
+class TKeyboardReach : public QObject {
 public:
-    // Call from the control's focusInEvent / focusOutEvent; both return whether the control
-    // should repaint.
-    bool FocusIn(const QFocusEvent* event);
-    bool FocusOut(const QFocusEvent* event);
-    // Whether the dotted frame shows: the focus came with Tab or Shift+Tab.
+    TKeyboardReach(QWidget* control, const std::function<void()>* click);
+    // Whether the dotted frame shows: the focus came with Tab or Shift+Tab. The control's paint
+    // draws it (DrawKeyboardFocus).
     bool Shown() const { return m_shown; }
-    // Whether the key clicks the control: Space or Enter while the frame shows.
-    bool Clicks(const QKeyEvent* key) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Both return whether the control should repaint.
+    bool focusIn(const QFocusEvent* event);
+    bool focusOut(const QFocusEvent* event);
+    // Whether the key clicks the control: Space or Enter while the frame shows.
+    bool clicks(const QKeyEvent* key) const;
+
+    QWidget* m_control;
+    const std::function<void()>* m_click; // the control's own OnClick
     bool m_shown = false;
     // The frame showed when another window (a message) took the activation: it comes back
     // with the focus when this window is active again.

@@ -1,9 +1,12 @@
 #include "controls/small_controls.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+
+TMLabel::TMLabel(QWidget* parent) : QLabel(parent) {
+    m_reach = new TKeyboardReach(this, &OnClick);
+}
 
 void TMLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
@@ -12,32 +15,9 @@ void TMLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-void TMLabel::showEvent(QShowEvent* event) {
-    setFocusPolicy(OnClick ? Qt::TabFocus : Qt::NoFocus);
-    QLabel::showEvent(event);
-}
-
-void TMLabel::focusInEvent(QFocusEvent* event) {
-    if (m_reach.FocusIn(event)) update();
-    QLabel::focusInEvent(event);
-}
-
-void TMLabel::focusOutEvent(QFocusEvent* event) {
-    if (m_reach.FocusOut(event)) update();
-    QLabel::focusOutEvent(event);
-}
-
-void TMLabel::keyPressEvent(QKeyEvent* event) {
-    if (m_reach.Clicks(event) && OnClick && isEnabled()) {
-        OnClick();
-        return;
-    }
-    event->ignore();
-}
-
 void TMLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
-    if (!m_reach.Shown()) return;
+    if (!m_reach->Shown()) return;
     QPainter painter(this);
     DrawKeyboardFocus(painter, rect());
 }

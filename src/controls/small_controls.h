@@ -39,7 +39,7 @@ public:
 class TMLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit TMLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit TMLabel(QWidget* parent = nullptr);
     std::function<void()> OnMouseEnter;
     std::function<void()> OnMouseLeave;
     std::function<void()> OnClick;
@@ -52,14 +52,10 @@ protected:
         if (OnMouseLeave) OnMouseLeave();
     }
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TKeyboardReach m_reach;
+    TKeyboardReach* m_reach;
 };
 
 // The timer behind a repeating arrow; tests put a manual one in its place.

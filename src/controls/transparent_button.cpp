@@ -3,13 +3,12 @@
 #include "base/display_scale.h"
 #include "controls/image_list.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 TTransparentButton::TTransparentButton(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    m_reach = new TKeyboardReach(this, &OnClick);
     resize(33, 33);
 }
 
@@ -49,7 +48,7 @@ void TTransparentButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     SmoothWhenScaled(painter);
     if (!HideNormal || m_stan != 0) m_list->Draw(painter, m_bitmapNormal, FrameToDraw(), QRect());
-    if (m_reach.Shown()) DrawKeyboardFocus(painter, rect());
+    if (m_reach->Shown()) DrawKeyboardFocus(painter, rect());
 }
 
 void TTransparentButton::enterEvent(QEnterEvent*) {
@@ -84,20 +83,4 @@ void TTransparentButton::mouseReleaseEvent(QMouseEvent* event) {
 
 void TTransparentButton::mouseMoveEvent(QMouseEvent* event) {
     if (OnMouseMove) OnMouseMove(event);
-}
-
-void TTransparentButton::focusInEvent(QFocusEvent* event) {
-    if (m_reach.FocusIn(event)) update();
-}
-
-void TTransparentButton::focusOutEvent(QFocusEvent* event) {
-    if (m_reach.FocusOut(event)) update();
-}
-
-void TTransparentButton::keyPressEvent(QKeyEvent* event) {
-    if (m_reach.Clicks(event) && OnClick && isEnabled()) {
-        OnClick();
-        return;
-    }
-    event->ignore();
 }

@@ -48,12 +48,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TKeyboardReach m_reach;
+    TKeyboardReach* m_reach;
     TMyImageList* m_list = nullptr;
     int m_bitmapNormal = 0;
     int m_stan = 0;
